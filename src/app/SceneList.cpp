@@ -1,0 +1,16 @@
+#include "app/SceneList.h"
+
+namespace fd {
+
+std::vector<eng::BuildEntry> sceneList() {
+    return {
+        {"Launch", "launch.json"},
+        {"Splash", "splash.json"},
+        {"SplashScreen", "splash_screen.json"},
+        {"MainMenu Scene", "main_menu.json"},
+        {"Before Farming", "before_farming.json"},
+        {"Gameplay Scene", "gameplay.json"},
+    };
+}
+
+}  // namespace fd

@@ -1,0 +1,156 @@
+#pragma once
+// The engine: owns the scenes and the services, and runs frames in a fixed order:
+//  1. platform events and widget pointer events with their bindings; 2. a finished scene
+//  load takes over; 3. first frames; 4. physics fixed steps, each followed by its trigger
+//  events; 5. onFrame; 6. timed sequences and delayed calls; 7. tweens; 8. cameras follow;
+//  9. deferred destroys; 10. render.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/PlatformServices.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/System.h"
+#include "platform/Time.h"
+#include "platform/TypeRegistry.h"
+#include "platform/sdk/Analytics.h"
+
+namespace eng {
+
+class UiSystem;
+class SceneLoader;
+
+struct EngineConfig {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;  // created when missing
+    bool consoleLog = true;
+    std::vector<BuildEntry> buildList;
+    float fixedDt = 0;  // > 0: every frame lasts exactly this long
+};
+
+class Engine {
+public:
+    Engine(EngineConfig config, std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return config_; }
+    const std::filesystem::path& dataDir() const { return config_.dataDir; }
+    const std::filesystem::path& assetsDir() const { return config_.assetsDir; }
+
+    Log& log() { return log_; }
+    TypeRegistry& types() { return types_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    PlatformServices& platform() { return *platform_; }
+    Preferences& prefs() { return *prefs_; }
+    AnalyticsSdk& analytics() { return *analytics_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    SceneManager& scenes() { return *scenes_; }
+    SceneLoader& loader() { return *loader_; }
+    UiSystem& ui() { return *ui_; }
+    Backend& backend() { return *backend_; }
+    AudioOutput& audio() { return backend_->audio(); }
+    const InputFrame& input() const { return input_; }
+
+    // Pauses or resumes all audio; separate from time.
+    void setAudioPaused(bool paused);
+    bool audioPaused() const { return audioPaused_; }
+
+    Scene& persistentScene() { return *persistent_; }
+    Scene* activeScene() { return active_.get(); }
+
+    // Adds a subsystem that takes part in the frame order; the engine owns it.
+    template <class T, class... A>
+    T& addSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // One frame. `realSeconds` is ignored when the config has a fixed frame time.
+    void runFrame(double realSeconds = 0);
+    bool quitRequested() const { return platform_->quitRequested() || input_.quit; }
+
+    // Visits the components of every running scene (persistent first).
+    template <class F>
+    void forEachComponent(F&& f) {
+        auto visit = [&](SceneObject& o) {
+            for (auto& c : o.components_) f(*c);
+        };
+        persistent_->forEach(visit);
+        if (active_) active_->forEach(visit);
+    }
+    // Trigger delivery for the physics system.
+    void deliverTrigger(SceneObject& to, Collider& other, bool enter);
+
+    // Used by scene objects, components and the scene manager.
+    void refreshActivation(SceneObject& o);
+    void refreshComponent(Component& c);
+    void activateComponent(Component& c);
+    void queueDestroy(SceneObject& o);
+    void queueDestroy(Component& c);
+    void registerTimers(Component& c);
+    void makePersistent(SceneObject& o);
+    std::unique_ptr<Scene> newScene(const std::string& name, int buildIndex);
+    void replaceActiveScene(std::unique_ptr<Scene> next);
+
+    // Calls a hook, logging what it throws.
+    template <class F>
+    void guarded(Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            reportHookError(c, hook, e.what());
+        }
+    }
+
+private:
+    void reportHookError(Component& c, const char* hook, const char* what);
+    void deactivateComponent(Component& c, bool objectGoing);
+    void runFirstFrames();
+    void runFrameHooks();
+    void runTimers();
+    void runDestroys();
+    void destroyComponentNow(Component& c);
+    void unloadScene(Scene& s);
+    void render();
+
+    EngineConfig config_;
+    std::unique_ptr<Backend> backend_;
+    Log log_;
+    TypeRegistry types_;
+    Time time_;
+    MainThreadQueue mainThread_;
+    std::unique_ptr<PlatformServices> platform_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<AnalyticsSdk> analytics_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<UiSystem> ui_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::vector<Ref<Component>> firstFrames_;
+    std::vector<Ref<Component>> timed_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    InputFrame input_;
+    bool audioPaused_ = false;
+    float physicsAccumulator_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#pragma once
+// Each component type describes its fields once, through a visitor:
+//   void fields(FieldVisitor& v) override { v.field("totalTime", totalTime); ... }
+// The scene-data loader, the validator and the debug inspector all walk that description.
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/Ref.h"
+
+namespace eng {
+
+class SceneObject;
+class Component;
+
+// A clip by name: a file under assets/audio/. Exists when set.
+struct AudioClip {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+
+// A sprite by name: a file under assets/, or a built-in shape name.
+struct Sprite {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+    bool operator==(const Sprite&) const = default;
+};
+
+// Type-erased slot for a reference field. `set` gets the object the path named (and the
+// component on it when the path had '#Type'); it returns false when the target does not fit.
+struct RefSlot {
+    bool wantsComponent = false;
+    std::function<bool(Component*)> accepts;  // does this component fit the field
+    std::function<bool(SceneObject*, Component*)> set;
+    std::function<std::string()> describe;  // current value, for the inspector
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void field(std::string_view name, int& v) = 0;
+    virtual void field(std::string_view name, float& v) = 0;
+    virtual void field(std::string_view name, bool& v) = 0;
+    virtual void field(std::string_view name, std::string& v) = 0;
+    virtual void field(std::string_view name, glm::vec2& v) = 0;
+    virtual void field(std::string_view name, glm::vec3& v) = 0;
+    virtual void field(std::string_view name, glm::vec4& v) = 0;  // colours: rgba 0..1
+    virtual void field(std::string_view name, AudioClip& v) = 0;
+    virtual void field(std::string_view name, Sprite& v) = 0;
+    virtual void field(std::string_view name, std::vector<int>& v) = 0;
+    virtual void field(std::string_view name, std::vector<float>& v) = 0;
+    virtual void field(std::string_view name, std::vector<std::string>& v) = 0;
+    virtual void field(std::string_view name, std::vector<glm::vec3>& v) = 0;
+    virtual void field(std::string_view name, std::vector<Sprite>& v) = 0;
+    virtual void field(std::string_view name, std::vector<Binding>& v) = 0;
+    virtual void refField(std::string_view name, RefSlot slot) = 0;
+    // A list of references: `resize` then `at(i)` gives each element's slot.
+    virtual void refListField(std::string_view name, std::function<void(size_t)> resize,
+                              std::function<RefSlot(size_t)> at, std::function<size_t()> size) = 0;
+
+    template <class T>
+    void field(std::string_view name, Ref<T>& r) {
+        refField(name, makeSlot(r));
+    }
+    template <class T>
+    void field(std::string_view name, std::vector<Ref<T>>& list) {
+        refListField(
+            name, [&list](size_t n) { list.resize(n); },
+            [&list](size_t i) { return makeSlot(list[i]); }, [&list] { return list.size(); });
+    }
+    // Enums travel as their integer value.
+    template <class E>
+        requires std::is_enum_v<E>
+    void field(std::string_view name, E& e) {
+        int v = static_cast<int>(e);
+        field(name, v);
+        e = static_cast<E>(v);
+    }
+
+private:
+    template <class T>
+    static RefSlot makeSlot(Ref<T>& r) {
+        RefSlot s;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            s.set = [&r](SceneObject* o, Component*) {
+                r = Ref<SceneObject>(o);
+                return true;
+            };
+        } else {
+            s.wantsComponent = true;
+            s.accepts = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+            s.set = [&r](SceneObject*, Component* c) {
+                auto* t = dynamic_cast<T*>(c);
+                if (c && !t) return false;
+                r = Ref<T>(t);
+                return true;
+            };
+        }
+        s.describe = [&r] { return r ? std::string("set") : std::string("none"); };
+        return s;
+    }
+};
+
+}  // namespace eng

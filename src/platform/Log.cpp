@@ -1,0 +1,64 @@
+#include "platform/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+namespace eng {
+
+void LogCapture::sink_it_(const spdlog::details::log_msg& msg) {
+    std::lock_guard lock(linesMutex_);
+    lines_.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
+}
+
+std::vector<LogLine> LogCapture::lines() const {
+    std::lock_guard lock(linesMutex_);
+    return lines_;
+}
+
+static std::vector<std::string> ofLevel(const std::vector<LogLine>& all, spdlog::level::level_enum l) {
+    std::vector<std::string> out;
+    for (auto& line : all)
+        if (line.level == l) out.push_back(line.text);
+    return out;
+}
+
+std::vector<std::string> LogCapture::errors() const { return ofLevel(lines(), spdlog::level::err); }
+std::vector<std::string> LogCapture::debugs() const { return ofLevel(lines(), spdlog::level::debug); }
+
+void LogCapture::clear() {
+    std::lock_guard lock(linesMutex_);
+    lines_.clear();
+}
+
+Log::Log(bool console, const std::filesystem::path& file) {
+    std::vector<spdlog::sink_ptr> sinks;
+    if (console) {
+        auto s = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        s->set_level(spdlog::level::info);
+        sinks.push_back(s);
+    }
+    if (!file.empty()) {
+        try {
+            auto s = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
+            s->set_level(spdlog::level::debug);
+            sinks.push_back(s);
+        } catch (const spdlog::spdlog_ex&) {
+            // An unwritable data folder must not stop the game; the console still logs.
+        }
+    }
+    logger_ = std::make_shared<spdlog::logger>("fieldday", sinks.begin(), sinks.end());
+    logger_->set_level(spdlog::level::debug);
+    logger_->set_pattern("[%H:%M:%S.%e] %l: %v");
+    logger_->flush_on(spdlog::level::debug);
+}
+
+Log::~Log() { logger_->flush(); }
+
+std::shared_ptr<LogCapture> Log::capture() {
+    auto c = std::make_shared<LogCapture>();
+    c->set_level(spdlog::level::debug);
+    logger_->sinks().push_back(c);
+    return c;
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+// Quality level, v-sync, target frame rate, device memory and quitting, as the game sees
+// them. The backend is told of every change.
+namespace eng {
+
+class Backend;
+
+class PlatformServices {
+public:
+    explicit PlatformServices(Backend& backend);
+
+    int qualityLevel() const { return quality_; }
+    // applyExpensiveChanges is accepted for parity with engines that defer some changes.
+    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    int vSyncCount() const { return vsync_; }
+    void setVSyncCount(int count);
+    int targetFrameRate() const { return targetFrameRate_; }  // -1: the platform default
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Device memory in MB; a test or --memory-mb may override what the device reports.
+    int systemMemorySize() const;
+    void overrideSystemMemory(int mb) { memoryOverride_ = mb; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    static constexpr int kDefaultQuality = 1;
+
+private:
+    Backend& backend_;
+    int quality_ = kDefaultQuality;
+    int vsync_ = 1;
+    int targetFrameRate_ = -1;
+    int memoryOverride_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// The build list and scene loads. A load at once takes over at the next frame boundary; a
+// background load reads and parses the file on a worker and takes over once it is ready,
+// while the old scene runs on. Bad scene data refuses the load with one error line and the
+// old scene stays.
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+class Scene;
+
+struct BuildEntry {
+    std::string name;
+    std::string file;  // relative to assets/scenes/
+};
+
+class SceneManager {
+public:
+    SceneManager(Engine& engine, std::vector<BuildEntry> buildList);
+    ~SceneManager();
+
+    const std::vector<BuildEntry>& buildList() const { return buildList_; }
+    int indexOf(std::string_view name) const;  // -1 when not listed
+
+    // False (and an error line) when the scene is not in the build list.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    bool loadSceneAsync(std::string_view name);
+    bool loadSceneAsync(int buildIndex);
+
+    // Loads a scene now, outside the frame loop (start-up, tests). False with a reason.
+    bool loadNow(std::string_view name, std::string* why = nullptr);
+
+    Scene* activeScene() const;
+    bool loadPending() const { return pending_.has_value(); }
+    // Makes background loads block until parsed, so a fixed frame time gives the same game.
+    void setDeterministic(bool on) { deterministic_ = on; }
+    int loadsCompleted() const { return loadsCompleted_; }
+
+    // Frame step 2.
+    void takeOverIfReady();
+
+private:
+    struct Parsed {
+        nlohmann::json doc;
+        std::string error;
+    };
+    struct Pending {
+        int index;
+        std::shared_future<Parsed> parsed;
+    };
+    static Parsed parseFile(const std::filesystem::path& file);
+    bool request(int index, bool background);
+    bool takeOver(int index, const Parsed& parsed, std::string* why);
+
+    Engine& engine_;
+    std::vector<BuildEntry> buildList_;
+    std::optional<Pending> pending_;
+    bool deterministic_ = false;
+    int loadsCompleted_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#pragma once
+// Component types by name, each with its factory and its named operations. Scene data,
+// widget bindings and delayed calls reach operations only through this list, so an unknown
+// name is found when the data loads instead of being a silent no-op.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Value.h"
+
+namespace eng {
+
+class Component;
+
+enum class ArgKind { None, Int, Float, Bool, String };
+
+struct Operation {
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    std::map<std::string, Operation, std::less<>> operations;
+    const Operation* findOperation(std::string_view op) const {
+        auto it = operations.find(op);
+        return it == operations.end() ? nullptr : &it->second;
+    }
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    TypeBuilder& op(std::string name, void (T::*fn)()) {
+        return add(std::move(name), ArgKind::None,
+                   [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(int)) {
+        return add(std::move(name), ArgKind::Int, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(valueAsInt(v));
+        });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(float)) {
+        return add(std::move(name), ArgKind::Float, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(valueAsFloat(v));
+        });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(bool)) {
+        return add(std::move(name), ArgKind::Bool, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(valueAsBool(v));
+        });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
+        return add(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(valueAsString(v));
+        });
+    }
+
+private:
+    TypeBuilder& add(std::string name, ArgKind kind,
+                     std::function<void(Component&, const Value&)> call) {
+        info_.operations[std::move(name)] = Operation{kind, std::move(call)};
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    // Registers T under `name`. T may have `static void describe(TypeBuilder<T>&)` listing its
+    // operations. Registering a name twice replaces the first entry.
+    template <class T>
+    const TypeInfo& add(std::string name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->cppType = std::type_index(typeid(T));
+        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+            TypeBuilder<T> b(*info);
+            T::describe(b);
+        }
+        return store(std::move(info));
+    }
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    const TypeInfo& store(std::unique_ptr<TypeInfo> info);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace eng

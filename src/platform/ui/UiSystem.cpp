@@ -1,0 +1,291 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+
+namespace eng {
+
+namespace {
+constexpr float kDragThreshold = 8.0f;  // pixels before a press turns into a drag
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+PointerHandler* asHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+}  // namespace
+
+float Canvas::scaleFor(int w, int h) const {
+    float lw = std::log2(std::max(1.0f, static_cast<float>(w)) / referenceWidth);
+    float lh = std::log2(std::max(1.0f, static_cast<float>(h)) / referenceHeight);
+    return std::exp2(lw + (lh - lw) * match);
+}
+
+UiRect RectTransform::layout(const UiRect& p) const {
+    float ax0 = p.x + anchorMin.x * p.w, ay0 = p.y + anchorMin.y * p.h;
+    float ax1 = p.x + anchorMax.x * p.w, ay1 = p.y + anchorMax.y * p.h;
+    float w = (ax1 - ax0) + sizeDelta.x, h = (ay1 - ay0) + sizeDelta.y;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+int UiSystem::screenWidth() const { return engine_.backend().screenWidth(); }
+int UiSystem::screenHeight() const { return engine_.backend().screenHeight(); }
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    auto visit = [&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
+            // A canvas inside another canvas is laid out as part of it.
+            Transform* p = o.transform().parent();
+            bool nested = false;
+            for (; p; p = p->parent())
+                if (p->object().getComponent<Canvas>()) nested = true;
+            if (!nested) out.push_back(c);
+        }
+    };
+    engine_.persistentScene().forEach(visit);
+    if (auto* s = const_cast<Engine&>(engine_).activeScene()) s->forEach(visit);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+ScreenRect UiSystem::toScreen(const UiRect& r, float s) const {
+    float h = static_cast<float>(screenHeight());
+    return {r.x * s, h - (r.y + r.h) * s, r.w * s, r.h * s};
+}
+
+void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& map, float cs,
+                    ScreenRect clip, bool clipped, std::vector<Placed>* placed, RenderList* out) const {
+    if (!o.activeInHierarchy()) return;
+    UiRect local = parentLocal;
+    Mapping childMap = map;
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        local = rt->layout(parentLocal);
+        glm::vec2 s{o.transform().localScale.x, o.transform().localScale.y};
+        glm::vec2 pivot{local.x + local.w * rt->pivot.x, local.y + local.h * rt->pivot.y};
+        // Scale about the pivot, then the parent's mapping.
+        childMap.offset = map.offset + map.scale * (pivot - pivot * s);
+        childMap.scale = map.scale * s;
+    }
+    UiRect world = childMap.apply(local);
+    ScreenRect screen = toScreen(world, cs);
+    auto* canvas = o.getComponent<Canvas>();
+    if (canvas && !canvas->enabled()) return;
+
+    glm::vec4 tint{1.0f};
+    if (auto* b = o.getComponent<Button>()) tint = b->tint();
+    if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
+        if (placed) placed->push_back({&o, screen, clip, clipped, img->raycastTarget});
+        if (out) {
+            DrawUiItem item;
+            item.kind = DrawUiItem::Kind::Image;
+            item.rect = screen;
+            item.clip = clip;
+            item.clipped = clipped;
+            item.color = img->color * tint;
+            item.sprite = img->sprite.name;
+            item.fill = img->fillMethod;
+            item.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
+            item.cornerRadius = img->cornerRadius * cs;
+            item.rotationDeg = o.transform().localEulerAngles().z;
+            out->ui.push_back(std::move(item));
+        }
+    }
+    if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) {
+        if (placed && txt->raycastTarget) placed->push_back({&o, screen, clip, clipped, true});
+        if (out && !txt->text.empty()) {
+            DrawUiItem item;
+            item.kind = DrawUiItem::Kind::Text;
+            item.rect = screen;
+            item.clip = clip;
+            item.clipped = clipped;
+            item.color = txt->color;
+            item.text = txt->text;
+            item.fontSize = txt->fontSize * cs * std::abs(childMap.scale.y);
+            item.align = txt->alignment;
+            out->ui.push_back(std::move(item));
+        }
+    }
+    if (auto* m = o.getComponent<Mask>(); m && m->enabled()) {
+        clip = clipped ? intersect(clip, screen) : screen;
+        clipped = true;
+    }
+    for (Transform* c : o.transform().children())
+        walk(c->object(), local, childMap, cs, clip, clipped, placed, out);
+}
+
+std::vector<UiSystem::Placed> UiSystem::placeAll() const {
+    std::vector<Placed> placed;
+    for (Canvas* c : canvases()) {
+        float s = c->scaleFor(screenWidth(), screenHeight());
+        UiRect root{0, 0, screenWidth() / s, screenHeight() / s};
+        walk(c->object(), root, Mapping{}, s, {}, false, &placed, nullptr);
+    }
+    return placed;
+}
+
+void UiSystem::collectRender(RenderList& out) {
+    for (Canvas* c : canvases()) {
+        float s = c->scaleFor(screenWidth(), screenHeight());
+        UiRect root{0, 0, screenWidth() / s, screenHeight() / s};
+        walk(c->object(), root, Mapping{}, s, {}, false, nullptr, &out);
+    }
+}
+
+std::optional<ScreenRect> UiSystem::screenRect(const SceneObject& o) const {
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        chain.push_back(&t->object());
+        if (auto* c = t->object().getComponent<Canvas>()) canvas = c;
+    }
+    if (!canvas || !o.getComponent<RectTransform>()) return std::nullopt;
+    float s = canvas->scaleFor(screenWidth(), screenHeight());
+    UiRect local{0, 0, screenWidth() / s, screenHeight() / s};
+    Mapping map;
+    bool below = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const SceneObject* x = *it;
+        if (x == &canvas->object()) {
+            below = true;
+            continue;
+        }
+        if (!below) continue;
+        if (auto* rt = x->getComponent<RectTransform>()) {
+            UiRect r = rt->layout(local);
+            glm::vec2 sc{x->transform().localScale.x, x->transform().localScale.y};
+            glm::vec2 pivot{r.x + r.w * rt->pivot.x, r.y + r.h * rt->pivot.y};
+            if (x != &o) {
+                map.offset = map.offset + map.scale * (pivot - pivot * sc);
+                map.scale = map.scale * sc;
+                local = r;
+            } else {
+                Mapping m2{map.offset + map.scale * (pivot - pivot * sc), map.scale * sc};
+                return toScreen(m2.apply(r), s);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool UiSystem::shown(const SceneObject& o) const {
+    if (!o.activeInHierarchy()) return false;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* c = t->object().getComponent<Canvas>(); c && !c->enabled()) return false;
+    return true;
+}
+
+float UiSystem::scaleOf(const SceneObject& o) const {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* c = t->object().getComponent<Canvas>()) return c->scaleFor(screenWidth(), screenHeight());
+    return 1.0f;
+}
+
+SceneObject* UiSystem::hitObject(float x, float y) const {
+    auto placed = placeAll();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        if (!it->target || !it->rect.contains(x, y)) continue;
+        if (it->clipped && !it->clip.contains(x, y)) continue;
+        return it->object;
+    }
+    return nullptr;
+}
+
+Component* UiSystem::handlerFor(SceneObject* hit) const {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->object().components()) {
+            auto* h = asHandler(c.get());
+            if (h && c->isActiveAndEnabled()) return h->acceptsPointer() ? c.get() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+Component* UiSystem::dragHandlerFor(SceneObject* hit) const {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->object().components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (dynamic_cast<ScrollRect*>(c.get())) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        switch (e.type) {
+            case PointerEvent::Type::Down: {
+                PointerState st;
+                st.pressX = st.lastX = e.x;
+                st.pressY = st.lastY = e.y;
+                SceneObject* hit = hitObject(e.x, e.y);
+                Component* h = handlerFor(hit);
+                st.pressed = Ref<Component>(h);
+                pointers_[e.id] = st;
+                if (h) {
+                    PointerInfo info{e.id, e.x, e.y, e.x, e.y, 0, 0};
+                    engine_.guarded(*h, "pointerDown", [&] { asHandler(h)->pointerDown(info); });
+                }
+                break;
+            }
+            case PointerEvent::Type::Move: {
+                auto it = pointers_.find(e.id);
+                if (it == pointers_.end()) break;
+                PointerState& st = it->second;
+                PointerInfo info{e.id, e.x, e.y, st.pressX, st.pressY, e.x - st.lastX, e.y - st.lastY};
+                st.lastX = e.x;
+                st.lastY = e.y;
+                if (!st.dragStarted &&
+                    std::hypot(e.x - st.pressX, e.y - st.pressY) >= kDragThreshold) {
+                    st.dragStarted = true;
+                    // A press on a button inside a scroll view becomes a scroll.
+                    Component* p = st.pressed.get();
+                    if (p && dynamic_cast<Button*>(p)) {
+                        if (Component* d = dragHandlerFor(&p->object())) {
+                            PointerInfo up = info;
+                            asHandler(p)->pointerUp(up);
+                            st.pressed.reset();
+                            st.dragging = Ref<Component>(d);
+                            asHandler(d)->pointerDown(info);
+                        }
+                    } else if (p) {
+                        st.dragging = st.pressed;
+                    }
+                }
+                if (Component* d = st.dragging.get())
+                    engine_.guarded(*d, "pointerDrag", [&] { asHandler(d)->pointerDrag(info); });
+                break;
+            }
+            case PointerEvent::Type::Up: {
+                auto it = pointers_.find(e.id);
+                if (it == pointers_.end()) break;
+                PointerState st = it->second;
+                pointers_.erase(it);
+                PointerInfo info{e.id, e.x, e.y, st.pressX, st.pressY, e.x - st.lastX, e.y - st.lastY};
+                if (Component* d = st.dragging.get(); d && d != st.pressed.get())
+                    engine_.guarded(*d, "pointerUp", [&] { asHandler(d)->pointerUp(info); });
+                if (Component* p = st.pressed.get()) {
+                    engine_.guarded(*p, "pointerUp", [&] { asHandler(p)->pointerUp(info); });
+                    bool over = handlerFor(hitObject(e.x, e.y)) == p;
+                    if (st.pressed && over)
+                        engine_.guarded(*p, "pointerClick", [&] { asHandler(p)->pointerClick(info); });
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace eng

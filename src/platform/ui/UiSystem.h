@@ -1,0 +1,74 @@
+#pragma once
+// Lays out, draws and hit-tests the widgets of every enabled canvas with one piece of layout
+// code, so what a pointer hits is what is drawn. Pointer events reach the topmost raycast
+// target; its nearest handler up the hierarchy gets them. A covered widget gets nothing.
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Ref.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+class Engine;
+class SceneObject;
+class Component;
+class Canvas;
+
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    // Frame step 1: presses, releases, drags and clicks with their bindings.
+    void handlePointers(const std::vector<PointerEvent>& events);
+    void collectRender(RenderList& out);
+
+    // The object's rectangle on screen (pixels, y down), whether shown or not; empty when it
+    // is not under a canvas or has no rect transform.
+    std::optional<ScreenRect> screenRect(const SceneObject& o) const;
+    // Shown: active in the hierarchy under an enabled canvas.
+    bool shown(const SceneObject& o) const;
+    // The object that a pointer at (x, y) would hit, or null.
+    SceneObject* hitObject(float x, float y) const;
+    // Screen pixels per canvas unit for the canvas above o (1 when none).
+    float scaleOf(const SceneObject& o) const;
+
+    int screenWidth() const;
+    int screenHeight() const;
+
+private:
+    struct Placed {
+        SceneObject* object;
+        ScreenRect rect;
+        ScreenRect clip;
+        bool clipped;
+        bool target;  // raycast target
+    };
+    struct Mapping {
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+        UiRect apply(const UiRect& r) const {
+            return {offset.x + r.x * scale.x, offset.y + r.y * scale.y, r.w * scale.x, r.h * scale.y};
+        }
+    };
+    std::vector<Canvas*> canvases() const;
+    void walk(SceneObject& o, const UiRect& parentLocal, const Mapping& map, float canvasScale,
+              ScreenRect clip, bool clipped, std::vector<Placed>* placed, RenderList* out) const;
+    ScreenRect toScreen(const UiRect& r, float canvasScale) const;
+    std::vector<Placed> placeAll() const;
+    Component* handlerFor(SceneObject* hit) const;
+    Component* dragHandlerFor(SceneObject* hit) const;
+
+    struct PointerState {
+        Ref<Component> pressed;
+        Ref<Component> dragging;
+        float pressX = 0, pressY = 0, lastX = 0, lastY = 0;
+        bool dragStarted = false;
+    };
+    Engine& engine_;
+    std::map<int, PointerState> pointers_;
+};
+
+}  // namespace eng
