@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and writes for small files whose loss would hurt (saves, preferences).
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Replaces `target` with exactly `bytes` so that a crash or power cut at any point leaves
+// either the old file or the new one, never a mix: writes a uniquely named temporary file in
+// the same folder, syncs it, renames it over the target and syncs the folder. On failure the
+// temporary file is removed, the target is untouched, and *why (if given) says what failed.
+bool writeFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                     std::string* why);
+
+// The whole content of a regular file of at most `maxBytes` bytes. A missing file, a folder or
+// a larger file yields nullopt with a one-line reason in *why (if given).
+std::optional<std::vector<uint8_t>> readFileBounded(const std::filesystem::path& file,
+                                                    size_t maxBytes, std::string* why);
+
+}  // namespace eng
