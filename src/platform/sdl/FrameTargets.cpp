@@ -1,0 +1,131 @@
+#include "platform/sdl/FrameTargets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+QualitySettings qualitySettings(int level, int maxSamples) {
+    if (level <= 0) return {0.75f, 0, false};
+    if (level == 1) return {1.0f, 0, false};
+    return {1.0f, std::min(4, std::max(maxSamples, 0)), true};
+}
+
+bool FrameTargets::build(Target& t, int w, int h, int samples, std::string* why) {
+    t.fbo = gl::makeFramebuffer();
+    t.color = gl::makeRenderbuffer();
+    t.depth = gl::makeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.id());
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (why) {
+            *why = "framebuffer " + std::to_string(w) + "x" + std::to_string(h) + " with " +
+                   std::to_string(samples) + " samples is incomplete (status " +
+                   std::to_string(status) + ")";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool FrameTargets::prepare(int width, int height, const QualitySettings& quality,
+                           std::string* why) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (frame_.fbo && width == width_ && height == height_ &&
+        quality.renderScale == quality_.renderScale && quality.samples == quality_.samples)
+        return true;
+    width_ = width;
+    height_ = height;
+    quality_ = quality;
+    if (!build(frame_, width, height, 0, why)) {
+        frame_ = Target{};
+        return false;
+    }
+    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
+    sceneWidth_ =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
+    sceneHeight_ = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+    scene_ = Target{};
+    if (separateScene_ && !build(scene_, sceneWidth_, sceneHeight_, quality.samples, why)) {
+        // Without the offscreen scene buffer the scene still draws, at full size.
+        scene_ = Target{};
+        separateScene_ = false;
+    }
+    if (!separateScene_) {
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+    }
+    return true;
+}
+
+void FrameTargets::bindScene(int* width, int* height) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frame_.fbo.id());
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    *width = sceneWidth_;
+    *height = sceneHeight_;
+}
+
+void FrameTargets::resolveScene() {
+    if (separateScene_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo.id());
+        const bool sameSize = sceneWidth_ == width_ && sceneHeight_ == height_;
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        // Tiled GPUs need not write the scene's buffers back to memory.
+        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.id());
+    glViewport(0, 0, width_, height_);
+}
+
+void FrameTargets::present() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    const GLenum depth[] = {GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool FrameTargets::read(PixelImage* out) const {
+    if (!frame_.fbo) return false;
+    PixelImage image;
+    image.width = width_;
+    image.height = height_;
+    image.rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only this read's errors count below
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL's rows run bottom to top; images run top to bottom.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<unsigned char> swap(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        unsigned char* a = image.rgba.data() + static_cast<size_t>(y) * row;
+        unsigned char* b = image.rgba.data() + static_cast<size_t>(height_ - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    *out = std::move(image);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The offscreen framebuffers behind the quality levels. The scene renders at the level's
+// scale (and sample count) and is resolved into the frame buffer at full size; the UI draws
+// over it there, and the frame is copied to the window. The frame buffer keeps the last frame
+// after the swap, which is what screenshots read.
+#include <string>
+
+#include "platform/sdl/GlHandles.h"
+#include "platform/sdl/ImageIo.h"
+
+namespace eng {
+
+struct QualitySettings {
+    float renderScale = 1.0f;
+    int samples = 0;  // MSAA samples, 0 for none
+    bool blobShadows = false;
+};
+
+// What each level asks for; samples are capped by what the GPU offers.
+QualitySettings qualitySettings(int level, int maxSamples);
+
+class FrameTargets {
+  public:
+    // (Re)creates the buffers if the size or settings changed; false if GL refuses them.
+    bool prepare(int width, int height, const QualitySettings& quality, std::string* why);
+
+    // Binds the buffer the scene draws into and returns its size.
+    void bindScene(int* width, int* height) const;
+    // Scales or resolves the scene into the frame buffer and binds that for the UI.
+    void resolveScene();
+    // Copies the frame to the window's framebuffer (to be swapped next).
+    void present() const;
+    // The last frame, rows top to bottom, opaque.
+    bool read(PixelImage* out) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    struct Target {
+        gl::Framebuffer fbo;
+        gl::Renderbuffer color, depth;
+    };
+    static bool build(Target& t, int w, int h, int samples, std::string* why);
+
+    Target frame_, scene_;
+    bool separateScene_ = false;
+    int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;
+    QualitySettings quality_{};
+};
+
+}  // namespace eng

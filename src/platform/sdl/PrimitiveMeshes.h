@@ -1,0 +1,22 @@
+#pragma once
+// CPU geometry of the unit shapes listed in Backend.h, built once and uploaded by the renderer.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace eng {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+// Triangle list, counter-clockwise seen from outside, normals of unit length pointing out.
+std::vector<MeshVertex> buildPrimitive(Primitive primitive);
+
+// Twelve edges of the unit box as line pairs, for gizmos.
+std::vector<glm::vec3> buildBoxEdges();
+
+}  // namespace eng

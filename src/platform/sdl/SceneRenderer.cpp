@@ -1,0 +1,402 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/sdl/TextureCache.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uWorld;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * uWorld * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    // Sky above, ground below: faces turned up get a little more ambient light.
+    float ambient = 0.42 + 0.16 * (0.5 + 0.5 * n.y);
+    vec4 base = uColor;
+    if (uUseTexture > 0.5) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    fragColor = vec4(base.rgb * min(ambient + 0.55 * diffuse, 1.15), base.a);
+}
+)";
+
+constexpr const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// uv runs -1..1 across a disc; beyond uSoftFrom the disc fades to nothing at its rim.
+// A uSoftFrom above 1 draws the shape as it is.
+constexpr const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform float uSoftFrom;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uSoftFrom <= 1.0) {
+        float r = length(vUv);
+        if (r >= 1.0) discard;
+        c.a *= 1.0 - smoothstep(uSoftFrom, 1.0, r);
+    }
+    fragColor = c;
+}
+)";
+
+constexpr float kNoSoftEdge = 2.0f;
+constexpr float kGroundLift = 0.02f;  // keeps ground decals off the ground's depth
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool touches(glm::vec3 centre, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// Radius of a sphere around the transformed unit shape.
+float boundingRadius(const glm::mat4& m) {
+    return 0.5f * (glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) +
+                   glm::length(glm::vec3(m[2])));
+}
+
+void setFlatAttributes() {
+    constexpr auto stride =
+        static_cast<GLsizei>(sizeof(glm::vec3) + sizeof(glm::vec2) + sizeof(glm::vec4));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(glm::vec3)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(glm::vec3) + sizeof(glm::vec2)));
+}
+
+}  // namespace
+
+bool SceneRenderer::init(std::string* why) {
+    std::string log;
+    litProgram_ = gl::buildProgram(kLitVertex, kLitFragment, &log);
+    flatProgram_ = gl::buildProgram(kFlatVertex, kFlatFragment, &log);
+    if (!litProgram_ || !flatProgram_) {
+        if (why) *why = "scene shaders: " + log;
+        return false;
+    }
+    const GLuint lit = litProgram_.id();
+    lit_ = {glGetUniformLocation(lit, "uViewProj"),     glGetUniformLocation(lit, "uWorld"),
+            glGetUniformLocation(lit, "uNormalMatrix"), glGetUniformLocation(lit, "uColor"),
+            glGetUniformLocation(lit, "uToLight"),      glGetUniformLocation(lit, "uTexture"),
+            glGetUniformLocation(lit, "uUseTexture")};
+    flat_ = {glGetUniformLocation(flatProgram_.id(), "uViewProj"),
+             glGetUniformLocation(flatProgram_.id(), "uSoftFrom")};
+
+    static_assert(sizeof(MeshVertex) == 8 * sizeof(float));
+    for (int p = 0; p < static_cast<int>(meshes_.size()); ++p) {
+        const std::vector<MeshVertex> vertices = buildPrimitive(static_cast<Primitive>(p));
+        MeshBuffer& mesh = meshes_[static_cast<size_t>(p)];
+        mesh.vao = gl::makeVertexArray();
+        mesh.vbo = gl::makeBuffer();
+        mesh.count = static_cast<GLsizei>(vertices.size());
+        glBindVertexArray(mesh.vao.id());
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    }
+    flatVao_ = gl::makeVertexArray();
+    flatVbo_ = gl::makeBuffer();
+    glBindVertexArray(flatVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_.id());
+    setFlatAttributes();
+    glBindVertexArray(0);
+    boxEdges_ = buildBoxEdges();
+    return true;
+}
+
+void SceneRenderer::render(const RenderList& list, int targetWidth, int targetHeight,
+                           bool blobShadows, TextureCache& textures) {
+    meshesDrawn_ = 0;
+    std::vector<size_t> order(list.cameras.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return list.cameras[a].depth < list.cameras[b].depth;
+    });
+    glEnable(GL_SCISSOR_TEST);
+    for (size_t i : order)
+        drawCamera(list, list.cameras[i], targetWidth, targetHeight, blobShadows, textures);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera, int targetWidth,
+                               int targetHeight, bool blobShadows, TextureCache& textures) {
+    // Viewports are normalised with the origin at the bottom left, as GL's are.
+    const auto px = [](float v, int size) {
+        return static_cast<int>(std::lround(v * static_cast<float>(size)));
+    };
+    const int x0 = px(camera.viewport.x, targetWidth), y0 = px(camera.viewport.y, targetHeight);
+    const int x1 = px(camera.viewport.x + camera.viewport.z, targetWidth);
+    const int y1 = px(camera.viewport.y + camera.viewport.w, targetHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    if (camera.clearColor.w > 0.0f) {
+        // A camera with a see-through clear colour draws over the ones before it.
+        glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, 1.0f);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(clear);
+
+    const glm::mat4 viewProj = camera.projection * camera.view;
+    const Frustum frustum(viewProj);
+    visible_.clear();
+    opaque_.clear();
+    translucent_.clear();
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
+        const DrawMesh& m = list.meshes[i];
+        if (m.color.w <= 0.0f) continue;
+        if (!frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world))) continue;
+        visible_.push_back(i);
+        (m.color.w < 1.0f ? translucent_ : opaque_).push_back(i);
+    }
+    // See-through meshes go far to near so the nearer ones blend over the farther.
+    std::sort(translucent_.begin(), translucent_.end(), [&](size_t a, size_t b) {
+        return glm::distance(camera.position, glm::vec3(list.meshes[a].world[3])) >
+               glm::distance(camera.position, glm::vec3(list.meshes[b].world[3]));
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    drawMeshes(list, opaque_, viewProj, textures);
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    buildTrails(list);
+    drawFlat(GL_TRIANGLES, scratch_, viewProj, kNoSoftEdge);
+    if (blobShadows) {
+        buildShadows(list, visible_);
+        drawFlat(GL_TRIANGLES, scratch_, viewProj, 0.35f);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glEnable(GL_CULL_FACE);
+    drawMeshes(list, translucent_, viewProj, textures);
+    glDisable(GL_CULL_FACE);
+
+    buildParticles(list, camera.view);
+    drawFlat(GL_TRIANGLES, scratch_, viewProj, 0.55f);
+
+    // Gizmos are debug aids: always on top of the scene.
+    glDisable(GL_DEPTH_TEST);
+    buildGizmos(list);
+    drawFlat(GL_LINES, scratch_, viewProj, kNoSoftEdge);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>& order,
+                               const glm::mat4& viewProj, TextureCache& textures) {
+    if (order.empty()) return;
+    glUseProgram(litProgram_.id());
+    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glm::vec3 toLight = -list.lightDirection;
+    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
+    glUniform3fv(lit_.toLight, 1, &toLight[0]);
+    glUniform1i(lit_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    int boundPrimitive = -1;
+    for (size_t i : order) {
+        const DrawMesh& m = list.meshes[i];
+        const glm::mat3 basis(m.world);
+        const float det = glm::determinant(basis);
+        if (std::abs(det) < 1e-12f) continue;  // squashed flat: nothing to see
+        // A mirrored transform turns the triangles' winding around.
+        glFrontFace(det > 0 ? GL_CCW : GL_CW);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
+        const int p = static_cast<int>(m.primitive);
+        if (p != boundPrimitive) {
+            glBindVertexArray(meshes_[static_cast<size_t>(p)].vao.id());
+            boundPrimitive = p;
+        }
+        const GLuint texture = textures.get(m.texture, true);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(lit_.useTexture, texture != 0 ? 1.0f : 0.0f);
+        glUniformMatrix4fv(lit_.world, 1, GL_FALSE, &m.world[0][0]);
+        glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(lit_.color, 1, &m.color[0]);
+        glDrawArrays(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(p)].count);
+        ++meshesDrawn_;
+    }
+    glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices,
+                             const glm::mat4& viewProj, float softFrom) {
+    if (vertices.empty()) return;
+    static_assert(sizeof(FlatVertex) == 9 * sizeof(float));
+    glUseProgram(flatProgram_.id());
+    glUniformMatrix4fv(flat_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1f(flat_.softFrom, softFrom);
+    glBindVertexArray(flatVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+void SceneRenderer::buildTrails(const RenderList& list) {
+    scratch_.clear();
+    for (const DrawTrail& trail : list.trails) {
+        const auto& pts = trail.points;
+        if (pts.size() < 2) continue;
+        const float half = trail.width * 0.5f;
+        glm::vec2 lastDir{1, 0};
+        glm::vec3 prevLeft{}, prevRight{};
+        for (size_t i = 0; i < pts.size(); ++i) {
+            // Each point's side offset is square to the path through its neighbours.
+            const glm::vec3 a = pts[i == 0 ? 0 : i - 1], b = pts[std::min(i + 1, pts.size() - 1)];
+            glm::vec2 dir{b.x - a.x, b.z - a.z};
+            if (glm::length(dir) > 1e-5f) lastDir = glm::normalize(dir);
+            const glm::vec3 side{-lastDir.y * half, 0, lastDir.x * half};
+            const glm::vec3 lift{0, kGroundLift, 0};
+            const glm::vec3 left = pts[i] + side + lift, right = pts[i] - side + lift;
+            if (i > 0) {
+                const glm::vec2 uv{0, 0};
+                scratch_.insert(scratch_.end(), {{prevLeft, uv, trail.color},
+                                                 {prevRight, uv, trail.color},
+                                                 {right, uv, trail.color},
+                                                 {prevLeft, uv, trail.color},
+                                                 {right, uv, trail.color},
+                                                 {left, uv, trail.color}});
+            }
+            prevLeft = left;
+            prevRight = right;
+        }
+    }
+}
+
+void SceneRenderer::buildShadows(const RenderList& list, const std::vector<size_t>& visible) {
+    scratch_.clear();
+    for (size_t i : visible) {
+        const DrawMesh& m = list.meshes[i];
+        if (!m.shadow || m.primitive == Primitive::Plane) continue;
+        // The footprint: an ellipse around the ground projections of the shape's half axes.
+        float a = 0, b = 0, c = 0, halfHeight = 0;
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec2 p = 0.5f * glm::vec2(m.world[k].x, m.world[k].z);
+            a += p.x * p.x;
+            b += p.x * p.y;
+            c += p.y * p.y;
+            halfHeight += 0.5f * std::abs(m.world[k].y);
+        }
+        const float mean = (a + c) * 0.5f;
+        const float spread = std::sqrt((a - c) * (a - c) * 0.25f + b * b);
+        const float big = mean + spread, small = std::max(mean - spread, 0.0f);
+        if (big <= 0) continue;
+        // Flat things (the ground, field pieces) lie on the ground: no blob under them.
+        if (halfHeight < 0.1f * std::sqrt(big)) continue;
+        const glm::vec3 centre(m.world[3]);
+        const float bottom = centre.y - halfHeight;
+        if (centre.y + halfHeight < 0) continue;
+        const float strength = 0.4f * std::clamp(1.0f - std::max(bottom, 0.0f) / 3.0f, 0.0f, 1.0f);
+        if (strength <= 0) continue;
+        glm::vec2 axis = std::abs(b) > 1e-9f ? glm::normalize(glm::vec2(big - c, b))
+                                             : (a >= c ? glm::vec2(1, 0) : glm::vec2(0, 1));
+        const float soft = 1.3f;
+        const glm::vec3 u = glm::vec3(axis.x, 0, axis.y) * std::sqrt(big) * soft;
+        const glm::vec3 v = glm::vec3(-axis.y, 0, axis.x) * std::sqrt(small) * soft;
+        const glm::vec3 o{centre.x, kGroundLift, centre.z};
+        const glm::vec4 color{0, 0, 0, strength};
+        const FlatVertex p00{o - u - v, {-1, -1}, color}, p10{o + u - v, {1, -1}, color};
+        const FlatVertex p11{o + u + v, {1, 1}, color}, p01{o - u + v, {-1, 1}, color};
+        scratch_.insert(scratch_.end(), {p00, p10, p11, p00, p11, p01});
+    }
+}
+
+void SceneRenderer::buildParticles(const RenderList& list, const glm::mat4& view) {
+    scratch_.clear();
+    // The view's rows are the camera's axes in world space.
+    const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+    const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+    for (const DrawParticle& p : list.particles) {
+        const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        const FlatVertex a{p.position - r - u, {-1, -1}, p.color};
+        const FlatVertex b{p.position + r - u, {1, -1}, p.color};
+        const FlatVertex c{p.position + r + u, {1, 1}, p.color};
+        const FlatVertex d{p.position - r + u, {-1, 1}, p.color};
+        scratch_.insert(scratch_.end(), {a, b, c, a, c, d});
+    }
+}
+
+void SceneRenderer::buildGizmos(const RenderList& list) {
+    scratch_.clear();
+    for (const GizmoBox& g : list.gizmos)
+        for (const glm::vec3& corner : boxEdges_)
+            scratch_.push_back({glm::vec3(g.world * glm::vec4(corner, 1.0f)), {0, 0}, g.color});
+}
+
+}  // namespace eng

@@ -1,0 +1,271 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/FrameTargets.h"
+#include "platform/sdl/ImageIo.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+
+std::string findAssets(const std::string& given) {
+    if (!given.empty()) return given;
+    namespace fs = std::filesystem;
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path dir(base);
+        SDL_free(base);
+        for (const fs::path& p :
+             {dir / "assets", dir / ".." / "assets", dir / ".." / ".." / "assets"}) {
+            std::error_code ec;
+            if (fs::is_directory(p, ec)) return fs::weakly_canonical(p, ec).string();
+        }
+    }
+    return "assets";
+}
+
+// Holds the SDL subsystems the window needs for as long as it lives.
+class SdlSubsystems {
+  public:
+    bool init(std::string* why) {
+        // Phones keep the game landscape either way up.
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            *why = std::string("no display: ") + SDL_GetError();
+            return false;
+        }
+        flags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+        // A missing controller subsystem only costs the gamepad.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            flags_ |= SDL_INIT_GAMECONTROLLER;
+        } else {
+            spdlog::warn("no gamepad support: {}", SDL_GetError());
+        }
+        return true;
+    }
+    ~SdlSubsystems() {
+        if (flags_) SDL_QuitSubSystem(flags_);
+    }
+    SdlSubsystems() = default;
+    SdlSubsystems(const SdlSubsystems&) = delete;
+    SdlSubsystems& operator=(const SdlSubsystems&) = delete;
+
+  private:
+    Uint32 flags_ = 0;
+};
+
+struct DestroyWindow {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct DeleteContext {
+    void operator()(void* c) const { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c)); }
+};
+
+// Everything that holds GL objects; destroyed while the context is still current.
+struct Gpu {
+    explicit Gpu(std::string assets) : textures(std::move(assets)) {}
+    TextureCache textures;
+    FontAtlas font;
+    SceneRenderer scene;
+    UiRenderer ui;
+    FrameTargets targets;
+    int maxSamples = 0;
+};
+
+class SdlBackend final : public Backend {
+  public:
+    bool init(const WindowSettings& settings, const std::string& assets, std::string* why);
+    ~SdlBackend() override;
+
+    bool headless() const override { return false; }
+    void pollInput(InputFrame& out) override;
+    void render(const RenderList& list) override;
+    int screenWidth() const override { return drawableWidth_; }
+    int screenHeight() const override { return drawableHeight_; }
+    AudioOutput& audio() override { return *audio_; }
+    bool saveScreenshot(const std::string& path) override;
+    void setVsync(int count) override;
+    void setQualityLevel(int level) override { quality_ = std::clamp(level, 0, 2); }
+    int systemMemoryMB() const override { return SDL_GetSystemRAM(); }
+    double waitFrame(int targetFrameRate) override;
+
+  private:
+    void updateSizes();
+    void toggleFullscreen();
+
+    SdlSubsystems subsystems_;
+    std::unique_ptr<SDL_Window, DestroyWindow> window_;
+    std::unique_ptr<void, DeleteContext> context_;
+    std::unique_ptr<Gpu> gpu_;
+    std::unique_ptr<AudioOutput> audio_;
+    InputMapper input_;
+    Gamepads gamepads_;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    int quality_ = 1;
+    bool rendered_ = false;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrame_ = Clock::now(), deadline_ = Clock::now();
+};
+
+bool SdlBackend::init(const WindowSettings& settings, const std::string& assets, std::string* why) {
+    if (!subsystems_.init(why)) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Depth and samples live in our own framebuffers; the window's needs neither.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("Field Day", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(settings.width, 1), std::max(settings.height, 1),
+                                   flags));
+    if (!window_) {
+        *why = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    if (!context_) {
+        *why = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    SDL_GL_SetSwapInterval(1);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    spdlog::debug("GL: {} on {}", version ? version : "?", renderer ? renderer : "?");
+
+    gpu_ = std::make_unique<Gpu>(assets);
+    glGetIntegerv(GL_MAX_SAMPLES, &gpu_->maxSamples);
+    std::string fontWhy;
+    if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy))
+        spdlog::error("{}; texts will not show", fontWhy);
+    if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
+    updateSizes();
+    if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_,
+                               qualitySettings(quality_, gpu_->maxSamples), why))
+        return false;
+
+    audio_ = makeSdlAudio(assets + "/audio");
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    if (context_) SDL_GL_MakeCurrent(window_.get(), context_.get());
+    gpu_.reset();
+}
+
+void SdlBackend::updateSizes() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GL_GetDrawableSize(window_.get(), &drawableWidth_, &drawableHeight_);
+    input_.setSizes(ww, wh, drawableWidth_, drawableHeight_);
+}
+
+void SdlBackend::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateSizes();
+}
+
+void SdlBackend::pollInput(InputFrame& out) {
+    input_.begin(out);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            updateSizes();
+        gamepads_.handle(e);
+        input_.handle(e, out);
+    }
+    input_.finish(out);
+    if (input_.takeFullscreenToggle()) toggleFullscreen();
+}
+
+void SdlBackend::render(const RenderList& list) {
+    updateSizes();
+    std::string why;
+    const QualitySettings quality = qualitySettings(quality_, gpu_->maxSamples);
+    if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, quality, &why)) {
+        spdlog::error("cannot render: {}", why);
+        return;
+    }
+    int sceneW = 0, sceneH = 0;
+    gpu_->targets.bindScene(&sceneW, &sceneH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gpu_->scene.render(list, sceneW, sceneH, quality.blobShadows, gpu_->textures);
+    gpu_->targets.resolveScene();
+    gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures);
+    gpu_->targets.present();
+    SDL_GL_SwapWindow(window_.get());
+    rendered_ = true;
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    if (!rendered_) return false;
+    PixelImage frame;
+    if (!gpu_->targets.read(&frame)) return false;
+    if (!writePng(path, frame)) {
+        spdlog::error("cannot write screenshot {}", path);
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::setVsync(int count) {
+    // Adaptive sync (-1) is not everywhere; plain sync is the next best.
+    if (SDL_GL_SetSwapInterval(count) != 0 && count < 0) SDL_GL_SetSwapInterval(1);
+}
+
+double SdlBackend::waitFrame(int targetFrameRate) {
+    if (targetFrameRate > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / targetFrameRate));
+        deadline_ += period;
+        const auto now = Clock::now();
+        // After a long frame start afresh instead of rushing to catch up.
+        if (deadline_ < now - period) deadline_ = now;
+        std::this_thread::sleep_until(deadline_);
+    }
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (targetFrameRate <= 0) deadline_ = now;
+    return seconds;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(const WindowSettings& settings, std::string* why,
+                                        const std::string& assetsDir) {
+    auto backend = std::make_unique<SdlBackend>();
+    std::string reason;
+    if (!backend->init(settings, findAssets(assetsDir), &reason)) {
+        if (why) *why = reason;
+        return nullptr;
+    }
+    return backend;
+}
+
+}  // namespace eng

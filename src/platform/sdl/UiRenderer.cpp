@@ -1,0 +1,300 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/sdl/TextureCache.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aTex;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec2 aMode;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vTex;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec2 vMode;
+void main() {
+    vLocal = aLocal;
+    vTex = aTex;
+    vColor = aColor;
+    vShape = aShape;
+    vMode = aMode;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Pixel distances need more than mediump's 11 bits on a large screen.
+constexpr const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vTex;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in vec2 vMode;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float kTurn = 6.2831853;
+void main() {
+    int kind = int(vMode.x + 0.5);
+    int method = int(vMode.y + 0.5);
+    float fill = vShape.w;
+    if (method == 1 && vLocal.x > fill) discard;
+    if (method == 2 && 1.0 - vLocal.y > fill) discard;
+    if (method == 3) {
+        // Clockwise from twelve o'clock, y up.
+        vec2 p = vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
+        float a = atan(p.x, p.y);
+        if (a < 0.0) a += kTurn;
+        if (a > fill * kTurn) discard;
+    }
+    vec4 c = vColor;
+    if (kind == 1) c *= texture(uTexture, vTex);
+    else if (kind == 2) c.a *= texture(uTexture, vTex).r;
+    float r = vShape.z;
+    if (r > 0.0) {
+        vec2 size = vShape.xy;
+        vec2 q = abs((vLocal - 0.5) * size) - (size * 0.5 - vec2(r));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+constexpr float kKindFlat = 0, kKindSprite = 1, kKindGlyph = 2;
+constexpr GLuint kAnyTexture = 0;  // flat quads ignore the texture and join any batch
+
+float fillMethodCode(FillMethod m) {
+    switch (m) {
+        case FillMethod::None:
+            return 0;
+        case FillMethod::Horizontal:
+            return 1;
+        case FillMethod::Vertical:
+            return 2;
+        case FillMethod::Radial360:
+            return 3;
+    }
+    return 0;
+}
+
+bool sameClip(const ScreenRect& a, const ScreenRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+ScreenRect effectiveClip(const DrawUiItem& item) {
+    return item.clip.w > 0 ? item.clip : ScreenRect{};
+}
+
+}  // namespace
+
+bool UiRenderer::init(const FontAtlas* font, std::string* why) {
+    std::string log;
+    program_ = gl::buildProgram(kUiVertex, kUiFragment, &log);
+    if (!program_) {
+        if (why) *why = "UI shaders: " + log;
+        return false;
+    }
+    screenLocation_ = glGetUniformLocation(program_.id(), "uScreen");
+    textureLocation_ = glGetUniformLocation(program_.id(), "uTexture");
+
+    vao_ = gl::makeVertexArray();
+    vbo_ = gl::makeBuffer();
+    ibo_ = gl::makeBuffer();
+    glBindVertexArray(vao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const struct {
+        GLint size;
+        size_t offset;
+    } attributes[] = {{2, offsetof(Vertex, position)}, {2, offsetof(Vertex, local)},
+                      {2, offsetof(Vertex, tex)},      {4, offsetof(Vertex, color)},
+                      {4, offsetof(Vertex, shape)},    {2, offsetof(Vertex, mode)}};
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+    glBindVertexArray(0);
+
+    font_ = font && font->loaded() ? font : nullptr;
+    if (font_) {
+        atlas_ = gl::makeTexture();
+        glBindTexture(GL_TEXTURE_2D, atlas_.id());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font_->pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return true;
+}
+
+void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip) {
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (sameClip(last.clip, clip) &&
+            (texture == kAnyTexture || last.texture == kAnyTexture || last.texture == texture)) {
+            if (last.texture == kAnyTexture) last.texture = texture;
+            return;
+        }
+    }
+    batches_.push_back({texture, clip, vertices_.size() / 4 * 6, 0});
+}
+
+void UiRenderer::pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4],
+                          const glm::vec2 tex[4], const glm::vec4& color, const glm::vec4& shape,
+                          const glm::vec2& mode) {
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({corners[i], local[i], tex[i], color, shape, mode});
+    batches_.back().count += 6;
+}
+
+void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
+    const ScreenRect& r = item.rect;
+    if (r.w <= 0 || r.h <= 0 || item.color.w <= 0) return;
+    if (item.fill != FillMethod::None && item.fillAmount <= 0) return;
+    startBatch(texture, effectiveClip(item));
+    const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // Positive angles turn counter-clockwise on screen; y runs down.
+    const float a = glm::radians(item.rotationDeg);
+    const float c = std::cos(a), s = std::sin(a);
+    const glm::vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glm::vec2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 d{(local[i].x - 0.5f) * r.w, (local[i].y - 0.5f) * r.h};
+        corners[i] = centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+    }
+    const float radius = std::clamp(item.cornerRadius, 0.0f, std::min(r.w, r.h) * 0.5f);
+    const float fill =
+        item.fill == FillMethod::None ? 1.0f : std::clamp(item.fillAmount, 0.0f, 1.0f);
+    const float method = fill >= 1.0f ? 0.0f : fillMethodCode(item.fill);
+    pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill},
+             {texture != 0 ? kKindSprite : kKindFlat, method});
+}
+
+void UiRenderer::addText(const DrawUiItem& item) {
+    if (!font_ || item.text.empty() || item.color.w <= 0) return;
+    glyphs_.clear();
+    font_->layout(item.text, item.fontSize, item.rect, item.align, glyphs_);
+    if (glyphs_.empty()) return;
+    startBatch(atlas_.id(), effectiveClip(item));
+    const glm::vec2 centre{item.rect.x + item.rect.w * 0.5f, item.rect.y + item.rect.h * 0.5f};
+    const float a = glm::radians(item.rotationDeg);
+    const float c = std::cos(a), s = std::sin(a);
+    const glm::vec2 zero[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    for (const GlyphQuad& g : glyphs_) {
+        glm::vec2 corners[4] = {{g.x0, g.y0}, {g.x1, g.y0}, {g.x1, g.y1}, {g.x0, g.y1}};
+        if (item.rotationDeg != 0.0f) {
+            for (auto& p : corners) {
+                const glm::vec2 d = p - centre;
+                p = centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+            }
+        }
+        const glm::vec2 tex[4] = {{g.s0, g.t0}, {g.s1, g.t0}, {g.s1, g.t1}, {g.s0, g.t1}};
+        pushQuad(corners, zero, tex, item.color, {1, 1, 0, 1}, {kKindGlyph, 0});
+    }
+}
+
+void UiRenderer::addOverlay(const std::vector<std::string>& lines, int height) {
+    if (lines.empty() || !font_) return;
+    // Readable on a phone and a desktop alike: a fixed share of the screen's height.
+    const float size = std::max(14.0f, std::round(static_cast<float>(height) / 40.0f));
+    const float lineH = font_->lineHeight(size);
+    float widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, font_->lineWidth(line, size));
+    const float pad = size * 0.4f;
+    DrawUiItem panel;
+    panel.rect = {0, 0, widest + 2 * pad, lineH * static_cast<float>(lines.size()) + 2 * pad};
+    panel.color = {0, 0, 0, 0.6f};
+    addImage(panel, 0);
+    DrawUiItem text;
+    text.align = TextAlign::Left;
+    text.fontSize = size;
+    text.color = {1, 1, 1, 1};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text.text = lines[i];
+        text.rect = {pad, pad + lineH * static_cast<float>(i), 0, lineH};
+        addText(text);
+    }
+}
+
+void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
+                      int width, int height, TextureCache& textures) {
+    vertices_.clear();
+    batches_.clear();
+    for (const DrawUiItem& item : items) {
+        if (item.kind == DrawUiItem::Kind::Text) {
+            addText(item);
+        } else {
+            addImage(item, textures.get(item.sprite, false));
+        }
+    }
+    addOverlay(overlay, height);
+    if (vertices_.empty()) return;
+
+    const size_t quads = vertices_.size() / 4;
+    glBindVertexArray(vao_.id());
+    if (quads * 6 > indexCapacity_) {
+        indexCapacity_ = std::max(quads * 6, indexCapacity_ * 2);
+        std::vector<std::uint32_t> indices(indexCapacity_);
+        for (size_t q = 0; q < indexCapacity_ / 6; ++q) {
+            const auto v = static_cast<std::uint32_t>(q * 4);
+            const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+            std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform2f(screenLocation_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(textureLocation_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches_) {
+        if (b.count == 0) continue;
+        if (b.clip.w > 0) {
+            // Clip rects are y-down pixels; the scissor box is y-up.
+            const int x0 = static_cast<int>(std::floor(b.clip.x));
+            const int y1 = static_cast<int>(std::ceil(b.clip.y + b.clip.h));
+            const int x1 = static_cast<int>(std::ceil(b.clip.x + b.clip.w));
+            const int y0 = static_cast<int>(std::floor(b.clip.y));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace eng

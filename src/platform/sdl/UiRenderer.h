@@ -1,0 +1,59 @@
+#pragma once
+// Draws UI items back to front in screen pixels, batched by texture and clip rect: flat or
+// sprite images (tint, rounded corners, rotation, fill), text through the font atlas, and the
+// debug overlay's lines on top of everything.
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/GlHandles.h"
+
+namespace eng {
+
+class TextureCache;
+
+class UiRenderer {
+  public:
+    // Needs a current GL context. The font may be null or unloaded: texts are then skipped.
+    bool init(const FontAtlas* font, std::string* why);
+
+    // Draws into the bound framebuffer of width x height pixels.
+    void draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
+              int width, int height, TextureCache& textures);
+
+  private:
+    struct Vertex {
+        glm::vec2 position;  // pixels
+        glm::vec2 local;     // 0..1 across the item's rect, before rotation
+        glm::vec2 tex;
+        glm::vec4 color;
+        glm::vec4 shape;  // rect width, height, corner radius, fill amount
+        glm::vec2 mode;   // kind (0 flat, 1 sprite, 2 glyph), fill method
+    };
+    struct Batch {
+        GLuint texture = 0;
+        ScreenRect clip;  // w == 0: none
+        size_t first = 0, count = 0;
+    };
+
+    void addImage(const DrawUiItem& item, GLuint texture);
+    void addText(const DrawUiItem& item);
+    void addOverlay(const std::vector<std::string>& lines, int height);
+    void startBatch(GLuint texture, const ScreenRect& clip);
+    void pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4], const glm::vec2 tex[4],
+                  const glm::vec4& color, const glm::vec4& shape, const glm::vec2& mode);
+
+    const FontAtlas* font_ = nullptr;
+    gl::Program program_;
+    GLint screenLocation_ = -1, textureLocation_ = -1;
+    gl::VertexArray vao_;
+    gl::Buffer vbo_, ibo_;
+    gl::Texture atlas_, white_;
+    size_t indexCapacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace eng

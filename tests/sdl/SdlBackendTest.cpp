@@ -1,0 +1,383 @@
+// Renders known frames in a real window and reads the pixels back through the screenshot.
+// Needs a display (xvfb-run gives one); without one the suite skips.
+#include "platform/sdl/SdlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/ImageIo.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        dir_ = fs::temp_directory_path() / ("fd_sdl_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "assets" / "fonts");
+        fs::create_directories(dir_ / "assets" / "textures");
+        fs::copy_file(fs::path(FD_ASSETS_DIR) / "fonts" / "DejaVuSans-Bold.ttf",
+                      dir_ / "assets" / "fonts" / "DejaVuSans-Bold.ttf");
+        PixelImage green;
+        green.width = green.height = 4;
+        for (int i = 0; i < 16; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+        writePng((dir_ / "assets" / "textures" / "green.png").string(), green);
+        backend_ = makeSdlBackend({}, &why_, (dir_ / "assets").string()).release();
+    }
+    static void TearDownTestSuite() {
+        delete backend_;  // the suite's one window, shared so tests stay quick
+        backend_ = nullptr;
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        ASSERT_NE(backend_, nullptr) << why_;
+        backend_->setQualityLevel(1);
+    }
+
+    static RenderList sky() {
+        RenderList list;
+        DrawCamera cam;
+        cam.position = {0, 0, 5};
+        cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
+        cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+        list.cameras.push_back(cam);
+        return list;
+    }
+    static DrawUiItem image(ScreenRect rect, glm::vec4 color) {
+        DrawUiItem item;
+        item.rect = rect;
+        item.color = color;
+        return item;
+    }
+    static DrawUiItem text(const std::string& s, ScreenRect rect, TextAlign align) {
+        DrawUiItem item;
+        item.kind = DrawUiItem::Kind::Text;
+        item.text = s;
+        item.rect = rect;
+        item.align = align;
+        item.fontSize = 48;
+        item.color = {0, 0, 0, 1};
+        return item;
+    }
+
+    // Renders and reads the frame back from the PNG the screenshot writes.
+    PixelImage frame(const RenderList& list) {
+        backend_->render(list);
+        const std::string path = (dir_ / "shot.png").string();
+        EXPECT_TRUE(backend_->saveScreenshot(path));
+        PixelImage img;
+        EXPECT_TRUE(loadImage(path, &img)) << "screenshot is not a readable PNG";
+        return img;
+    }
+    static Rgb at(const PixelImage& img, int x, int y) {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+        return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    }
+    static bool dark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; }
+    static bool blue(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
+    static bool green(Rgb c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+    static bool red(Rgb c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+
+    // Bounding box of dark pixels inside a rect: x0, y0, x1, y1; x0 > x1 when none.
+    static glm::ivec4 darkBox(const PixelImage& img, ScreenRect r, int* count = nullptr) {
+        glm::ivec4 box{img.width, img.height, -1, -1};
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+                if (dark(at(img, x, y))) {
+                    ++n;
+                    box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
+                           std::max(box.w, y)};
+                }
+        if (count) *count = n;
+        return box;
+    }
+
+    static inline Backend* backend_ = nullptr;
+    static inline std::string why_;
+    static inline fs::path dir_;
+};
+
+TEST_F(SdlBackendTest, DrawsABoxAFilledImageAndText) {
+    RenderList list = sky();
+    DrawMesh box;
+    box.world = glm::scale(glm::mat4(1), glm::vec3(2));
+    box.color = {1, 0, 0, 1};
+    list.meshes.push_back(box);
+    DrawUiItem bar = image({40, 560, 400, 100}, {0, 0, 1, 1});
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    list.ui.push_back(bar);
+    const ScreenRect label{760, 40, 480, 120};
+    list.ui.push_back(text("Field Day", label, TextAlign::Center));
+
+    const PixelImage img = frame(list);
+    ASSERT_EQ(img.width, backend_->screenWidth());
+    ASSERT_EQ(img.height, backend_->screenHeight());
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    EXPECT_TRUE(red(at(img, 640, 360)));
+    EXPECT_FALSE(red(at(img, 1200, 680)));
+    EXPECT_TRUE(blue(at(img, 60, 610)));
+    EXPECT_TRUE(blue(at(img, 230, 610)));
+    EXPECT_FALSE(blue(at(img, 250, 610)));
+    EXPECT_FALSE(blue(at(img, 420, 610)));
+    int darkPixels = 0;
+    darkBox(img, label, &darkPixels);
+    EXPECT_GT(darkPixels, 300);
+    int strayDark = 0;
+    darkBox(img, {760, 180, 480, 100}, &strayDark);
+    EXPECT_EQ(strayDark, 0);
+}
+
+TEST_F(SdlBackendTest, FillMethodsCoverTheirShare) {
+    struct Case {
+        FillMethod method;
+        float amount;
+        glm::vec2 inside, outside;  // points of the rect, 0..1, y down
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {FillMethod::Vertical, 0.5f, {0.5f, 0.75f}, {0.5f, 0.25f}},
+        {FillMethod::Radial360, 0.25f, {0.75f, 0.25f}, {0.25f, 0.25f}},
+        {FillMethod::Radial360, 0.25f, {0.75f, 0.25f}, {0.75f, 0.75f}},
+        {FillMethod::Radial360, 0.7f, {0.25f, 0.75f}, {0.25f, 0.25f}},
+        {FillMethod::None, 0.1f, {0.9f, 0.9f}, {1.5f, 0.5f}},
+    };
+    RenderList list = sky();
+    std::vector<ScreenRect> rects;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        rects.push_back({40.0f + 200.0f * static_cast<float>(i), 200, 160, 160});
+        DrawUiItem item = image(rects.back(), {0, 0, 1, 1});
+        item.fill = cases[i].method;
+        item.fillAmount = cases[i].amount;
+        list.ui.push_back(item);
+    }
+    const PixelImage img = frame(list);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const ScreenRect& r = rects[i];
+        auto px = [&](glm::vec2 p) {
+            return at(img, static_cast<int>(r.x + p.x * r.w), static_cast<int>(r.y + p.y * r.h));
+        };
+        EXPECT_TRUE(blue(px(cases[i].inside))) << "case " << i;
+        EXPECT_FALSE(blue(px(cases[i].outside))) << "case " << i;
+    }
+}
+
+TEST_F(SdlBackendTest, TextFollowsItsAlignmentAndIsCentredVertically) {
+    const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+    RenderList list = sky();
+    std::vector<ScreenRect> rects;
+    for (int i = 0; i < 3; ++i) {
+        rects.push_back({340, 60.0f + 200.0f * static_cast<float>(i), 600, 140});
+        list.ui.push_back(text("Hay", rects.back(), aligns[i]));
+    }
+    const PixelImage img = frame(list);
+    for (int i = 0; i < 3; ++i) {
+        const ScreenRect& r = rects[static_cast<size_t>(i)];
+        const glm::ivec4 box = darkBox(img, r);
+        ASSERT_LE(box.x, box.z) << "no text in row " << i;
+        const float midX = (box.x + box.z) * 0.5f, midY = (box.y + box.w) * 0.5f;
+        EXPECT_NEAR(midY, r.y + r.h * 0.5f, r.h * 0.15f) << "row " << i;
+        if (aligns[i] == TextAlign::Left) {
+            EXPECT_LT(box.x, r.x + 20);
+        } else if (aligns[i] == TextAlign::Center) {
+            EXPECT_NEAR(midX, r.x + r.w * 0.5f, 15);
+        } else {
+            EXPECT_GT(box.z, r.x + r.w - 20);
+        }
+        EXPECT_LT(box.z - box.x, 200) << "row " << i;
+    }
+}
+
+TEST_F(SdlBackendTest, ClipRoundedCornersAndRotationShapeImages) {
+    RenderList list = sky();
+    DrawUiItem clipped = image({100, 100, 400, 100}, {0, 1, 0, 1});
+    clipped.clip = {100, 100, 200, 100};
+    clipped.clipped = true;
+    list.ui.push_back(clipped);
+    DrawUiItem round = image({600, 100, 200, 200}, {0, 1, 0, 1});
+    round.cornerRadius = 60;
+    list.ui.push_back(round);
+    // A bar 300 wide turned 90 degrees stands upright.
+    DrawUiItem bar = image({850, 400, 300, 40}, {0, 1, 0, 1});
+    bar.rotationDeg = 90;
+    list.ui.push_back(bar);
+    // Turned 45 degrees counter-clockwise, its right end rises.
+    DrawUiItem tilted = image({100, 450, 300, 20}, {0, 0, 1, 1});
+    tilted.rotationDeg = 45;
+    list.ui.push_back(tilted);
+
+    const PixelImage img = frame(list);
+    EXPECT_TRUE(green(at(img, 150, 150)));
+    EXPECT_FALSE(green(at(img, 400, 150)));
+    EXPECT_TRUE(green(at(img, 700, 200)));
+    EXPECT_TRUE(green(at(img, 700, 105)));
+    EXPECT_FALSE(green(at(img, 605, 105)));
+    EXPECT_FALSE(green(at(img, 795, 295)));
+    EXPECT_TRUE(green(at(img, 1000, 300)));
+    EXPECT_FALSE(green(at(img, 870, 420)));
+    EXPECT_TRUE(blue(at(img, 250 + 80, 460 - 80)));
+    EXPECT_FALSE(blue(at(img, 250 + 80, 460 + 80)));
+}
+
+TEST_F(SdlBackendTest, CamerasClearTheirViewportsInDepthOrder) {
+    RenderList list;
+    DrawCamera base;
+    base.clearColor = {0, 1, 0, 1};
+    DrawCamera leftHalf = base;
+    leftHalf.viewport = {0, 0, 0.5f, 1};
+    leftHalf.clearColor = {0, 0, 1, 1};
+    leftHalf.depth = 1;
+    DrawCamera bottomRight = base;
+    bottomRight.viewport = {0.5f, 0, 0.5f, 0.5f};
+    bottomRight.clearColor = {1, 0, 0, 1};
+    bottomRight.depth = 2;
+    // Listed out of order on purpose: depth decides.
+    list.cameras = {bottomRight, leftHalf, base};
+    const PixelImage img = frame(list);
+    EXPECT_TRUE(blue(at(img, 100, 100)));
+    EXPECT_TRUE(blue(at(img, 100, 600)));
+    EXPECT_TRUE(green(at(img, 1000, 100)));
+    EXPECT_TRUE(red(at(img, 1000, 600)));
+}
+
+TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndOnlyTheHighestCastsBlobs) {
+    RenderList list;
+    DrawCamera cam;
+    cam.position = {0, 6, 6};
+    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+    list.cameras.push_back(cam);
+    DrawMesh ground;
+    ground.primitive = Primitive::Plane;
+    ground.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
+    ground.color = {0.8f, 0.8f, 0.8f, 1};
+    DrawMesh crate;
+    crate.world = glm::translate(glm::mat4(1), glm::vec3(0, 1.5f, 0));
+    crate.color = {1, 0, 0, 1};
+    list.meshes = {ground, crate};
+    const glm::vec4 clip = cam.projection * cam.view * glm::vec4(0, 0, 0, 1);
+    const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 1280);
+    const int sy = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * 720);
+
+    int under[3] = {};
+    for (int q = 0; q < 3; ++q) {
+        backend_->setQualityLevel(q);
+        const PixelImage img = frame(list);
+        ASSERT_EQ(img.width, 1280) << "quality " << q;
+        ASSERT_EQ(img.height, 720) << "quality " << q;
+        const glm::vec4 c = cam.projection * cam.view * glm::vec4(0, 1.5f, 0, 1);
+        EXPECT_TRUE(red(at(img, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280),
+                           static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720))))
+            << "quality " << q;
+        under[q] = at(img, sx, sy).g;
+    }
+    EXPECT_NEAR(under[0], under[1], 12);
+    EXPECT_LT(under[2], under[1] - 25);
+}
+
+TEST_F(SdlBackendTest, TexturesAndSpritesDrawTheirImageOrElseTheirColour) {
+    RenderList list = sky();
+    DrawMesh box;
+    box.world = glm::scale(glm::mat4(1), glm::vec3(2));
+    box.texture = "textures/green.png";
+    list.meshes.push_back(box);
+    DrawUiItem sprite = image({40, 40, 100, 100}, {1, 1, 1, 1});
+    sprite.sprite = "textures/green.png";
+    DrawUiItem missing = image({200, 40, 100, 100}, {0, 0, 1, 1});
+    missing.sprite = "textures/none.png";
+    list.ui = {sprite, missing};
+    const PixelImage img = frame(list);
+    const Rgb centre = at(img, 640, 360);
+    EXPECT_GT(centre.g, 100);
+    EXPECT_LT(centre.r, 40);
+    EXPECT_LT(centre.b, 40);
+    EXPECT_TRUE(green(at(img, 90, 90)));
+    EXPECT_TRUE(blue(at(img, 250, 90)));
+
+    list.meshes[0].texture = "textures/none.png";
+    list.meshes[0].color = {1, 0, 0, 1};
+    EXPECT_TRUE(red(at(frame(list), 640, 360)));
+}
+
+TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
+    RenderList list = sky();
+    GizmoBox gizmo;
+    gizmo.world = glm::scale(glm::mat4(1), glm::vec3(2));
+    list.gizmos.push_back(gizmo);
+    const glm::mat4 vp = list.cameras[0].projection * list.cameras[0].view;
+    auto screen = [&](glm::vec3 p) {
+        const glm::vec4 c = vp * glm::vec4(p, 1);
+        return glm::ivec2((c.x / c.w * 0.5f + 0.5f) * 1280, (0.5f - c.y / c.w * 0.5f) * 720);
+    };
+    PixelImage img = frame(list);
+    // The wire box's front edge is drawn; its middle is left open.
+    int onEdge = 0;
+    const glm::ivec2 a = screen({-1, 1, 1}), b = screen({1, 1, 1});
+    for (int x = a.x + 10; x < b.x - 10; ++x)
+        for (int dy = -2; dy <= 2; ++dy) onEdge += green(at(img, x, a.y + dy)) ? 1 : 0;
+    EXPECT_GT(onEdge, b.x - a.x - 30);
+    EXPECT_FALSE(green(at(img, 640, 360)));
+
+    list.gizmos.clear();
+    DrawParticle dust;
+    dust.position = {0, 0, 0};
+    dust.size = 1;
+    dust.color = {1, 1, 1, 1};
+    list.particles.push_back(dust);
+    DrawTrail furrow;
+    furrow.points = {{-3, -1, 0}, {0, -1, 0}, {3, -1, 0}};
+    furrow.width = 1;
+    furrow.color = {0, 0, 0, 1};
+    list.trails.push_back(furrow);
+    img = frame(list);
+    const Rgb centre = at(img, 640, 360);
+    EXPECT_GT(centre.r + centre.g + centre.b, 3 * 235);
+    const glm::ivec2 t = screen({2, -1, 0});
+    EXPECT_TRUE(dark(at(img, t.x, t.y)));
+    const glm::ivec2 off = screen({2, -1, 1});
+    EXPECT_FALSE(dark(at(img, off.x, off.y)));
+}
+
+TEST_F(SdlBackendTest, OverlayLinesDrawTopLeftOverTheUi) {
+    RenderList list = sky();
+    list.ui.push_back(image({0, 0, 1280, 720}, {1, 1, 1, 1}));
+    // The overlay sits on a darkened panel with light text.
+    auto shaded = [](const PixelImage& img, ScreenRect r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+                n += at(img, x, y).r < 160 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shaded(frame(list), {0, 0, 200, 40}), 0);
+    list.overlayLines = {"fps 60", "meshes 2"};
+    const PixelImage img = frame(list);
+    EXPECT_GT(shaded(img, {0, 0, 200, 40}), 2000);
+    EXPECT_EQ(shaded(img, {600, 300, 300, 100}), 0);
+    int lightText = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) lightText += at(img, x, y).r > 200 ? 1 : 0;
+    EXPECT_GT(lightText, 30);
+}
+
+}  // namespace
+}  // namespace eng
