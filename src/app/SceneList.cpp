@@ -8,8 +8,6 @@ std::vector<eng::BuildEntry> sceneList() {
         {"Splash", "splash.json"},
         {"SplashScreen", "splash_screen.json"},
         {"MainMenu Scene", "main_menu.json"},
-        {"Before Farming", "before_farming.json"},
-        {"Gameplay Scene", "gameplay.json"},
     };
 }
 

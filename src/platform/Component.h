@@ -19,6 +19,7 @@
 #include "platform/Fields.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
+#include "platform/TypeRegistry.h"
 #include "platform/Value.h"
 
 namespace eng {

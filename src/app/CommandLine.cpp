@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace fd {
+
+const char* usageText() {
+    return "usage: fieldday [--data-dir DIR] [--headless] [--fixed-dt S] [--max-seconds S]\n"
+           "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
+           "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
+           "                [--ads SETTINGS] [--seed N]\n";
+}
+
+namespace {
+
+bool toFloat(const std::string& s, float& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+bool toInt(const std::string& s, int& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+}  // namespace
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](std::string msg) -> std::optional<Options> {
+        if (error) *error = std::move(msg);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--fixed-dt") {
+            if (!value(v) || !toFloat(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
+                return fail("--fixed-dt needs seconds between 0 and 1");
+        } else if (a == "--max-seconds") {
+            if (!value(v) || !toFloat(v, o.maxSeconds) || o.maxSeconds <= 0)
+                return fail("--max-seconds needs a positive number of seconds");
+        } else if (a == "--until-scene") {
+            if (!value(o.untilScene) || o.untilScene.empty()) return fail("--until-scene needs a scene name");
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--mode") {
+            if (!value(v) || !toInt(v, o.mode) || o.mode < 1 || o.mode > 10)
+                return fail("--mode needs a mode number from 1 to 10");
+        } else if (a == "--level") {
+            if (!value(v) || !toInt(v, o.level) || o.level < 1 || o.level > 5)
+                return fail("--level needs a level number from 1 to 5");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (a == "--at") {
+            if (!value(v) || !toFloat(v, o.screenshotAt) || o.screenshotAt < 0)
+                return fail("--at needs seconds of game time");
+        } else if (a == "--window") {
+            size_t x = 0;
+            if (!value(v) || (x = v.find('x')) == std::string::npos || !toInt(v.substr(0, x), o.windowWidth) ||
+                !toInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 160 || o.windowHeight < 120 ||
+                o.windowWidth > 16384 || o.windowHeight > 16384)
+                return fail("--window needs a size such as 1280x720");
+        } else if (a == "--ads") {
+            if (!value(o.ads) || o.ads.empty()) return fail("--ads needs settings such as fill=0.9,latency=0.5 or off");
+        } else if (a == "--seed") {
+            int s = 0;
+            if (!value(v) || !toInt(v, s) || s < 0) return fail("--seed needs a whole number");
+            o.seed = static_cast<unsigned>(s);
+        } else {
+            return fail(fmt::format("unknown argument \"{}\"", a));
+        }
+    }
+    if (!o.screenshot.empty() && o.screenshotAt < 0) return fail("--screenshot needs --at S");
+    if (o.screenshot.empty() && o.screenshotAt >= 0) return fail("--at goes with --screenshot");
+    if (o.scene.empty() && (o.mode || o.level)) return fail("--mode and --level go with --scene");
+    return o;
+}
+
+}  // namespace fd

@@ -1,0 +1,29 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+struct Options {
+    std::string dataDir;  // empty: the per-user data folder
+    bool headless = false;
+    float fixedDt = 0;    // 0: real time (headless defaults to 1/60)
+    float maxSeconds = 0; // 0: no limit
+    std::string untilScene;
+    std::string scene;
+    int mode = 0, level = 0;
+    std::string screenshot;
+    float screenshotAt = -1;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    std::string ads;
+    unsigned seed = 1;
+};
+
+// Parses argv. On an error returns nothing and sets *error to one line.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string* error);
+const char* usageText();
+
+}  // namespace fd

@@ -1,0 +1,111 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fmt/format.h>
+
+#include "app/GameTypes.h"
+#include "app/SceneList.h"
+#include "model/LevelManager.h"
+#include "platform/NullBackend.h"
+
+#ifdef FD_HAVE_WINDOW
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+namespace fd {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "fieldday";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/fieldday";
+    return std::filesystem::current_path() / "fieldday-data";
+}
+
+std::unique_ptr<eng::Engine> makeGameEngine(const Options& o, std::unique_ptr<eng::Backend> backend) {
+    eng::EngineConfig cfg;
+    cfg.assetsDir = FD_ASSETS_DIR;
+    if (const char* a = std::getenv("FIELDDAY_ASSETS"); a && *a) cfg.assetsDir = a;
+    cfg.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    cfg.buildList = sceneList();
+    cfg.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
+    if (!backend) backend = std::make_unique<eng::NullBackend>();
+    auto engine = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
+    registerGameTypes(engine->types());
+    return engine;
+}
+
+bool startGame(eng::Engine& engine, const Options& o, std::string* why) {
+    if (!engine.scenes().loadNow("Launch", why)) return false;
+    if (o.scene.empty()) return true;
+    if (engine.scenes().indexOf(o.scene) < 0) {
+        if (why) *why = fmt::format("scene \"{}\" is not in the build list", o.scene);
+        return false;
+    }
+    // Straight into a scene, as if the menu had chosen: the holders of the launch scene are
+    // already persistent.
+    if (LevelManager::instance) {
+        if (o.mode) LevelManager::instance->mode = static_cast<LevelManager::Mode>(o.mode);
+        if (o.level) LevelManager::instance->level = static_cast<LevelManager::Level>(o.level);
+        if (o.scene == LevelManager::gameplay) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
+    }
+    return engine.scenes().loadNow(o.scene, why);
+}
+
+int runGame(const Options& o) {
+    std::unique_ptr<eng::Backend> backend;
+    if (!o.headless) {
+#ifdef FD_HAVE_WINDOW
+        std::string why;
+        eng::WindowSettings ws{o.windowWidth, o.windowHeight, o.fullscreen};
+        backend = eng::makeSdlBackend(ws, &why);
+        if (!backend) {
+            std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
+            return 1;
+        }
+#else
+        std::fprintf(stderr, "fieldday: this build has no window; use --headless\n");
+        return 1;
+#endif
+    }
+    auto engine = makeGameEngine(o, std::move(backend));
+    std::string why;
+    if (!startGame(*engine, o, &why)) {
+        std::fprintf(stderr, "fieldday: %s\n", why.c_str());
+        return 1;
+    }
+    bool shot = false;
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        double real = 0;
+        if (engine->backend().headless()) {
+            real = 0;
+        } else {
+            engine->backend().waitFrame(engine->platform().targetFrameRate());
+            auto now = std::chrono::steady_clock::now();
+            real = std::min(0.25, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        engine->runFrame(real);
+        if (!o.screenshot.empty() && !shot && engine->time().time() >= o.screenshotAt) {
+            shot = true;
+            if (!engine->backend().saveScreenshot(o.screenshot)) {
+                std::fprintf(stderr, "fieldday: screenshot not saved to %s\n", o.screenshot.c_str());
+                return 1;
+            }
+        }
+        if (!o.untilScene.empty() && engine->activeScene() && engine->activeScene()->name() == o.untilScene)
+            return 0;
+        if (engine->quitRequested()) return 0;
+        if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
+            if (!o.untilScene.empty()) {
+                std::fprintf(stderr, "fieldday: \"%s\" not reached in %.1f s of game time\n", o.untilScene.c_str(),
+                             o.maxSeconds);
+                return 3;
+            }
+            return 0;
+        }
+    }
+}
+
+}  // namespace fd
