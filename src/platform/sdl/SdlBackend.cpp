@@ -43,6 +43,8 @@ class SdlSubsystems {
     bool init(std::string* why) {
         // Phones keep the game landscape either way up.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        // Sharp pixels on high-DPI Windows screens; other systems ignore it.
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             *why = std::string("no display: ") + SDL_GetError();
             return false;
@@ -155,6 +157,7 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
 
     gpu_ = std::make_unique<Gpu>(assets);
     glGetIntegerv(GL_MAX_SAMPLES, &gpu_->maxSamples);
+    spdlog::debug("GL allows {} samples", gpu_->maxSamples);
     std::string fontWhy;
     if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy))
         spdlog::error("{}; texts will not show", fontWhy);
