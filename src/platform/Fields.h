@@ -31,6 +31,13 @@ struct Sprite {
     bool operator==(const Sprite&) const = default;
 };
 
+// A material by name, defined in assets/materials.json (colour and optional texture).
+struct Material {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+    bool operator==(const Material&) const = default;
+};
+
 // Type-erased slot for a reference field. `set` gets the object the path named (and the
 // component on it when the path had '#Type'); it returns false when the target does not fit.
 struct RefSlot {
@@ -57,6 +64,8 @@ public:
     virtual void field(std::string_view name, std::vector<std::string>& v) = 0;
     virtual void field(std::string_view name, std::vector<glm::vec3>& v) = 0;
     virtual void field(std::string_view name, std::vector<Sprite>& v) = 0;
+    virtual void field(std::string_view name, Material& v) = 0;
+    virtual void field(std::string_view name, std::vector<Material>& v) = 0;
     virtual void field(std::string_view name, std::vector<Binding>& v) = 0;
     virtual void refField(std::string_view name, RefSlot slot) = 0;
     // A list of references: `resize` then `at(i)` gives each element's slot.

@@ -151,6 +151,10 @@ public:
     void field(std::string_view name, std::vector<Sprite>& v) override {
         list(name, v, &JsonFieldReader::toSprite);
     }
+    void field(std::string_view name, Material& v) override { named(name, v.name); }
+    void field(std::string_view name, std::vector<Material>& v) override {
+        list(name, v, &JsonFieldReader::toMaterial);
+    }
     void field(std::string_view name, std::vector<Binding>& v) override {
         auto* j = take(name);
         if (!j) return;
@@ -214,6 +218,10 @@ private:
     }
     static bool toVec3(const json& j, glm::vec3& o) { return readVec(j, &o.x, 3); }
     static bool toSprite(const json& j, Sprite& o) {
+        if (j.is_null()) return (o.name.clear(), true);
+        return j.is_string() ? (o.name = j.get<std::string>(), true) : false;
+    }
+    static bool toMaterial(const json& j, Material& o) {
         if (j.is_null()) return (o.name.clear(), true);
         return j.is_string() ? (o.name = j.get<std::string>(), true) : false;
     }

@@ -1,0 +1,43 @@
+#pragma once
+// A rigid body in the ground plane (world x and z; y is height and only visual). Drag is
+// linear damping; a kinematic body is held still by the physics and follows its transform.
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+namespace eng {
+
+class RigidBody : public Component {
+public:
+    float mass = 1000.0f;
+    float angularDrag = 2.0f;
+
+    float drag() const { return drag_; }
+    void setDrag(float d);
+    bool isKinematic() const { return kinematic_; }
+    void setKinematic(bool k);
+
+    // World velocity in the ground plane as (x, 0, z), and the turn rate about y (rad/s).
+    glm::vec3 velocity() const;
+    void setVelocity(const glm::vec3& v);
+    float angularVelocity() const;
+    void setAngularVelocity(float w);
+    // A force (newtons) in the ground plane at the centre of mass, and a torque about y.
+    void addForce(const glm::vec3& f);
+    void addTorque(float t);
+
+    void fields(FieldVisitor& v) override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    float drag_ = 0.05f;
+    bool kinematic_ = false;
+    void* body_ = nullptr;  // the Box2D body, owned by the physics system
+};
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+// Tweens of a transform's local position, rotation and scale. A tween runs on scaled game
+// time after the sequences (frame step 7) and ends by itself; a tween on a destroyed object
+// is dropped. The default easing is OutQuad.
+#include <memory>
+
+#include "platform/Component.h"
+
+namespace eng {
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuint, OutQuint,
+                  InOutQuint, OutBack };
+constexpr Ease kDefaultEase = Ease::OutQuad;
+float applyEase(Ease e, float t);  // t in 0..1
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Engine;
+class Transform;
+
+// A handle to a running tween; tests false once it ended or was killed.
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    explicit operator bool() const { return !state_.expired(); }
+    void kill();
+    void pause();
+    void play();
+
+private:
+    friend class TweenSystem;
+    std::weak_ptr<struct TweenState> state_;
+};
+
+struct TweenOptions {
+    Ease ease = kDefaultEase;
+    int loops = 1;  // -1 repeats for ever
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;  // `to` is added to the start value
+};
+
+// Starting a tween reads the start value now.
+TweenHandle tweenLocalPosition(Transform& t, const glm::vec3& to, float seconds, TweenOptions o = {});
+// Rotation to Euler angles (degrees), turning the short way.
+TweenHandle tweenLocalRotation(Transform& t, const glm::vec3& eulerTo, float seconds, TweenOptions o = {});
+TweenHandle tweenLocalScale(Transform& t, const glm::vec3& to, float seconds, TweenOptions o = {});
+
+// A tween set up in scene data on its own object, played and paused by the game.
+class TweenAnimation : public Component {
+public:
+    enum class Kind { LocalMove = 0, LocalRotate = 1, Scale = 2 };
+    Kind animationType = Kind::LocalRotate;
+    glm::vec3 endValue{0.0f};
+    float duration = 1.0f;
+    Ease ease = kDefaultEase;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;
+    bool autoPlay = false;
+
+    void DOPlay();
+    void DOPause();
+    void DORestart();
+    bool isPlaying() const;
+
+    void fields(FieldVisitor& v) override;
+    static void describe(TypeBuilder<TweenAnimation>& b);
+
+protected:
+    void onFirstFrame() override;
+    void onDestroy() override;
+
+private:
+    TweenHandle handle_;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// The kit's follow camera: trails its target from behind and above at followDistance,
+// smoothing position and look. Moves after the tweens, before render.
+#include "platform/Component.h"
+
+namespace eng {
+
+class FollowCamera : public Component {
+public:
+    Ref<SceneObject> target;
+    float followDistance = 7.0f;
+    float height = 3.2f;
+    float positionDamping = 4.0f;  // 1/s
+    float lookHeight = 1.2f;
+
+    // Jumps to the resting pose behind the target (a new target, a scene start).
+    void snap();
+    void follow(float dt);
+
+    void fields(FieldVisitor& v) override;
+
+protected:
+    void onFirstFrame() override { snap(); }
+};
+
+}  // namespace eng
