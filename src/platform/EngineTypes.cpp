@@ -2,6 +2,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FadeOnShow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -21,6 +22,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<PointerEvents>("PointerEvents");
     types.add<Slider>("Slider");
     types.add<ScrollRect>("ScrollRect");
+    types.add<FadeOnShow>("FadeOnShow");
 }
 
 }  // namespace eng
