@@ -4,6 +4,8 @@
 
 #include "platform/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 
 namespace eng {
@@ -37,6 +39,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->running_ = true;
     registerEngineTypes(types_);
+    addSystem<TweenSystem>(*this);
+    addSystem<RenderSystem>(*this);
 }
 
 Engine::~Engine() {
@@ -282,6 +286,10 @@ void Engine::runFrame(double realSeconds) {
 
     // 1. platform events, SDK callbacks, widget pointer events.
     backend_->pollInput(input_);
+    if (!queuedPointers_.empty()) {
+        input_.pointers.insert(input_.pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
+        queuedPointers_.clear();
+    }
     mainThread_.drain();
     ui_->handlePointers(input_.pointers);
     // 2. scene load

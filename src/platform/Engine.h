@@ -58,6 +58,9 @@ public:
     Backend& backend() { return *backend_; }
     AudioOutput& audio() { return backend_->audio(); }
     const InputFrame& input() const { return input_; }
+    // Pointer events that join the next frame's platform events, through the same widget
+    // path as the mouse (the autoplay bot's touches).
+    void queuePointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
 
     // Pauses or resumes all audio; separate from time.
     void setAudioPaused(bool paused);
@@ -149,6 +152,7 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     InputFrame input_;
+    std::vector<PointerEvent> queuedPointers_;
     bool audioPaused_ = false;
     float physicsAccumulator_ = 0;
 };

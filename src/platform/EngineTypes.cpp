@@ -1,11 +1,16 @@
 #include "platform/TypeRegistry.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShowWith.h"
 #include "platform/ui/Slider.h"
 
 namespace eng {
@@ -22,7 +27,14 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<PointerEvents>("PointerEvents");
     types.add<Slider>("Slider");
     types.add<ScrollRect>("ScrollRect");
+    types.add<Renderer>("Renderer");
+    types.add<Camera>("Camera");
+    types.add<AudioListener>("AudioListener");
+    types.add<ParticleObject>("ParticleObject");
+    types.add<TrailEmitter>("TrailEmitter");
+    types.add<TweenAnimation>("TweenAnimation");
     types.add<FadeOnShow>("FadeOnShow");
+    types.add<ShowWith>("ShowWith");
 }
 
 }  // namespace eng
