@@ -10,7 +10,7 @@ namespace eng {
 void FadeOnShow::apply() {
     if (auto* img = object().getComponent<Image>()) {
         float t = std::clamp(progress(), 0.0f, 1.0f);
-        img->color.a = from + (to - from) * t;
+        img->color.w = from + (to - from) * t;
     }
 }
 

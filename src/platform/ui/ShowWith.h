@@ -3,7 +3,7 @@
 // shown (so a strip of shared widgets scales in with whichever panel it belongs to).
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 
