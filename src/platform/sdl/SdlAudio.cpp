@@ -42,6 +42,8 @@ class MixerDevice {
     ~MixerDevice() {
         if (device_) Mix_CloseAudio();
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The last user of SDL lets it close its system connections (D-Bus) too.
+        if (subsystem_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     MixerDevice() = default;
     MixerDevice(const MixerDevice&) = delete;

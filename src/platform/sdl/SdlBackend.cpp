@@ -60,6 +60,8 @@ class SdlSubsystems {
     }
     ~SdlSubsystems() {
         if (flags_) SDL_QuitSubSystem(flags_);
+        // The last user of SDL lets it close its system connections (D-Bus) too.
+        if (flags_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     SdlSubsystems() = default;
     SdlSubsystems(const SdlSubsystems&) = delete;
