@@ -1,10 +1,10 @@
 #include "platform/sdl/FontAtlas.h"
 
+#include "platform/sdl/AssetFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -90,12 +90,10 @@ std::vector<std::uint32_t> decodeUtf8(std::string_view text) {
 }
 
 bool FontAtlas::load(const std::string& ttfPath, std::string* why) {
-    std::ifstream file(ttfPath, std::ios::binary);
-    if (!file) {
+    if (!readAssetFile(ttfPath, &fontData_)) {
         if (why) *why = "cannot open font " + ttfPath;
         return false;
     }
-    fontData_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (fontData_.empty() || !stbtt_InitFont(&info, fontData_.data(), 0)) {
         if (why) *why = ttfPath + " is not a TrueType font";

@@ -21,13 +21,17 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "platform/sdl/AssetFile.h"
 #include "platform/sdl/ImageIo.h"
 
 namespace eng {
 
 bool loadImage(const std::string& path, PixelImage* out) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    std::vector<unsigned char> bytes;
+    if (!readAssetFile(path, &bytes) || bytes.empty()) return false;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return false;
     out->width = w;
     out->height = h;
