@@ -8,10 +8,10 @@ namespace eng {
 
 GLuint TextureCache::get(const std::string& path, bool repeat) {
     if (path.empty()) return 0;
-    std::string key = repeat ? path + "#repeat" : path;
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second.id();
+    auto& textures = repeat ? repeating_ : clamped_;
+    if (auto it = textures.find(path); it != textures.end()) return it->second.id();
 
-    gl::Texture& slot = textures_[std::move(key)];
+    gl::Texture& slot = textures[path];
     PixelImage image;
     if (!loadImage(root_ + "/" + path, &image)) {
         spdlog::warn("texture {} not found under {}; drawing its colour only", path, root_);

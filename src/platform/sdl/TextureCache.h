@@ -21,7 +21,8 @@ class TextureCache {
 
   private:
     std::string root_;
-    std::unordered_map<std::string, gl::Texture> textures_;
+    // Looked up every draw: keyed by the plain path, one map per wrap mode.
+    std::unordered_map<std::string, gl::Texture> repeating_, clamped_;
 };
 
 }  // namespace eng
