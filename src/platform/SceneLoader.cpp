@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -38,6 +39,7 @@ struct Context {
     std::vector<PendingRef> refs;
     std::vector<PendingBinding> bindings;
     int depth = 0;
+    std::vector<std::string> prefabChain;  // prefabs being expanded, outermost first
 
     void error(const std::string& where, const std::string& what) {
         errors.push_back(fmt::format("{}: {}", where, what));
@@ -382,12 +384,34 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
     std::string where = ctx.file + ": " + parentPath + "/" + inRaw["name"].get<std::string>();
     json expanded;
     const json* in = &inRaw;
+    // Pops this object's prefab off the chain on every way out.
+    struct ChainScope {
+        std::vector<std::string>* chain = nullptr;
+        ~ChainScope() {
+            if (chain) chain->pop_back();
+        }
+    } scope;
     if (inRaw.contains("prefab")) {
+        // A prefab inside its own expansion would nest without end: name the loop instead.
+        if (inRaw["prefab"].is_string()) {
+            std::string prefabName = inRaw["prefab"].get<std::string>();
+            auto& chain = ctx.prefabChain;
+            if (std::find(chain.begin(), chain.end(), prefabName) != chain.end()) {
+                std::string loop;
+                for (const auto& p : chain) loop += p + " > ";
+                ctx.error(where + ".prefab",
+                          fmt::format("prefab \"{}\" includes itself ({}{})", prefabName, loop, prefabName));
+                --ctx.depth;
+                return;
+            }
+        }
         if (!expandPrefab(loader, ctx, inRaw, expanded, where)) {
             --ctx.depth;
             return;
         }
         in = &expanded;
+        ctx.prefabChain.push_back(inRaw["prefab"].get<std::string>());
+        scope.chain = &ctx.prefabChain;
     }
     std::string name = (*in)["name"].get<std::string>();
     if (!in->contains("repeat")) {
@@ -411,7 +435,7 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
     }
     if (ok && r.contains("step")) ok = readVec(r["step"], &step.x, 3);
     if (ok && r.contains("stepRow")) ok = readVec(r["stepRow"], &stepRow.x, 3);
-    if (!ok || cols < 1 || rows < 1 || cols * rows > 10000) {
+    if (!ok || cols < 1 || rows < 1 || static_cast<long long>(cols) * rows > 10000) {
         ctx.error(where + ".repeat", "expected {\"count\": N or [columns, rows], \"step\": [x, y, z]} with 1 to 10000 copies");
         --ctx.depth;
         return;
@@ -571,7 +595,7 @@ const json* SceneLoader::prefab(const std::string& name, std::string* why) {
 }
 
 std::vector<std::string> SceneLoader::build(const json& doc, Scene& scene, const std::string& file) {
-    Context ctx{engine_, scene, file, {}, {}, {}, 0};
+    Context ctx{engine_, scene, file, {}, {}, {}, 0, {}};
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.error(file, "expected {\"objects\": [...]}");
         return ctx.errors;
