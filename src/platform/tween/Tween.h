@@ -2,14 +2,26 @@
 // Tweens of a transform's local position, rotation and scale. A tween runs on scaled game
 // time after the sequences (frame step 7) and ends by itself; a tween on a destroyed object
 // is dropped. The default easing is OutQuad.
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "platform/Component.h"
 
 namespace eng {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuint, OutQuint,
-                  InOutQuint, OutBack };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    OutBack
+};
 constexpr Ease kDefaultEase = Ease::OutQuad;
 float applyEase(Ease e, float t);  // t in 0..1
 
@@ -20,14 +32,15 @@ class Transform;
 
 // A handle to a running tween; tests false once it ended or was killed.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     explicit operator bool() const { return !state_.expired(); }
     void kill();
     void pause();
     void play();
+    bool paused() const;
 
-private:
+  private:
     friend class TweenSystem;
     std::weak_ptr<struct TweenState> state_;
 };
@@ -40,14 +53,17 @@ struct TweenOptions {
 };
 
 // Starting a tween reads the start value now.
-TweenHandle tweenLocalPosition(Transform& t, const glm::vec3& to, float seconds, TweenOptions o = {});
-// Rotation to Euler angles (degrees), turning the short way.
-TweenHandle tweenLocalRotation(Transform& t, const glm::vec3& eulerTo, float seconds, TweenOptions o = {});
+TweenHandle tweenLocalPosition(Transform& t, const glm::vec3& to, float seconds,
+                               TweenOptions o = {});
+// Rotation to Euler angles (degrees), turning the short way. Relative angles are added to the
+// start's and turned in full, so a relative 360 about y spins once.
+TweenHandle tweenLocalRotation(Transform& t, const glm::vec3& eulerTo, float seconds,
+                               TweenOptions o = {});
 TweenHandle tweenLocalScale(Transform& t, const glm::vec3& to, float seconds, TweenOptions o = {});
 
 // A tween set up in scene data on its own object, played and paused by the game.
 class TweenAnimation : public Component {
-public:
+  public:
     enum class Kind { LocalMove = 0, LocalRotate = 1, Scale = 2 };
     Kind animationType = Kind::LocalRotate;
     glm::vec3 endValue{0.0f};
@@ -66,12 +82,16 @@ public:
     void fields(FieldVisitor& v) override;
     static void describe(TypeBuilder<TweenAnimation>& b);
 
-protected:
+  protected:
     void onFirstFrame() override;
     void onDestroy() override;
 
-private:
+  private:
     TweenHandle handle_;
+    // The pose before the first play, for DORestart.
+    bool hasStart_ = false;
+    glm::vec3 startPosition_{0.0f}, startScale_{1.0f};
+    glm::quat startRotation_{1, 0, 0, 0};
 };
 
 }  // namespace eng
