@@ -1,7 +1,16 @@
 #pragma once
 // Turns the scene's renderers, cameras, particles and trails into the render list, and
 // advances particles and trails once a frame (after the cameras follow).
+//
+// The engine's axes are left-handed as the scene data is written (x right, y up, z forward);
+// GL's are right-handed. The render list is therefore in display space, the world mirrored
+// in x: a mesh's world matrix W goes out as M W M with M = diag(-1, 1, 1), which keeps the
+// triangles front-facing and puts the camera's right on the screen's right. Systems that run
+// before this one write world space into the list and it converts them with the rest;
+// systems after it use toDisplay().
+#include <glm/glm.hpp>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/System.h"
@@ -9,6 +18,9 @@
 namespace eng {
 
 class Engine;
+class Camera;
+class ParticleObject;
+class TrailEmitter;
 
 struct MaterialDef {
     glm::vec4 color{1.0f};
@@ -16,18 +28,34 @@ struct MaterialDef {
 };
 
 class RenderSystem : public System {
-public:
+  public:
     explicit RenderSystem(Engine& engine);
     void beforeDestroys(float dt) override;
     void collectRender(RenderList& out) override;
 
-    // Materials from assets/materials.json; an unknown name draws magenta.
+    // Materials from assets/materials.json, read on first use; an unknown name draws
+    // magenta (and is reported once).
     const MaterialDef& material(const std::string& name) const;
-    bool hasMaterial(const std::string& name) const { return materials_.count(name) > 0; }
+    bool hasMaterial(const std::string& name) const;
+    size_t materialCount() const;
 
-private:
+    // The camera tagged "MainCamera", else the first enabled camera; null when none.
+    Camera* mainCamera() const;
+
+    // World space to the render list's display space.
+    static glm::mat4 toDisplay(const glm::mat4& world);
+    static glm::vec3 toDisplay(const glm::vec3& world);
+
+  private:
+    static void advance(ParticleObject& p, float dt);
+    static void advance(TrailEmitter& e);
+    void loadMaterials() const;
+    void reportOnce(const std::string& key, const std::string& line) const;
+
     Engine& engine_;
-    std::map<std::string, MaterialDef> materials_;
+    mutable bool materialsLoaded_ = false;
+    mutable std::map<std::string, MaterialDef> materials_;
+    mutable std::set<std::string> reported_;
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ struct Shape {
 };
 
 class Renderer : public Component {
-public:
+  public:
     std::vector<Shape> shapes;
     std::vector<Material> materials;  // names from assets/materials.json
     bool shadow = true;

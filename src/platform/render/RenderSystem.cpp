@@ -1,0 +1,314 @@
+#include "platform/render/RenderSystem.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <algorithm>
+#include <cmath>
+
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr glm::vec4 kMissingColor{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr int kMaxSpawnPerFrame = 500;  // a long hitch does not flood the screen
+
+glm::mat4 mirrorX() {
+    return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
+}
+
+bool parseColor(const json& j, glm::vec4& out) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+            const std::string byte = s.substr(1 + 2 * i, 2);
+            if (byte.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+            c[i] = static_cast<float>(std::stoi(byte, nullptr, 16)) / 255.0f;
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+// A small generator per particle object, so a spray looks the same on every run.
+float nextRandom(unsigned& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state & 0xffffffu) / static_cast<float>(0x1000000);
+}
+
+glm::mat4 shapeMatrix(const Shape& s) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), s.position);
+    m *= glm::mat4_cast(quatFromEulerDegrees(s.rotation));
+    return glm::scale(m, s.scale);
+}
+
+DrawTrail trailOf(const TrailEmitter& e, const std::deque<glm::vec3>& points) {
+    DrawTrail d;
+    d.points.reserve(points.size() + 1);
+    for (const auto& p : points) d.points.push_back(RenderSystem::toDisplay(p));
+    d.width = e.width;
+    d.color = e.color;
+    return d;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+
+void RenderSystem::advance(ParticleObject& p, float dt) {
+    auto& list = p.particles_;
+    if (!p.isActiveAndEnabled()) {
+        list.clear();
+        p.carry_ = 0;
+        return;
+    }
+    const float life = std::max(p.lifetime, 1e-3f);
+    for (auto& q : list) {
+        q.vel.y -= p.gravity * dt;
+        q.pos += q.vel * dt;
+        q.age += dt;
+    }
+    std::erase_if(list, [&](const auto& q) { return q.age >= life; });
+
+    p.carry_ += std::max(p.rate, 0.0f) * dt;
+    const int spawn = std::min(static_cast<int>(p.carry_), kMaxSpawnPerFrame);
+    p.carry_ -= std::floor(p.carry_);
+    if (spawn <= 0) return;
+    const Transform& t = p.transform();
+    const glm::vec3 origin = t.position(), forward = t.forward(), right = t.right(), up = t.up();
+    const float spread = glm::radians(std::clamp(p.spread, 0.0f, 180.0f));
+    for (int i = 0; i < spawn; ++i) {
+        const float theta = spread * std::sqrt(nextRandom(p.rng_));
+        const float phi = glm::two_pi<float>() * nextRandom(p.rng_);
+        const glm::vec3 side = right * std::cos(phi) + up * std::sin(phi);
+        const glm::vec3 dir = forward * std::cos(theta) + side * std::sin(theta);
+        const float speed = p.speed * (0.85f + 0.3f * nextRandom(p.rng_));
+        list.push_back({origin, dir * speed, 0.0f});
+    }
+}
+
+void RenderSystem::advance(TrailEmitter& e) {
+    auto& live = e.points_;
+    if (!e.isActiveAndEnabled() || !e.emitting) {
+        // Stopping leaves the furrow where it is; a new start begins a new one.
+        if (live.size() >= 2) e.finished_.push_back(std::move(live));
+        live.clear();
+        return;
+    }
+    const glm::vec3 p = e.transform().position();
+    if (live.empty() || glm::distance(p, live.back()) > e.minVertexDistance) live.push_back(p);
+    // The oldest points go first once the cap is reached, finished runs before the live one.
+    size_t total = live.size();
+    for (auto& f : e.finished_) total += f.size();
+    while (total > e.maxPoints && !e.finished_.empty()) {
+        total -= e.finished_.front().size();
+        e.finished_.erase(e.finished_.begin());
+    }
+    while (live.size() > e.maxPoints) live.pop_front();
+}
+
+glm::mat4 RenderSystem::toDisplay(const glm::mat4& world) {
+    return mirrorX() * world * mirrorX();
+}
+glm::vec3 RenderSystem::toDisplay(const glm::vec3& world) {
+    return {-world.x, world.y, world.z};
+}
+
+void RenderSystem::reportOnce(const std::string& key, const std::string& line) const {
+    if (reported_.insert(key).second) engine_.log().errorLine(line);
+}
+
+void RenderSystem::loadMaterials() const {
+    if (materialsLoaded_) return;
+    materialsLoaded_ = true;
+    const auto file = engine_.assetsDir() / "materials.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        reportOnce("file", fmt::format("{}: cannot read the materials; shapes draw magenta",
+                                       file.string()));
+        return;
+    }
+    json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("materials") ||
+        !doc["materials"].is_object()) {
+        reportOnce("file", fmt::format("{}: expected {{\"materials\": {{\"name\": {{\"color\": "
+                                       "\"#rrggbb\"}}, ...}}}}; shapes draw magenta",
+                                       file.string()));
+        return;
+    }
+    std::vector<std::string> bad;
+    for (auto& [name, entry] : doc["materials"].items()) {
+        MaterialDef def;
+        bool ok =
+            entry.is_object() && entry.contains("color") && parseColor(entry["color"], def.color);
+        if (ok && entry.contains("texture")) {
+            ok = entry["texture"].is_string();
+            if (ok) def.texture = entry["texture"].get<std::string>();
+        }
+        if (ok)
+            materials_[name] = def;
+        else
+            bad.push_back(name);
+    }
+    if (!bad.empty())
+        reportOnce("file", fmt::format("{}: materials {} need a \"color\" (\"#rrggbb[aa]\" or "
+                                       "[r, g, b, a]) and an optional \"texture\" path; they draw "
+                                       "magenta",
+                                       file.string(), fmt::join(bad, ", ")));
+}
+
+const MaterialDef& RenderSystem::material(const std::string& name) const {
+    loadMaterials();
+    if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+    reportOnce("material:" + name,
+               fmt::format("no material \"{}\" in materials.json; it draws magenta", name));
+    // Cached under its own name so the next lookup is quiet and quick.
+    return materials_[name] = MaterialDef{kMissingColor, {}};
+}
+
+bool RenderSystem::hasMaterial(const std::string& name) const {
+    loadMaterials();
+    auto it = materials_.find(name);
+    return it != materials_.end() && it->second.color != kMissingColor;
+}
+
+size_t RenderSystem::materialCount() const {
+    loadMaterials();
+    return static_cast<size_t>(std::count_if(materials_.begin(), materials_.end(), [](auto& kv) {
+        return kv.second.color != kMissingColor;
+    }));
+}
+
+Camera* RenderSystem::mainCamera() const {
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    engine_.forEachComponent([&](Component& c) {
+        auto* cam = dynamic_cast<Camera*>(&c);
+        if (!cam || !cam->isActiveAndEnabled()) return;
+        if (!first) first = cam;
+        if (!tagged && cam->object().tag == "MainCamera") tagged = cam;
+    });
+    return tagged ? tagged : first;
+}
+
+void RenderSystem::beforeDestroys(float dt) {
+    engine_.forEachComponent([&](Component& c) {
+        if (auto* p = dynamic_cast<ParticleObject*>(&c))
+            advance(*p, dt);
+        else if (auto* e = dynamic_cast<TrailEmitter*>(&c))
+            advance(*e);
+    });
+}
+
+void RenderSystem::collectRender(RenderList& out) {
+    // What earlier systems wrote is in world space; it turns into display space with ours.
+    const size_t meshes0 = out.meshes.size(), particles0 = out.particles.size();
+    const size_t trails0 = out.trails.size(), gizmos0 = out.gizmos.size();
+    for (size_t i = 0; i < meshes0; ++i) out.meshes[i].world = toDisplay(out.meshes[i].world);
+    for (size_t i = 0; i < particles0; ++i)
+        out.particles[i].position = toDisplay(out.particles[i].position);
+    for (size_t i = 0; i < trails0; ++i)
+        for (auto& p : out.trails[i].points) p = toDisplay(p);
+    for (size_t i = 0; i < gizmos0; ++i) out.gizmos[i].world = toDisplay(out.gizmos[i].world);
+
+    const float screenW = static_cast<float>(std::max(1, engine_.backend().screenWidth()));
+    const float screenH = static_cast<float>(std::max(1, engine_.backend().screenHeight()));
+    const glm::mat4 flipForward = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+
+    engine_.forEachComponent([&](Component& c) {
+        if (!c.isActiveAndEnabled()) return;
+        if (auto* r = dynamic_cast<Renderer*>(&c)) {
+            const glm::mat4 world = r->transform().worldMatrix();
+            // A renderer without shapes is its object's own unit box.
+            const Shape unitBox;
+            const size_t count = std::max<size_t>(1, r->shapes.size());
+            for (size_t i = 0; i < count; ++i) {
+                const Shape& s = r->shapes.empty() ? unitBox : r->shapes[i];
+                const MaterialDef missing{kMissingColor, {}};
+                const MaterialDef* m = &missing;
+                if (s.material >= 0 && static_cast<size_t>(s.material) < r->materials.size())
+                    m = &material(r->materials[static_cast<size_t>(s.material)].name);
+                else if (r->materials.empty())
+                    reportOnce("none:" + r->object().path(),
+                               fmt::format("{}#Renderer has no materials; it draws magenta",
+                                           r->object().path()));
+                else
+                    reportOnce(fmt::format("slot:{}:{}", r->object().path(), i),
+                               fmt::format("{}#Renderer: shape {} uses material {} of {}; it "
+                                           "draws magenta",
+                                           r->object().path(), i, s.material, r->materials.size()));
+                DrawMesh d;
+                d.primitive = s.primitive;
+                d.world = toDisplay(world * shapeMatrix(s));
+                d.color = m->color * r->color;
+                d.texture = m->texture;
+                d.shadow = r->shadow;
+                out.meshes.push_back(std::move(d));
+            }
+        } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
+            const Transform& t = cam->transform();
+            const glm::mat4 pose =
+                glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+            DrawCamera d;
+            // The camera looks along its +z; GL's view looks along -z.
+            d.view = flipForward * glm::inverse(pose) * mirrorX();
+            d.position = toDisplay(t.position());
+            d.viewport = cam->viewport;
+            const float aspect = (screenW * std::max(cam->viewport.z, 1e-3f)) /
+                                 (screenH * std::max(cam->viewport.w, 1e-3f));
+            const float nearClip = std::max(cam->nearClip, 1e-3f);
+            const float farClip = std::max(cam->farClip, nearClip * 1.01f);
+            d.projection =
+                glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
+                                 nearClip, farClip);
+            d.clearColor = cam->clearColor;
+            d.depth = cam->depth;
+            out.cameras.push_back(d);
+        } else if (auto* p = dynamic_cast<ParticleObject*>(&c)) {
+            const float life = std::max(p->lifetime, 1e-3f);
+            for (const auto& q : p->particles_) {
+                glm::vec4 color = p->color;
+                color.w *= 1.0f - std::clamp(q.age / life, 0.0f, 1.0f);  // fades out as it ages
+                out.particles.push_back({toDisplay(q.pos), p->size, color});
+            }
+        } else if (auto* e = dynamic_cast<TrailEmitter*>(&c)) {
+            for (const auto& f : e->finished_) out.trails.push_back(trailOf(*e, f));
+            if (e->points_.empty()) return;
+            DrawTrail live = trailOf(*e, e->points_);
+            // The live run reaches all the way to the emitter.
+            const glm::vec3 head = e->transform().position();
+            if (glm::distance(head, e->points_.back()) > 1e-4f)
+                live.points.push_back(toDisplay(head));
+            if (live.points.size() >= 2) out.trails.push_back(std::move(live));
+        }
+    });
+    out.lightDirection = toDisplay(out.lightDirection);
+    std::stable_sort(out.cameras.begin(), out.cameras.end(),
+                     [](const DrawCamera& a, const DrawCamera& b) { return a.depth < b.depth; });
+}
+
+}  // namespace eng
