@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 
+#include "app/DebugOverlay.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
 #include "model/LevelManager.h"
@@ -32,6 +33,7 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o, std::unique_ptr<en
     if (!backend) backend = std::make_unique<eng::NullBackend>();
     auto engine = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
     registerGameTypes(engine->types());
+    engine->addSystem<DebugOverlay>(*engine);  // F1
     return engine;
 }
 
