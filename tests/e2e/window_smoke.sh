@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The windowed game end to end under a virtual X server: from launch to the main menu in a
+# window of a size other than the UI's reference, exiting 0, with nothing in the error log.
+# The screenshots of the same chain are looked at by fd_tests (WindowSmoke.*).
+# usage: window_smoke.sh BIN_DIR SOURCE_DIR
+set -uo pipefail
+game="$1/fieldday"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "skipped: no xvfb-run"
+    exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --window 960x540 \
+    --until-scene "MainMenu Scene" --max-seconds 15 >"$work/out" 2>&1
+status=$?
+if [ "$status" != 0 ]; then
+    fail "the game did not reach the main menu in a window (exit $status): $(tail -5 "$work/out")"
+fi
+if [ -f "$work/data/log.txt" ] && grep -q "error" "$work/data/log.txt"; then
+    fail "errors on the way to the main menu: $(grep "error" "$work/data/log.txt" | head -3)"
+fi
+# Bad arguments are refused before any window opens.
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --screenshot "$work/x.png" \
+    >"$work/out" 2>&1
+status=$?
+[ "$status" = 2 ] || fail "--screenshot without --at exited $status, expected 2"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "window smoke: ok"
