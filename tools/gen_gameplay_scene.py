@@ -60,7 +60,11 @@ def shape(prim, pos=(0, 0, 0), scale=(1, 1, 1), rot=(0, 0, 0), material=0):
 
 
 def renderer(shapes, materials, shadow=True):
-    return {"type": "Renderer", "shapes": shapes, "materials": materials, "shadow": shadow}
+    # The renderer lists its shapes as parallel arrays.
+    return {"type": "Renderer", "shapes": [s["primitive"].lower() for s in shapes],
+            "positions": [s["position"] for s in shapes], "rotations": [s.get("rotation", [0, 0, 0]) for s in shapes],
+            "scales": [s["scale"] for s in shapes], "shapeMaterials": [s["material"] for s in shapes],
+            "materials": materials, "shadow": shadow}
 
 
 def box_trigger(size, center=(0, 0, 0)):

@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: fieldday [--data-dir DIR] [--headless] [--fixed-dt S] [--max-seconds S]\n"
            "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
-           "                [--ads SETTINGS] [--seed N]\n";
+           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n";
 }
 
 namespace {
@@ -47,6 +47,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--until-complete") {
+            o.untilComplete = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
@@ -91,6 +95,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (!o.screenshot.empty() && o.screenshotAt < 0) return fail("--screenshot needs --at S");
     if (o.screenshot.empty() && o.screenshotAt >= 0) return fail("--at goes with --screenshot");
     if (o.scene.empty() && (o.mode || o.level)) return fail("--mode and --level go with --scene");
+    if (o.untilComplete && o.maxSeconds <= 0) return fail("--until-complete needs --max-seconds S");
     return o;
 }
 

@@ -20,6 +20,8 @@ struct Options {
     bool fullscreen = false;
     std::string ads;
     unsigned seed = 1;
+    bool autoplay = false;
+    bool untilComplete = false;
 };
 
 // Parses argv. On an error returns nothing and sets *error to one line.

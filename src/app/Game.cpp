@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 
 #include "app/DebugOverlay.h"
+#include "app/Autoplay.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
+#include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "platform/NullBackend.h"
 
@@ -34,6 +36,10 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o, std::unique_ptr<en
     auto engine = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
     registerGameTypes(engine->types());
     engine->addSystem<DebugOverlay>(*engine);  // F1
+    engine->ads().setSeed(o.seed);
+    // A bad --ads value keeps the settings from the preferences, and says why.
+    if (std::string why; !o.ads.empty() && !engine->ads().applySettings(o.ads, &why))
+        engine->log().error("--ads {}: {}", o.ads, why);
     return engine;
 }
 
@@ -60,7 +66,7 @@ int runGame(const Options& o) {
 #ifdef FD_HAVE_WINDOW
         std::string why;
         eng::WindowSettings ws{o.windowWidth, o.windowHeight, o.fullscreen};
-        backend = eng::makeSdlBackend(ws, &why);
+        backend = eng::makeSdlBackend(ws, &why, FD_ASSETS_DIR);
         if (!backend) {
             std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
             return 1;
@@ -76,6 +82,8 @@ int runGame(const Options& o) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());
         return 1;
     }
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -88,6 +96,7 @@ int runGame(const Options& o) {
             real = std::min(0.25, std::chrono::duration<double>(now - last).count());
             last = now;
         }
+        if (bot) bot->beforeFrame();
         engine->runFrame(real);
         if (!o.screenshot.empty() && !shot && engine->time().time() >= o.screenshotAt) {
             shot = true;
@@ -98,8 +107,14 @@ int runGame(const Options& o) {
         }
         if (!o.untilScene.empty() && engine->activeScene() && engine->activeScene()->name() == o.untilScene)
             return 0;
+        if (o.untilComplete && GameController::instance && GameController::instance->levelCompletedRan()) return 0;
         if (engine->quitRequested()) return 0;
         if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
+            if (o.untilComplete) {
+                std::fprintf(stderr, "fieldday: the level did not complete in %.1f s of game time (%s)\n", o.maxSeconds,
+                             bot ? bot->status().c_str() : "no autoplay");
+                return 3;
+            }
             if (!o.untilScene.empty()) {
                 std::fprintf(stderr, "fieldday: \"%s\" not reached in %.1f s of game time\n", o.untilScene.c_str(),
                              o.maxSeconds);

@@ -1,11 +1,32 @@
 #include "app/GameTypes.h"
 
+#include "app/AutoplayRoute.h"
+#include "fieldwork/Harvest.h"
+#include "fieldwork/Plough.h"
+#include "fieldwork/PloughTrail.h"
+#include "fieldwork/Seed.h"
+#include "fieldwork/Water.h"
+#include "fieldwork/WaterTank.h"
 #include "frontend/LoadingBarScreen.h"
+#include "gameplay/CamManagement.h"
+#include "gameplay/CheckPointTrig.h"
+#include "gameplay/DirectionTrig.h"
+#include "gameplay/FarmFieldTrig.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GizmosTrig.h"
+#include "gameplay/HookMachines.h"
+#include "gameplay/PathArrow.h"
+#include "gameplay/TractorController.h"
+#include "gameplay/TrolleyController.h"
 #include "frontend/PrivacyPolicy.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
+#include "monetisation/RemoveBanner.h"
 #include "platform/TypeRegistry.h"
+#include "rewards/RankingSystem.h"
+#include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
 
@@ -13,6 +34,7 @@ namespace fd {
 
 void registerGameTypes(eng::TypeRegistry& t) {
     t.add<LevelManager>("LevelManager");
+    t.add<AutoplayRoute>("AutoplayRoute");
     t.add<SaveGameData>("SaveGameData");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
@@ -20,6 +42,26 @@ void registerGameTypes(eng::TypeRegistry& t) {
     t.add<SoundManager>("SoundManager");
     t.add<GraphicSettings>("GraphicSettings");
     t.add<AnalyticsInitialization>("AnalyticsInitialization");
+    t.add<AdsIdzcalling>("AdsIdzcalling");
+    t.add<RemoveBanner>("RemoveBanner");
+    t.add<GameController>("GameController");
+    t.add<CamManagement>("CamManagement");
+    t.add<TractorController>("TractorController");
+    t.add<TrolleyController>("TrolleyController");
+    t.add<HookMachines>("HookMachines");
+    t.add<FarmFieldTrig>("FarmFieldTrig");
+    t.add<CheckPointTrig>("CheckPointTrig");
+    t.add<DirectionTrig>("DirectionTrig");
+    t.add<PathArrow>("PathArrow");
+    t.add<GizmosTrig>("GizmosTrig");
+    t.add<Plough>("Plough");
+    t.add<Seed>("Seed");
+    t.add<Water>("Water");
+    t.add<WaterTank>("WaterTank");
+    t.add<PloughTrail>("PloughTrail");
+    t.add<Harvest>("Harvest");
+    t.add<RankingSystem>("RankingSystem");
+    t.add<SwitchSkin>("SwitchSkin");
 }
 
 }  // namespace fd

@@ -1,0 +1,176 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AutoplayRoute.h"
+#include "model/LevelManager.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSystem.h"
+
+namespace fd {
+
+namespace {
+constexpr float kLookahead = 7.0f;     // metres along the route
+constexpr float kCruise = 6.0f;        // m/s on straights
+constexpr float kTurnSpeed = 3.0f;     // m/s in tight turns
+constexpr float kTapInterval = 0.5f;   // seconds between taps, like a patient player
+
+float wrapAngle(float a) {
+    while (a > 3.14159265f) a -= 6.2831853f;
+    while (a < -3.14159265f) a += 6.2831853f;
+    return a;
+}
+}  // namespace
+
+eng::SceneObject* Autoplay::find(const char* path) const {
+    return scene_ ? scene_->find(path) : nullptr;
+}
+
+bool Autoplay::shown(const char* path) const {
+    auto* o = find(path);
+    return o && engine_.ui().shown(*o);
+}
+
+bool Autoplay::tap(const char* path) {
+    if (engine_.time().time() < nextTapAt_) return false;
+    auto* o = find(path);
+    if (!o || !engine_.ui().shown(*o)) return false;
+    auto r = engine_.ui().screenRect(*o);
+    if (!r || r->w <= 0 || r->h <= 0) return false;
+    float x = r->x + r->w / 2, y = r->y + r->h / 2;
+    engine_.queuePointer({eng::PointerEvent::Type::Down, 7, x, y});
+    engine_.queuePointer({eng::PointerEvent::Type::Up, 7, x, y});
+    nextTapAt_ = engine_.time().time() + kTapInterval;
+    return true;
+}
+
+void Autoplay::setInputs(float throttle, float brake, float steer) {
+    auto* kit = engine_.system<eng::VehicleSystem>();
+    if (!kit) return;
+    kit->bot.active = true;
+    kit->bot.throttle = throttle;
+    kit->bot.brake = brake;
+    kit->bot.steer = steer;
+}
+
+bool Autoplay::pickRoute() {
+    if (!LevelManager::instance) return false;
+    int mode = LevelManager::instance->mode, level = LevelManager::instance->level;
+    bool found = false;
+    scene_->forEach([&](eng::SceneObject& o) {
+        if (found) return;
+        if (auto* r = o.getComponent<AutoplayRoute>(); r && r->mode == mode && (isFarmChore(mode) || r->level == level)) {
+            route_ = r->points;
+            found = true;
+        }
+    });
+    vehiclePath_ = "/Vehicles/Tractor";
+    return found && route_.size() >= 2;
+}
+
+void Autoplay::beforeFrame() {
+    eng::Scene* s = engine_.activeScene();
+    if (s != scene_) {
+        scene_ = s;
+        phase_ = Phase::WaitScene;
+        route_.clear();
+        segment_ = 0;
+        switchPressed_ = false;
+    }
+    if (!scene_ || scene_->name() != LevelManager::gameplay) return;
+    switch (phase_) {
+        case Phase::WaitScene:
+            // The controls appear once the level is set up.
+            if (!shown("/HUD/Controls")) return;
+            if (!pickRoute()) {
+                status_ = "no route for this level";
+                phase_ = Phase::Done;
+                return;
+            }
+            status_ = "driving";
+            phase_ = Phase::Drive;
+            [[fallthrough]];
+        case Phase::Drive: {
+            // The objective panel covers the controls: read it and close it.
+            if (shown("/Panels/Field Panel")) {
+                setInputs(0, 1, 0);
+                tap("/Panels/Field Panel/OK");
+                return;
+            }
+            if (!switchPressed_ && shown("/HUD/Engine Switch")) {
+                if (tap("/HUD/Engine Switch")) switchPressed_ = true;
+            }
+            if (!shown("/HUD/Controls")) {
+                setInputs(0, 1, 0);
+                return;
+            }
+            auto* v = find(vehiclePath_.c_str());
+            if (!v) return;
+            drive(*v);
+            return;
+        }
+        case Phase::Done:
+            setInputs(0, 1, 0);
+            return;
+    }
+}
+
+void Autoplay::drive(eng::SceneObject& vehicle) {
+    glm::vec3 p = vehicle.transform().position();
+    glm::vec2 pos{p.x, p.z};
+    // Advance past segments whose end is behind us or close.
+    while (segment_ + 1 < route_.size()) {
+        glm::vec2 a{route_[segment_].x, route_[segment_].z}, b{route_[segment_ + 1].x, route_[segment_ + 1].z};
+        glm::vec2 ab = b - a;
+        float len2 = glm::dot(ab, ab);
+        float t = len2 > 0 ? glm::dot(pos - a, ab) / len2 : 1.0f;
+        if (t >= 1.0f || glm::distance(pos, b) < 3.0f)
+            ++segment_;
+        else
+            break;
+    }
+    if (segment_ + 1 >= route_.size()) {
+        setInputs(0, 1, 0);
+        status_ = "route done";
+        phase_ = Phase::Done;
+        return;
+    }
+    // Pure pursuit: aim at the point kLookahead ahead of our projection on the route.
+    glm::vec2 a{route_[segment_].x, route_[segment_].z}, b{route_[segment_ + 1].x, route_[segment_ + 1].z};
+    glm::vec2 ab = b - a;
+    float len = glm::length(ab);
+    glm::vec2 dir = len > 0 ? ab / len : glm::vec2(0, 1);
+    float along = std::clamp(glm::dot(pos - a, dir), 0.0f, len);
+    float ahead = along + kLookahead;
+    glm::vec2 target;
+    if (ahead <= len || segment_ + 2 >= route_.size()) {
+        target = a + dir * std::min(ahead, len);
+    } else {
+        glm::vec2 c{route_[segment_ + 2].x, route_[segment_ + 2].z};
+        glm::vec2 bc = c - b;
+        float l2 = glm::length(bc);
+        target = b + (l2 > 0 ? bc / l2 : glm::vec2(0)) * std::min(ahead - len, l2);
+    }
+    glm::vec3 f = vehicle.transform().forward();
+    float heading = std::atan2(f.x, f.z);
+    glm::vec2 to = target - pos;
+    float want = std::atan2(to.x, to.y);
+    float err = wrapAngle(want - heading);
+    // Positive yaw turns towards +x, which is the kit's right.
+    float steer = std::clamp(err * 2.0f, -1.0f, 1.0f);
+    auto* vc = vehicle.getComponent<eng::VehicleController>();
+    float speed = vc ? vc->speed() : 0.0f;
+    float wantSpeed = std::abs(err) > 0.6f ? kTurnSpeed : kCruise;
+    float throttle = speed < wantSpeed ? std::clamp((wantSpeed - speed) * 0.6f, 0.2f, 1.0f) : 0.0f;
+    float brake = speed > wantSpeed + 1.5f ? 0.5f : 0.0f;
+    setInputs(throttle, brake, steer);
+    if (engine_.time().time() >= nextTraceAt_) {
+        nextTraceAt_ = engine_.time().time() + 2.0;
+        engine_.log().debug("autoplay: at ({:.1f}, {:.1f}) heading {:.0f} speed {:.1f}, segment {}/{}, steer {:.2f}", pos.x,
+                            pos.y, glm::degrees(heading), speed, segment_ + 1, route_.size() - 1, steer);
+    }
+}
+
+}  // namespace fd

@@ -1,0 +1,44 @@
+#pragma once
+// The autoplay bot: plays the chosen level the way a player does, through the player's
+// inputs only. It drives with the vehicle kit's throttle, brake and steering, and touches
+// widgets with pointer events at their screen rectangles, so a hidden or covered button
+// cannot be pressed. It decides from what is on screen: which widgets are shown and where
+// the vehicle is.
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace fd {
+
+class Autoplay {
+public:
+    explicit Autoplay(eng::Engine& engine) : engine_(engine) {}
+
+    // Called before each frame: looks at the screen and sets this frame's inputs.
+    void beforeFrame();
+    const std::string& status() const { return status_; }
+
+private:
+    enum class Phase { WaitScene, Drive, Done };
+    eng::SceneObject* find(const char* path) const;
+    bool shown(const char* path) const;
+    // Taps the widget at `path` if it is shown; true when a tap was sent.
+    bool tap(const char* path);
+    void drive(eng::SceneObject& vehicle);
+    void setInputs(float throttle, float brake, float steer);
+    bool pickRoute();
+
+    eng::Engine& engine_;
+    Phase phase_ = Phase::WaitScene;
+    std::vector<glm::vec3> route_;
+    std::string vehiclePath_;
+    size_t segment_ = 0;
+    double nextTapAt_ = 0;
+    double nextTraceAt_ = 0;
+    bool switchPressed_ = false;
+    std::string status_ = "waiting for the gameplay scene";
+    eng::Scene* scene_ = nullptr;
+};
+
+}  // namespace fd

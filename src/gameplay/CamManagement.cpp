@@ -1,0 +1,73 @@
+#include "gameplay/CamManagement.h"
+
+#include "gameplay/GameController.h"
+#include "model/LevelManager.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void CamManagement::fields(eng::FieldVisitor& v) {
+    v.field("mainCamera", mainCamera);
+    v.field("followCamera", followCamera);
+    v.field("fieldCam", fieldCam);
+    v.field("wheatUpperCam", wheatUpperCam);
+    v.field("riceUpperCam", riceUpperCam);
+    v.field("cornUpperCam", cornUpperCam);
+    v.field("sunflowerUpperCam", sunflowerUpperCam);
+    v.field("cottonUpperCam", cottonUpperCam);
+    v.field("cowMilkingCam", cowMilkingCam);
+    v.field("grainCollectCam", grainCollectCam);
+    v.field("tractorWashCam", tractorWashCam);
+    v.field("pickEggCam", pickEggCam);
+    v.field("audioListener", audioListener);
+    v.field("soundManager", soundManager);
+}
+
+void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
+    b.op("RoundCompleteCamera", &CamManagement::RoundCompleteCamera).op("LevelDone", &CamManagement::LevelDone);
+}
+
+void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
+    if (!followCamera) return;
+    followCamera->target = vehicle;
+    followCamera->snap();
+}
+
+void CamManagement::RoundCompleteCamera() {
+    if (mainCamera) mainCamera->setEnabled(true);
+    if (audioListener) audioListener->setEnabled(true);
+    if (followCamera) followCamera->object().setActive(false);
+    if (fieldCam) fieldCam->setActive(true);
+    eng::Ref<eng::SceneObject> view;
+    switch (LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0) {
+        case LevelManager::Wheat: view = wheatUpperCam; break;
+        case LevelManager::Rice: view = riceUpperCam; break;
+        case LevelManager::Corn: view = cornUpperCam; break;
+        case LevelManager::Sunflower: view = sunflowerUpperCam; break;
+        case LevelManager::Cotton: view = cottonUpperCam; break;
+        default: break;
+    }
+    if (view) {
+        view->setActive(true);
+        if (fieldCam) {
+            fieldCam->transform().setPosition(view->transform().position());
+            fieldCam->transform().setRotation(view->transform().rotation());
+        }
+    }
+    if (GameController::instance && GameController::instance->canvasHub)
+        GameController::instance->canvasHub->setEnabled(false);
+    if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
+    if (soundManager) soundManager->CropDone();
+    invoke("LevelDone", 3.5f);
+}
+
+void CamManagement::LevelDone() {
+    if (GameController::instance) GameController::instance->LevelCompleted();
+}
+
+}  // namespace fd

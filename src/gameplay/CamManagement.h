@@ -1,0 +1,36 @@
+#pragma once
+// The gameplay scene's camera director: points the follow camera at the active vehicle and
+// cuts to the crop's overhead view when a field task ends.
+#include "platform/SceneObject.h"
+
+namespace eng {
+class Camera;
+class AudioListener;
+class FollowCamera;
+}  // namespace eng
+
+namespace fd {
+
+class SoundManager;
+
+class CamManagement : public eng::Component {
+public:
+    eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<eng::FollowCamera> followCamera;
+    eng::Ref<eng::SceneObject> fieldCam;
+    eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam, cottonUpperCam;
+    eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
+    eng::Ref<eng::AudioListener> audioListener;
+    eng::Ref<SoundManager> soundManager;
+
+    void TractorCam(const eng::Ref<eng::SceneObject>& vehicle);
+    void RoundCompleteCamera();
+
+    void fields(eng::FieldVisitor& v) override;
+    static void describe(eng::TypeBuilder<CamManagement>& b);
+
+private:
+    void LevelDone();
+};
+
+}  // namespace fd

@@ -1,0 +1,58 @@
+#include "gameplay/FarmFieldTrig.h"
+
+#include "fieldwork/Harvest.h"
+#include "gameplay/CamManagement.h"
+#include "gameplay/GameController.h"
+#include "gameplay/TractorController.h"
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace fd {
+
+void FarmFieldTrig::fields(eng::FieldVisitor& v) {
+    v.field("checkpoints", checkpoints);
+    v.field("checkBack", checkBack);
+    v.field("camManagement", camManagement);
+    v.field("harvest", harvest);
+    v.field("tractorController", tractorController);
+}
+
+void FarmFieldTrig::describe(eng::TypeBuilder<FarmFieldTrig>& b) { b.op("ToField", &FarmFieldTrig::ToField); }
+
+bool FarmFieldTrig::isMachineTag(const std::string& tag) {
+    return tag == "Plough" || tag == "Seeder" || tag == "WaterTank" || tag == "Harvester";
+}
+
+void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
+    auto* gc = GameController::instance.get();
+    if (!gc) return;
+    const std::string& tag = other.object().tag;
+    if (!isFieldPanel) {
+        isFieldPanel = true;
+        gc->FieldPanel();
+        if (tractorController) tractorController->TractorKinematics();
+    }
+    gc->fieldEntered = true;
+    if (gc->doTask && isMachineTag(tag)) gc->MachineStart();
+    if (tag == "Harvester" && harvest) harvest->StopInField();
+    if (checkpoints) checkpoints->setActive(false);
+    if (checkBack) checkBack->setActive(false);
+}
+
+void FarmFieldTrig::onTriggerExit(eng::Collider& other) {
+    auto* gc = GameController::instance.get();
+    if (!gc || !isMachineTag(other.object().tag)) return;
+    gc->fieldEntered = false;
+    invoke("ToField", 3.0f);
+    gc->MachineStop();
+}
+
+void FarmFieldTrig::ToField() {
+    auto* gc = GameController::instance.get();
+    bool followShown = camManagement && camManagement->followCamera &&
+                       camManagement->followCamera->object().activeInHierarchy();
+    if (followShown && gc && !gc->fieldEntered && checkBack) checkBack->setActive(true);
+}
+
+}  // namespace fd

@@ -1,0 +1,34 @@
+#pragma once
+// The trigger volume over a field: shows the objective the first time anything enters,
+// and starts and stops the hitched machine as it crosses the field's edge.
+#include "platform/SceneObject.h"
+
+namespace fd {
+
+class CamManagement;
+class Harvest;
+class TractorController;
+
+class FarmFieldTrig : public eng::Component {
+public:
+    eng::Ref<eng::SceneObject> checkpoints, checkBack;
+    eng::Ref<CamManagement> camManagement;
+    eng::Ref<Harvest> harvest;
+    eng::Ref<TractorController> tractorController;
+
+    bool fieldPanelShown() const { return isFieldPanel; }
+    static bool isMachineTag(const std::string& tag);
+
+    void fields(eng::FieldVisitor& v) override;
+    static void describe(eng::TypeBuilder<FarmFieldTrig>& b);
+
+protected:
+    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+
+private:
+    void ToField();
+    bool isFieldPanel = false;
+};
+
+}  // namespace fd

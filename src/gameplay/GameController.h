@@ -1,0 +1,135 @@
+#pragma once
+// The hub of the gameplay scene: sets up the chosen mode and level, holds the shared flags
+// that the field and chore components read and write, runs the field task flow and ends
+// the level.
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace eng {
+class Canvas;
+class Image;
+class Text;
+class RigidBody;
+}  // namespace eng
+
+namespace fd {
+
+class SoundManager;
+class CamManagement;
+class Harvest;
+class TractorController;
+class TrolleyController;
+class Seed;
+class WaterTank;
+class SwitchSkin;
+class RankingSystem;
+
+class GameController : public eng::Component {
+public:
+    static inline eng::Ref<GameController> instance;
+
+    // Scene content.
+    std::vector<eng::Ref<eng::SceneObject>> vehicles;  // tractor, harvester, spare, trolley tractor
+    std::vector<eng::Ref<eng::SceneObject>> allModes;
+    std::vector<eng::Ref<eng::SceneObject>> wheatLevels, riceLevels, cornLevels, sunflowerLevels, cottonLevels;
+    std::vector<eng::Ref<eng::SceneObject>> wheatTool, riceTool, cornTool, sunflowerTool, cottonTool;
+    std::vector<eng::Ref<eng::SceneObject>> fieldArrows, ploughArrows, sellingWaypoints;
+    std::vector<eng::Ref<eng::SceneObject>> grainCollectHarvesterPosition, afterCollectionTrolleyPosition;
+    eng::Ref<eng::SceneObject> grainCollectHarvester;
+    eng::Ref<SwitchSkin> switchSkin;
+    eng::Ref<RankingSystem> rankingSystem;
+
+    // Shared state.
+    bool doTask = false;
+    bool fieldEntered = false;
+    bool farmChores = false;
+    float progress = 0;
+
+    // User interface.
+    eng::Ref<eng::Canvas> canvasHub, canvasPanels;
+    eng::Ref<eng::SceneObject> controls, pauseButton, objectiveCompleted, modeCompleted, pausePanel, loadingPanel,
+        fieldPanel, steerWheel, rightButton, leftButton, steerIcon, leftRightIcon, engineSwitch, switchOn, hand,
+        progressCircle, screenFade, colorSwitch;
+    eng::Ref<eng::Image> progressFill;
+    eng::Ref<eng::Text> progressText, coinsEarned, fieldText;
+    eng::Ref<eng::SceneObject> Double_reward_button;
+
+    // Other components.
+    eng::Ref<SoundManager> soundManager;
+    eng::Ref<CamManagement> camManagement;
+    eng::Ref<Harvest> harvest;
+    eng::Ref<TractorController> tractorController;
+    eng::Ref<TrolleyController> trolleyController;
+    std::vector<eng::Ref<Seed>> seeding;
+    std::vector<eng::Ref<WaterTank>> waterTank;
+
+    int modeNumber() const { return mode_; }
+    bool levelCompletedRan() const { return levelCompletedRan_; }
+    int levelNumber() const { return level_; }
+
+    // Set-up and controls.
+    void SwitchControl(int control);
+    void FieldDirection();
+    void PloughDirection(bool state);
+
+    // Field task flow.
+    void FieldPanel();
+    void CloseFieldUI();
+    void MachineStart();
+    void MachineStop();
+
+    // Completion, pause and exits.
+    void LevelCompleted();
+    void SaveDataOnLevelCompleted();
+    void GamePaused();
+    void GameResumed();
+    void NextLevel();
+    void NextMission();
+    void LoadScene(const std::string& scene);
+    void Doublerewardbutton();
+    void Doublereward();
+    void PlayScreenFade();
+
+    // Objective text of a level for the field panel.
+    static const char* objectiveText(int level);
+
+    void fields(eng::FieldVisitor& v) override;
+    static void describe(eng::TypeBuilder<GameController>& b);
+
+protected:
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onDestroy() override;
+
+private:
+    void InitializeData();
+    void Farm();
+    void OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,
+                   const std::vector<eng::Ref<eng::SceneObject>>& toolName, bool isGrainCollectHarvester);
+    void ChangeVehicle();
+    void LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
+                    const std::vector<eng::Ref<eng::SceneObject>>& tool, int index);
+    void LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel, int index);
+    void StartPloughing();
+    void StopPloughing();
+    void EarnedCoins();
+    void ShowPanels();
+    eng::Sequence closeFieldSequence();
+    eng::Sequence unlockSequence();
+    eng::Sequence loadSceneSequence(std::string scene);
+    eng::RigidBody* activeVehicleBody() const;
+
+    int mode_ = 0;
+    int level_ = 0;
+    bool levelCompletedRan_ = false;
+    bool isModeFinish() const { return level_ == 5 || farmChores; }
+};
+
+// The analytics event of a completed level.
+std::string completionEventName(int mode, int level, bool farmChores);
+
+// Shows a field task's progress: fill count/total, text floor(100 * count/total) + "%".
+void showFieldProgress(float count, float total);
+
+}  // namespace fd

@@ -1,0 +1,73 @@
+#include "gameplay/HookMachines.h"
+
+#include "gameplay/CamManagement.h"
+#include "gameplay/GameController.h"
+#include "gameplay/TractorController.h"
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void HookMachines::fields(eng::FieldVisitor& v) {
+    v.field("tractorTransform", tractorTransform);
+    v.field("ploughTransform", ploughTransform);
+    v.field("seederTransform", seederTransform);
+    v.field("waterTankerTransform", waterTankerTransform);
+    v.field("ploughMat", ploughMat);
+    v.field("seederhMat", seederhMat);
+    v.field("waterTankMat", waterTankMat);
+    v.field("objectsToDisable", objectsToDisable);
+    v.field("soundManager", soundManager);
+    v.field("camManagement", camManagement);
+    v.field("tractorController", tractorController);
+}
+
+void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose, const eng::Material& mat) {
+    if (tractorTransform) machine.transform().setParent(&tractorTransform->transform(), true);
+    if (pose) {
+        machine.transform().setPosition(pose->transform().position());
+        machine.transform().setRotation(pose->transform().rotation());
+    }
+    if (auto* r = machine.getComponent<eng::Renderer>()) r->setMaterial(mat);
+}
+
+void HookMachines::onTriggerEnter(eng::Collider& other) {
+    eng::SceneObject& machine = other.object();
+    auto* gc = GameController::instance.get();
+    eng::FollowCamera* follow = camManagement ? camManagement->followCamera.get() : nullptr;
+    if (machine.tag == plough) {
+        attach(machine, ploughTransform, ploughMat);
+        if (tractorController) tractorController->plough = eng::Ref<eng::SceneObject>(&machine);
+        if (gc) gc->PloughDirection(true);
+    } else if (machine.tag == seeder) {
+        attach(machine, seederTransform, seederhMat);
+        if (tractorController) tractorController->seeder = eng::Ref<eng::SceneObject>(&machine);
+        if (gc) gc->FieldDirection();
+        if (follow) follow->followDistance = 8.0f;
+    } else if (machine.tag == waterTank) {
+        attach(machine, waterTankerTransform, waterTankMat);
+        if (tractorController) tractorController->waterTank = eng::Ref<eng::SceneObject>(&machine);
+        if (gc) gc->FieldDirection();
+        if (follow) follow->followDistance = 9.8f;
+    } else {
+        return;
+    }
+    if (soundManager) soundManager->ButtonClickSound();
+    MachineAttached();
+}
+
+void HookMachines::MachineAttached() {
+    if (tractorController) tractorController->TractorKinematics();
+    if (auto* gc = GameController::instance.get()) {
+        if (gc->engineSwitch) gc->engineSwitch->setActive(true);
+        if (gc->progressCircle) gc->progressCircle->setActive(true);
+        gc->fieldEntered = true;
+    }
+    for (auto& o : objectsToDisable)
+        if (o) o->setActive(false);
+}
+
+}  // namespace fd

@@ -1,0 +1,36 @@
+#pragma once
+// The tractor's hitch: a machine driven into it is attached and made ready to start.
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace fd {
+
+class SoundManager;
+class CamManagement;
+class TractorController;
+
+class HookMachines : public eng::Component {
+public:
+    eng::Ref<eng::SceneObject> tractorTransform, ploughTransform, seederTransform, waterTankerTransform;
+    eng::Material ploughMat, seederhMat, waterTankMat;
+    std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
+    eng::Ref<SoundManager> soundManager;
+    eng::Ref<CamManagement> camManagement;
+    eng::Ref<TractorController> tractorController;
+
+    void fields(eng::FieldVisitor& v) override;
+
+protected:
+    void onTriggerEnter(eng::Collider& other) override;
+
+private:
+    void attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose, const eng::Material& mat);
+    void MachineAttached();
+    const std::string plough = "Plough";
+    const std::string seeder = "Seeder";
+    const std::string waterTank = "WaterTank";
+};
+
+}  // namespace fd

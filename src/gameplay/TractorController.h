@@ -1,0 +1,40 @@
+#pragma once
+// The tractor as the game sees it: who may drive it, a short freeze, the attached plough
+// going down and up, and a fixed parking spot.
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace eng {
+class Renderer;
+class RigidBody;
+class VehicleController;
+}  // namespace eng
+
+namespace fd {
+
+class TractorController : public eng::Component {
+public:
+    eng::Ref<eng::SceneObject> farmer, vehicle, pathArrow;
+    eng::Ref<eng::Renderer> body;
+    std::vector<eng::Ref<eng::Renderer>> wheels;
+    eng::Ref<eng::VehicleController> vehicleController;
+    eng::Ref<eng::RigidBody> rb;
+    eng::Ref<eng::SceneObject> plough, seeder, waterTank;  // the machines attached last
+
+    void IsTractorControllable(bool farmerState, bool state, float drag);
+    void TractorKinematics();
+    void DrawPlough();
+    void WithdrawPlough();
+    void PositionReset();
+
+    static constexpr float kResetX = 271.0f, kResetZ = 220.0f;
+
+    void fields(eng::FieldVisitor& v) override;
+    static void describe(eng::TypeBuilder<TractorController>& b);
+
+private:
+    void KinematicsFalse();
+};
+
+}  // namespace fd

@@ -1,0 +1,115 @@
+#include "rewards/RankingSystem.h"
+
+#include <fmt/format.h>
+
+#include "model/LevelManager.h"
+#include "model/SaveGameData.h"
+#include "platform/ui/Image.h"
+
+namespace fd {
+
+void RankingSystem::fields(eng::FieldVisitor& v) {
+    v.field("hudBadge", hudBadge);
+    v.field("badgeUnlockedPanel", badgeUnlockedPanel);
+    v.field("hudImage", hudImage);
+    v.field("levelCompleteBadge", levelCompleteBadge);
+    v.field("noviceSprite", noviceSprite);
+    v.field("proSprite", proSprite);
+    v.field("masterSprite", masterSprite);
+    v.field("innovativeSprite", innovativeSprite);
+    v.field("liveStockSprite", liveStockSprite);
+    v.field("traderSprite", traderSprite);
+    v.field("harvestingSprite", harvestingSprite);
+    v.field("rankSprite", rankSprite);
+    v.field("rankText", rankText);
+    v.field("hudRankText", hudRankText);
+}
+
+void RankingSystem::describe(eng::TypeBuilder<RankingSystem>& b) {
+    b.op("BadgeUnlocked", &RankingSystem::BadgeUnlocked)
+        .op("NoviceFarmer", &RankingSystem::NoviceFarmer)
+        .op("ProFarmer", &RankingSystem::ProFarmer)
+        .op("MasterFarmer", &RankingSystem::MasterFarmer)
+        .op("Trader", &RankingSystem::Trader)
+        .op("Innovative", &RankingSystem::Innovative)
+        .op("LiveStockMaster", &RankingSystem::LiveStockMaster)
+        .op("PerfectHarvesting", &RankingSystem::PerfectHarvesting)
+        .op("Rank", &RankingSystem::Rank);
+}
+
+void RankingSystem::award(const eng::Sprite& sprite) {
+    isBadgeUnlocked = true;
+    if (badgeUnlockedPanel) badgeUnlockedPanel->setActive(true);
+    if (levelCompleteBadge) levelCompleteBadge->sprite = sprite;
+}
+
+void RankingSystem::NoviceFarmer() { award(noviceSprite); }
+void RankingSystem::ProFarmer() { award(proSprite); }
+void RankingSystem::MasterFarmer() { award(masterSprite); }
+void RankingSystem::Trader() { award(traderSprite); }
+void RankingSystem::Innovative() { award(innovativeSprite); }
+void RankingSystem::LiveStockMaster() { award(liveStockSprite); }
+void RankingSystem::PerfectHarvesting() { award(harvestingSprite); }
+
+void RankingSystem::Rank() {
+    award(rankSprite);
+    if (!SaveGameData::instance) return;
+    auto& g = SaveGameData::instance->gameData;
+    if (rankText) rankText->text = fmt::format("{0}", g.rank);
+    g.rank += 1;
+}
+
+void RankingSystem::BadgeUnlocked() {
+    if (mode == LevelManager::Milking) LiveStockMaster();
+    if (mode == LevelManager::Woods) Innovative();
+    if (level == 5) {
+        if (mode == LevelManager::Wheat) NoviceFarmer();
+        if (mode == LevelManager::Rice) ProFarmer();
+        if (mode == LevelManager::Corn) Trader();
+        if (mode == LevelManager::Sunflower) MasterFarmer();
+    }
+    if (!farmChores) {
+        if (level >= 1 && level <= 3) Rank();
+        if (level == 4) PerfectHarvesting();
+    }
+}
+
+void RankingSystem::setHud(const eng::Sprite& sprite) {
+    if (hudImage) hudImage->sprite = sprite;
+}
+
+void RankingSystem::CheckBadge() {
+    auto* lm = LevelManager::instance.get();
+    GameData* g = SaveGameData::instance ? &SaveGameData::instance->gameData : nullptr;
+    auto hudLevel = [&](int lvl) {
+        if (lvl == 1) {
+            if (hudBadge) hudBadge->setActive(false);
+        } else if (lvl >= 2 && lvl <= 4) {
+            setHud(rankSprite);
+        } else if (lvl == 5) {
+            setHud(harvestingSprite);
+        }
+        if (hudRankText && g) hudRankText->text = fmt::format("{0}", g->rank);
+    };
+    auto hudModes = [&](int m) {
+        if (m >= 2) setHud(noviceSprite);
+        if (m >= 4) setHud(proSprite);
+        if (m >= 8) setHud(masterSprite);
+    };
+    if (lm && lm->scene == LevelManager::Scene::Gameplay) {
+        mode = lm->mode;
+        level = lm->level;
+        farmChores = isFarmChore(mode);
+        if (mode == LevelManager::Wheat) {
+            hudLevel(level);
+            return;
+        }
+        hudModes(mode);
+        return;
+    }
+    if (!g) return;
+    if (g->modeUnlocked == 1) hudLevel(g->mode1_Level);
+    hudModes(g->modeUnlocked);
+}
+
+}  // namespace fd

@@ -1,0 +1,45 @@
+#pragma once
+// Vehicle paints: the mode's colour at level start, the colour panel's choice, and the
+// colour a chore unlocks.
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace eng {
+class Renderer;
+}
+
+namespace fd {
+
+class SwitchSkin : public eng::Component {
+public:
+    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnclockedPanel, tractorDisplay,
+        tractorR, tractorB, tractorY;
+    eng::Ref<eng::Renderer> tractorMesh, harvesterMesh, polySurface28, polySurface29, tube;
+    eng::Material tractorGreen, tractorRed, tractorYellow, tractorBlue;
+    eng::Material harvesterGreen, harvesterRed, harvesterYellow, harvesterBlue;
+    eng::Material tubeGreen, tubeRed, tubeYellow, tubeBlue;
+    bool isSkinUnlocked = false;
+
+    void ChangeSkin(const std::string& color);
+    void CheckSkinUnlocked();
+    // The colour each mode starts with.
+    static const char* modeColor(int mode);
+
+    void fields(eng::FieldVisitor& v) override;
+    static void describe(eng::TypeBuilder<SwitchSkin>& b);
+
+protected:
+    void onFirstFrame() override;
+
+private:
+    void InitializeData();
+    void ColorSwitchPanel();
+    void CheckSkin();
+    const eng::Material& tractorPaint(const std::string& color) const;
+    std::vector<eng::Material> harvesterMat, poly28Mat;
+    int mode = 0;
+};
+
+}  // namespace fd

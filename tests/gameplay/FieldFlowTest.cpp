@@ -1,0 +1,285 @@
+#include "GameplayFixture.h"
+#include "fieldwork/Plough.h"
+#include "gameplay/CamManagement.h"
+#include "gameplay/TractorController.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace fd {
+namespace {
+
+using test::Gameplay;
+
+const std::string kField = "/Farm/Wheat/Field Trigger";
+const std::string kHitch = "/Vehicles/Tractor/Hitch";
+const std::string kTrail = "/Vehicles/Tractor/Wheat Plough/Trail 0";
+
+bool trailOn(Gameplay& g, const std::string& path) { return g.at(path).getComponent<eng::TrailEmitter>()->emitting; }
+
+TEST(LevelSetUp, PloughingShowsTheWheatContentAndHandsTheTractorOver) {
+    Gameplay g(1, 1);
+    EXPECT_TRUE(g.shown("/Farm/Wheat"));
+    EXPECT_FALSE(g.shown("/Farm/Rice"));
+    EXPECT_TRUE(g.shown("/Farm/Wheat/Levels/Level 1 Ploughing"));
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Levels/Level 2 Seeding"));
+    EXPECT_TRUE(g.shown("/Farm/Wheat/Tools/Wheat Plough"));
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Tools/Wheat Seeder"));
+    EXPECT_TRUE(g.shown("/HUD/Controls"));
+    auto* vc = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
+    EXPECT_TRUE(vc->controllable);
+    EXPECT_TRUE(vc->engineRunning);
+    EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 0.01f);
+    auto* follow = g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>();
+    EXPECT_EQ(follow->target.get(), &g.at("/Vehicles/Tractor"));
+    EXPECT_EQ(g.engine->time().timeScale(), 1.0f);
+}
+
+TEST(LevelSetUp, SavedControlPicksButtonsOrWheel) {
+    for (int control : {1, 2}) {
+        Gameplay g(3, 2, "control");
+        SaveGameData::instance->gameData.control = control;
+        g.gc().SwitchControl(control);
+        EXPECT_EQ(g.shown("/HUD/Controls/Left Button"), control == 1);
+        EXPECT_EQ(g.shown("/HUD/Controls/Steer Wheel"), control != 1);
+    }
+}
+
+TEST(LevelSetUp, HarvestingParksTheTractorAndFollowsTheHarvester) {
+    Gameplay g(5, 4);
+    auto* tractor = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
+    EXPECT_FALSE(tractor->controllable);
+    EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 2.0f);
+    EXPECT_TRUE(g.at("/Vehicles/Harvester").getComponent<eng::VehicleController>()->controllable);
+    EXPECT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->target.get(), &g.at("/Vehicles/Harvester"));
+}
+
+TEST(LevelSetUp, SellingAGrainCropUsesTheTrolleyAndTheGrainHarvester) {
+    Gameplay g(3, 5);
+    EXPECT_FALSE(g.shown("/Vehicles/Tractor"));
+    EXPECT_FALSE(g.shown("/Vehicles/Harvester"));
+    EXPECT_TRUE(g.shown("/Vehicles/Trolley Tractor"));
+    EXPECT_TRUE(g.shown("/Vehicles/Grain Collect Harvester"));
+    glm::vec3 spot = g.at("/Markers/Grain Collect Position/Grain Collect Position Rice").transform().position();
+    glm::vec3 h = g.at("/Vehicles/Grain Collect Harvester").transform().position();
+    EXPECT_NEAR(glm::distance(spot, h), 0.0f, 1e-3f);
+    EXPECT_FALSE(g.shown("/HUD/Color Switch"));
+}
+
+TEST(LevelSetUp, WoodHaulingHidesTheTractorAndFollowsTheTrolley) {
+    Gameplay g(4, 1);
+    EXPECT_FALSE(g.shown("/Vehicles/Tractor"));
+    EXPECT_TRUE(g.shown("/Vehicles/Trolley Tractor"));
+    EXPECT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->target.get(),
+              &g.at("/Vehicles/Trolley Tractor"));
+}
+
+TEST(Hitching, TheSeederSnapsToItsPoseAndReadiesTheSwitch) {
+    Gameplay g(1, 2);
+    g.enter(kHitch, "/Farm/Wheat/Tools/Wheat Seeder");
+    auto& seeder = g.at("/Vehicles/Tractor/Wheat Seeder");  // re-parented under the tractor
+    glm::vec3 pose = g.at("/Vehicles/Tractor/Seeder Pose").transform().position();
+    EXPECT_NEAR(glm::distance(seeder.transform().position(), pose), 0.0f, 1e-3f);
+    EXPECT_EQ(seeder.getComponent<eng::Renderer>()->material().name, "machine_seeder");
+    EXPECT_TRUE(g.shown("/Farm/Wheat/Field Arrow"));
+    EXPECT_FLOAT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->followDistance, 8.0f);
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch"));
+    EXPECT_TRUE(g.shown("/HUD/Progress Circle"));
+    EXPECT_FALSE(g.shown("/HUD/Attach Hint"));
+    EXPECT_TRUE(g.gc().fieldEntered);
+    auto* rb = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
+    EXPECT_TRUE(rb->isKinematic());
+    g.seconds(0.25);
+    EXPECT_FALSE(rb->isKinematic());
+    ASSERT_EQ(g.backend->nullAudio().oneShots().size(), 1u);
+    EXPECT_EQ(g.backend->nullAudio().oneShots()[0].clip, "click");
+}
+
+TEST(Hitching, AnyOtherTagChangesNothing) {
+    Gameplay g(1, 1);
+    g.enter(kHitch, "/Vehicles/Harvester");
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch"));
+    EXPECT_FALSE(g.gc().fieldEntered);
+    EXPECT_TRUE(g.backend->nullAudio().oneShots().empty());
+}
+
+class Ploughing : public ::testing::Test {
+protected:
+    Gameplay g{1, 1, "plough"};
+    void SetUp() override { g.enter(kHitch, "/Farm/Wheat/Tools/Wheat Plough"); }
+    std::string plough() const { return "/Vehicles/Tractor/Wheat Plough"; }
+    std::string piece(int i) const { return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece " + std::to_string(i); }
+    std::string progressText() { return g.gc().progressText->text; }
+};
+
+TEST_F(Ploughing, SwitchOutsideTheFieldOnlyArmsTheMachine) {
+    g.gc().fieldEntered = false;
+    g.gc().MachineStart();
+    EXPECT_TRUE(g.gc().doTask);
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Switch On"));
+    g.seconds(1.5);
+    EXPECT_FALSE(trailOn(g, kTrail));
+    // Entering the field starts it by itself.
+    g.enter(kField, plough());
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    g.seconds(1.1);
+    EXPECT_TRUE(trailOn(g, kTrail));
+}
+
+TEST_F(Ploughing, LeavingTheFieldLiftsThePloughAndComingBackLowersIt) {
+    g.gc().MachineStart();
+    g.seconds(1.1);
+    EXPECT_TRUE(trailOn(g, kTrail));
+    g.exit(kField, plough());
+    EXPECT_FALSE(trailOn(g, kTrail));
+    EXPECT_FALSE(g.gc().fieldEntered);
+    EXPECT_TRUE(g.gc().doTask);
+    g.seconds(1.1);
+    glm::vec3 up = g.at(plough()).transform().localPosition;
+    EXPECT_NEAR(up.y, -0.63f, 1e-3f);
+    EXPECT_NEAR(up.z, -2.83f, 1e-3f);
+    // Back within 3 s: the marker that leads back stays hidden.
+    g.enter(kField, plough());
+    g.seconds(0.5);
+    EXPECT_FALSE(trailOn(g, kTrail));
+    g.seconds(0.6);
+    EXPECT_TRUE(trailOn(g, kTrail));
+    g.seconds(2.5);
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Check Back"));
+    glm::vec3 down = g.at(plough()).transform().localPosition;
+    EXPECT_NEAR(down.y, -1.15f, 1e-3f);
+}
+
+TEST_F(Ploughing, StayingOutThreeSecondsShowsTheWayBack) {
+    g.gc().MachineStart();
+    g.exit(kField, plough());
+    g.seconds(3.1);
+    EXPECT_TRUE(g.shown("/Farm/Wheat/Check Back"));
+}
+
+TEST_F(Ploughing, TheFirstEntryShowsTheObjectiveOnceAndFreezesTheTractor) {
+    g.seconds(0.3);  // the hitch freeze is over
+    auto* rb = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
+    g.enter(kField, "/Vehicles/Tractor");
+    EXPECT_TRUE(g.shown("/Panels/Field Panel") || g.at("/Panels/Field Panel").activeSelf());
+    EXPECT_EQ(g.gc().fieldText->text, "Attach The Plough And Traverse All The Arrows To Complete Ploughing");
+    EXPECT_FALSE(g.shown("/HUD/Controls"));
+    EXPECT_TRUE(rb->isKinematic());
+    g.seconds(0.3);
+    EXPECT_FALSE(rb->isKinematic());
+    g.at("/Panels/Field Panel").setActive(false);
+    g.enter(kField, "/Vehicles/Tractor");
+    EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Checkpoints"));
+}
+
+TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
+    g.exit(piece(0), plough());  // machine off: not counted, still countable later
+    EXPECT_FLOAT_EQ(g.gc().progress, 0.0f);
+    g.gc().MachineStart();
+    g.exit(piece(0), plough());
+    g.exit(piece(0), plough());
+    EXPECT_FLOAT_EQ(g.gc().progress, 1.0f);
+    EXPECT_EQ(progressText(), "3%");
+    EXPECT_TRUE(g.shown(piece(0) + "/Ploughed"));
+    g.exit(piece(1), "/Vehicles/Tractor");  // wrong tag
+    EXPECT_FLOAT_EQ(g.gc().progress, 1.0f);
+    for (int i = 1; i < 32; ++i) g.exit(piece(i), plough());
+    EXPECT_EQ(progressText(), "96%");
+    EXPECT_TRUE(g.gc().doTask);
+    g.exit(piece(32), plough());
+    EXPECT_EQ(progressText(), "100%");
+    EXPECT_FLOAT_EQ(g.gc().progressFill->fillAmount, 1.0f);
+    EXPECT_FALSE(g.gc().doTask);
+    EXPECT_FALSE(g.shown("/HUD/Controls"));
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Plough Arrows"));
+    auto* vc = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
+    EXPECT_FALSE(vc->controllable);
+    EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 0.5f);
+    // The 34th piece counts nothing.
+    g.exit(piece(33), plough());
+    EXPECT_FLOAT_EQ(g.gc().progress, 33.0f);
+    // The camera cut comes exactly one second later, the completion 3.5 s after it.
+    g.seconds(0.95);
+    EXPECT_FALSE(g.shown("/Cameras/Field Cam"));
+    g.seconds(0.1);
+    EXPECT_TRUE(g.shown("/Cameras/Field Cam"));
+    EXPECT_FALSE(g.shown("/Cameras/Follow Camera"));
+    glm::vec3 view = g.at("/Cameras/Wheat Upper Cam").transform().position();
+    EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f, 1e-3f);
+    EXPECT_FALSE(g.gc().canvasHub->enabled());
+    g.seconds(3.4);
+    EXPECT_FALSE(g.gc().levelCompletedRan());
+    g.seconds(0.15);
+    EXPECT_TRUE(g.gc().levelCompletedRan());
+}
+
+TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
+    Gameplay g(7, 2, "seed");
+    g.enter(kHitch.substr(0), "/Farm/Sunflower/Tools/Sunflower Seeder");
+    std::string seeder = "/Vehicles/Tractor/Sunflower Seeder";
+    std::string arrow = "/Farm/Sunflower/Levels/Level 2 Seeding/Arrows/Arrow ";
+    g.enter(seeder, arrow + "0");  // machine off: the arrow stays
+    EXPECT_TRUE(g.shown(arrow + "0"));
+    g.gc().MachineStart();
+    EXPECT_TRUE(g.shown(seeder + "/Seeds"));
+    const char* texts[] = {"20%", "40%", "60%", "80%", "100%"};
+    for (int i = 0; i < 5; ++i) {
+        g.enter(seeder, arrow + std::to_string(i));
+        EXPECT_FALSE(g.shown(arrow + std::to_string(i)));
+        EXPECT_EQ(g.gc().progressText->text, texts[i]);
+    }
+    EXPECT_FALSE(g.gc().doTask);
+    EXPECT_FALSE(g.shown(seeder + "/Seeds"));
+    EXPECT_FALSE(g.shown("/Vehicles/Tractor/Farmer"));  // seeding ends with the driver off
+}
+
+TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {
+    Gameplay g(9, 3, "water");
+    g.enter(kHitch, "/Farm/Cotton/Tools/Cotton WaterTank");
+    std::string tank = "/Vehicles/Tractor/Cotton WaterTank";
+    g.gc().MachineStart();
+    EXPECT_TRUE(g.shown(tank + "/Spray"));
+    g.enter(tank, "/Farm/Cotton/Levels/Level 3 Watering/Arrows/Arrows 0");
+    EXPECT_FALSE(g.shown("/Farm/Cotton/Levels/Level 3 Watering/Arrows/Arrows 0"));
+    EXPECT_FLOAT_EQ(g.gc().progress, 0.0f);
+    const char* texts[] = {"25%", "50%", "75%", "100%"};
+    for (int i = 0; i < 4; ++i) {
+        g.exit("/Farm/Cotton/Levels/Level 3 Watering/Pieces/Patch " + std::to_string(i), tank);
+        EXPECT_EQ(g.gc().progressText->text, texts[i]);
+    }
+    EXPECT_FALSE(g.gc().doTask);
+    g.seconds(1.05);
+    glm::vec3 view = g.at("/Cameras/Cotton Upper Cam").transform().position();
+    EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f, 1e-3f);
+}
+
+TEST(FieldPanel, SellingSetsTheTextButShowsNoPanel) {
+    Gameplay g(1, 5, "sell");
+    g.gc().FieldPanel();
+    EXPECT_EQ(g.gc().fieldText->text, "Collect And Sell The Crop At The Selling Point");
+    EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
+    EXPECT_TRUE(g.shown("/HUD/Controls"));
+}
+
+TEST(FieldPanel, ClosingRunsTheLoadingPauseAndGivesTheControlsBack) {
+    Gameplay g(1, 1, "close");
+    g.gc().FieldPanel();
+    g.gc().CloseFieldUI();
+    EXPECT_TRUE(g.gc().canvasPanels->enabled());
+    EXPECT_TRUE(g.shown("/Panels/Loading Panel"));
+    g.seconds(1.05);
+    EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
+    EXPECT_TRUE(g.shown("/Panels/Loading Panel"));
+    g.seconds(1.0);
+    EXPECT_FALSE(g.gc().canvasPanels->enabled());
+    EXPECT_FALSE(g.at("/Panels/Loading Panel").activeSelf());
+    EXPECT_TRUE(g.shown("/HUD/Controls"));
+}
+
+}  // namespace
+}  // namespace fd
