@@ -637,7 +637,7 @@ def panels():
             for n, c in (("Tractor R", "#d23a2a"), ("Tractor B", "#2a62d2"), ("Tractor Y", "#e8c82a"))])])
     fade = obj("Screen Fade", active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#000000", target=False),
                                                         {"type": "FadeOnShow", "from": 1, "to": 0, "duration": 1.0}])
-    return obj("Panels", components=[{"type": "Canvas", "sortOrder": 10, "enabled": False}],
+    return obj("Panels", components=[{"type": "Canvas", "sortOrder": 10}],
                children=[field, loading, pause, objective, mode_done, reward, badge_panel, skin_panel, fade])
 
 

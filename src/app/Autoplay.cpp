@@ -55,6 +55,12 @@ void Autoplay::setInputs(float throttle, float brake, float steer) {
     kit->bot.steer = steer;
 }
 
+void Autoplay::say(const char* what) {
+    if (status_ == what) return;
+    status_ = what;
+    engine_.log().debug("autoplay: {}", status_);
+}
+
 bool Autoplay::pickRoute() {
     if (!LevelManager::instance) return false;
     int mode = LevelManager::instance->mode, level = LevelManager::instance->level;
@@ -66,6 +72,10 @@ bool Autoplay::pickRoute() {
             found = true;
         }
     });
+    // Start from where the vehicle stands, so the first leg lines up with the route.
+    if (auto* v = scene_->find("/Vehicles/Tractor"); found && v) {
+        route_.insert(route_.begin(), v->transform().position());
+    }
     vehiclePath_ = "/Vehicles/Tractor";
     return found && route_.size() >= 2;
 }
@@ -85,16 +95,16 @@ void Autoplay::beforeFrame() {
             // The controls appear once the level is set up.
             if (!shown("/HUD/Controls")) return;
             if (!pickRoute()) {
-                status_ = "no route for this level";
+                say("no route for this level");
                 phase_ = Phase::Done;
                 return;
             }
-            status_ = "driving";
             phase_ = Phase::Drive;
             [[fallthrough]];
         case Phase::Drive: {
             // The objective panel covers the controls: read it and close it.
             if (shown("/Panels/Field Panel")) {
+                say("reading the objective");
                 setInputs(0, 1, 0);
                 tap("/Panels/Field Panel/OK");
                 return;
@@ -103,9 +113,11 @@ void Autoplay::beforeFrame() {
                 if (tap("/HUD/Engine Switch")) switchPressed_ = true;
             }
             if (!shown("/HUD/Controls")) {
+                say("waiting for the controls");
                 setInputs(0, 1, 0);
                 return;
             }
+            say("driving");
             auto* v = find(vehiclePath_.c_str());
             if (!v) return;
             drive(*v);
@@ -133,7 +145,7 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
     }
     if (segment_ + 1 >= route_.size()) {
         setInputs(0, 1, 0);
-        status_ = "route done";
+        say("route done");
         phase_ = Phase::Done;
         return;
     }

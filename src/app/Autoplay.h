@@ -28,6 +28,7 @@ private:
     void drive(eng::SceneObject& vehicle);
     void setInputs(float throttle, float brake, float steer);
     bool pickRoute();
+    void say(const char* what);
 
     eng::Engine& engine_;
     Phase phase_ = Phase::WaitScene;

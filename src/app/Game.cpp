@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
+#include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "platform/NullBackend.h"
@@ -60,6 +61,24 @@ bool startGame(eng::Engine& engine, const Options& o, std::string* why) {
     return engine.scenes().loadNow(o.scene, why);
 }
 
+namespace {
+// When the field task ended, when the view cut to the field and when the level completed, as
+// seen from outside the game: for checking a whole run's timing.
+struct LevelTimeline {
+    double taskDoneAt = -1, cutAt = -1, completedAt = -1;
+    bool wasWorking = false;
+    void observe(double now) {
+        auto* gc = GameController::instance.get();
+        if (!gc) return;
+        if (wasWorking && !gc->doTask && taskDoneAt < 0) taskDoneAt = now;
+        wasWorking = gc->doTask;
+        if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldCam && gc->camManagement->fieldCam->activeInHierarchy())
+            cutAt = now;
+        if (completedAt < 0 && gc->levelCompletedRan()) completedAt = now;
+    }
+};
+}  // namespace
+
 int runGame(const Options& o) {
     std::unique_ptr<eng::Backend> backend;
     if (!o.headless) {
@@ -84,6 +103,7 @@ int runGame(const Options& o) {
     }
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
+    LevelTimeline timeline;
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -107,7 +127,12 @@ int runGame(const Options& o) {
         }
         if (!o.untilScene.empty() && engine->activeScene() && engine->activeScene()->name() == o.untilScene)
             return 0;
-        if (o.untilComplete && GameController::instance && GameController::instance->levelCompletedRan()) return 0;
+        if (o.untilComplete) timeline.observe(engine->time().time());
+        if (o.untilComplete && timeline.completedAt >= 0) {
+            std::fprintf(stderr, "fieldday: task done at %.3f s, camera cut at %.3f s, level completed at %.3f s\n",
+                         timeline.taskDoneAt, timeline.cutAt, timeline.completedAt);
+            return 0;
+        }
         if (engine->quitRequested()) return 0;
         if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
             if (o.untilComplete) {

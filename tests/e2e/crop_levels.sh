@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The bot plays ploughing, seeding and watering of every crop in the real gameplay scene, and
+# each run keeps the end-of-task timing: the camera cut 1 s after the task, the completion
+# 3.5 s after the cut.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run() {  # run MODE LEVEL
+  local dir="$work/m$1-l$2"
+  mkdir -p "$dir"
+  if ! "$bin/fieldday" --headless --data-dir "$dir" --scene "Gameplay Scene" --mode "$1" --level "$2" \
+      --autoplay --until-complete --max-seconds 900 >"$dir/out" 2>&1; then
+    echo "FAIL mode $1 level $2: $(tail -n 1 "$dir/out")"
+    return 1
+  fi
+  local line
+  line=$(grep 'task done at' "$dir/out")
+  read -r task cut done < <(echo "$line" | sed -E 's/.*task done at ([0-9.]+) s, camera cut at ([0-9.]+) s, level completed at ([0-9.]+) s.*/\1 \2 \3/')
+  if ! awk -v t="$task" -v c="$cut" -v d="$done" 'BEGIN { f = 1 / 60 + 1e-6;
+      exit !((c - t) >= 1 - f && (c - t) <= 1 + f && (d - c) >= 3.5 - f && (d - c) <= 3.5 + f) }'; then
+    echo "FAIL mode $1 level $2: timing $line"
+    return 1
+  fi
+  echo "ok mode $1 level $2: $line"
+}
+export -f run
+export bin work
+
+jobs=$(nproc)
+printf '%s\n' 1 3 5 7 9 | while read -r m; do printf '%s 1\n%s 2\n%s 3\n' "$m" "$m" "$m"; done |
+  xargs -P "$jobs" -n 2 bash -c 'run "$0" "$1"' >"$work/results"
+status=$?
+sort "$work/results"
+passed=$(grep -c '^ok' "$work/results")
+failed=$(grep -c '^FAIL' "$work/results")
+echo "crop levels: $passed passed, $failed failed"
+[ "$status" -eq 0 ] && [ "$passed" -eq 15 ]
