@@ -4,9 +4,11 @@
 
 #include "platform/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleSystem.h"
 
 namespace eng {
 
@@ -39,6 +41,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->running_ = true;
     registerEngineTypes(types_);
+    addSystem<VehicleSystem>(*this);  // first, so its forces apply in the same step
+    addSystem<PhysicsSystem>(*this);
     addSystem<TweenSystem>(*this);
     addSystem<RenderSystem>(*this);
 }

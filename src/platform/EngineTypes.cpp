@@ -1,5 +1,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
@@ -12,6 +14,9 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShowWith.h"
 #include "platform/ui/Slider.h"
+#include "platform/vehicle/DriveControls.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace eng {
 
@@ -27,6 +32,14 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<PointerEvents>("PointerEvents");
     types.add<Slider>("Slider");
     types.add<ScrollRect>("ScrollRect");
+    types.add<RigidBody>("RigidBody");
+    types.add<BoxCollider>("BoxCollider");
+    types.add<CircleCollider>("CircleCollider");
+    types.add<VehicleController>("VehicleController");
+    types.add<FollowCamera>("FollowCamera");
+    types.add<SteerButton>("SteerButton");
+    types.add<Pedal>("Pedal");
+    types.add<SteeringWheel>("SteeringWheel");
     types.add<Renderer>("Renderer");
     types.add<Camera>("Camera");
     types.add<AudioListener>("AudioListener");

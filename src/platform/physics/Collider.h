@@ -10,9 +10,12 @@
 namespace eng {
 
 class RigidBody;
+class PhysicsSystem;
 
 class Collider : public Component {
-public:
+  public:
+    ~Collider() override;
+
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the object's local space
 
@@ -21,24 +24,26 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class PhysicsSystem;
-    void* fixture_ = nullptr;  // owned by the physics system
+    void* fixture_ = nullptr;           // owned by the physics system
+    PhysicsSystem* physics_ = nullptr;  // set while registered
+    int slot_ = -1;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f};  // x and z are used; scaled by the object's world scale
     void fields(FieldVisitor& v) override;
 };
 
 class CircleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // scaled by the larger of the world x and z scale
     void fields(FieldVisitor& v) override;
 };

@@ -1,8 +1,14 @@
 #pragma once
 // Box2D world in the ground plane. Each fixed step: push poses of kinematic bodies and of
 // colliders without a dynamic body from their transforms, step, pull poses of dynamic
-// bodies back to their transforms, then deliver the trigger enters and exits queued during
-// the step (after checking both sides still exist). Game code never runs inside Box2D.
+// bodies back to their transforms, then deliver the trigger enters and exits found after
+// the step (checking before each delivery that both sides are still there). Game code never
+// runs inside Box2D.
+// A pair reports when at least one side is a trigger and at least one side belongs to a
+// rigid body (dynamic or kinematic); two colliders without any body never report. Turning a
+// collider off (or its object, or destroying it) drops its pairs without an exit.
+// A body on a child of another body rides with it: it is moved by its transform like a
+// kinematic body, and its solid shapes do not collide with its carrier.
 #include <memory>
 
 #include "platform/System.h"
@@ -10,11 +16,12 @@
 namespace eng {
 
 class Engine;
+class SceneObject;
 class RigidBody;
 class Collider;
 
 class PhysicsSystem : public System {
-public:
+  public:
     explicit PhysicsSystem(Engine& engine);
     ~PhysicsSystem() override;
 
@@ -31,9 +38,14 @@ public:
     void removeCollider(Collider& c);
     void bodyChanged(RigidBody& rb);  // drag, kinematic, velocity
 
+    // The nearest enabled rigid body at or above `o` (above only, without includeSelf).
+    static RigidBody* bodyAbove(const SceneObject& o, bool includeSelf = true);
+    // True while the two colliders' trigger pair is touching (as of the last step).
+    bool overlapping(const Collider& a, const Collider& b) const;
+
     struct Impl;
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
 };

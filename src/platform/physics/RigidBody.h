@@ -7,8 +7,12 @@
 
 namespace eng {
 
+class PhysicsSystem;
+
 class RigidBody : public Component {
-public:
+  public:
+    ~RigidBody() override;
+
     float mass = 1000.0f;
     float angularDrag = 2.0f;
 
@@ -28,16 +32,21 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     float drag_ = 0.05f;
     bool kinematic_ = false;
-    void* body_ = nullptr;  // the Box2D body, owned by the physics system
+    void* body_ = nullptr;              // the Box2D body, owned by the physics system
+    PhysicsSystem* physics_ = nullptr;  // set while registered
+    int slot_ = -1;
+    // Kept while there is no body (disabled), handed to the body when it is made.
+    glm::vec3 velocity_{0.0f};
+    float angularVelocity_ = 0;
 };
 
 }  // namespace eng

@@ -1,12 +1,14 @@
 #pragma once
 // The kit's follow camera: trails its target from behind and above at followDistance,
-// smoothing position and look. Moves after the tweens, before render.
+// smoothing position and look. Moves after the tweens, before render. The distance is kept
+// exactly on the ground; the angle round the target and the height ease in at
+// positionDamping, and it always looks at the target's point lookHeight above its origin.
 #include "platform/Component.h"
 
 namespace eng {
 
 class FollowCamera : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     float followDistance = 7.0f;
     float height = 3.2f;
@@ -19,8 +21,14 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void onFirstFrame() override { snap(); }
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    void place(const glm::vec3& targetPos, float yaw, float y);
+    Ref<SceneObject> followed_;  // the target of the last snap
 };
 
 }  // namespace eng

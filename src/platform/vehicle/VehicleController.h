@@ -1,7 +1,11 @@
 #pragma once
 // The kit's drivable vehicle: drives the rigid body on the same object like a top-down car
 // (engine force along its heading, lateral grip, steering that turns with speed). Input
-// counts only while the vehicle is controllable and its engine runs.
+// counts only while the vehicle is controllable and its engine runs; otherwise it coasts
+// under its drag and its tyres still hold it sideways.
+// Forward is the object's +z. Steering right (+) turns the heading from +z towards +x, so its
+// yaw grows: clockwise seen from above with +x to the right and +z up the screen. Reversing
+// with the wheels to the right swings the nose to the left, as a car does.
 #include "platform/Component.h"
 
 namespace eng {
@@ -9,29 +13,38 @@ namespace eng {
 class RigidBody;
 
 class VehicleController : public Component {
-public:
+  public:
     bool engineRunning = true;
     bool controllable = true;
 
-    float maxSpeed = 12.0f;       // m/s forward
-    float maxReverseSpeed = 4.0f; // m/s
-    float engineForce = 9000.0f;  // N
-    float brakeForce = 14000.0f;  // N
-    float maxSteerAngle = 35.0f;  // degrees at the front wheels
-    float wheelBase = 2.6f;       // m
-    float grip = 6.0f;            // how fast sideways slip is cancelled (1/s)
+    float maxSpeed = 12.0f;        // m/s forward
+    float maxReverseSpeed = 4.0f;  // m/s
+    float engineForce = 9000.0f;   // N
+    float brakeForce = 14000.0f;   // N
+    float maxSteerAngle = 35.0f;   // degrees at the front wheels
+    float wheelBase = 2.6f;        // m
+    float grip = 6.0f;             // how fast sideways slip is cancelled (1/s)
 
-    float speed() const;          // signed, m/s along the heading
+    float speed() const;  // signed, m/s along the heading
     // The inputs the kit applied this frame, after merging every device (-1..1; brake 0..1).
     float throttle() const { return throttle_; }
     float brake() const { return brake_; }
     float steer() const { return steer_; }
+    // The front wheels' angle in degrees (positive to the right), for drawing them.
+    float steerAngle() const { return steer_ * maxSteerAngle; }
+    // The rigid body it drives: enabled, on the same object; null when there is none.
+    RigidBody* body() const;
 
     void fields(FieldVisitor& v) override;
 
-private:
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
     friend class VehicleSystem;
     float throttle_ = 0, brake_ = 0, steer_ = 0;
+    bool warned_ = false;  // the missing body was reported
 };
 
 }  // namespace eng

@@ -3,14 +3,19 @@
 // gamepad from the backend, the on-screen controls, the autoplay bot) and drives every
 // controllable vehicle with its engine running. It also holds the kit's global setting
 // "steer with the on-screen wheel".
+#include <vector>
+
+#include "platform/Ref.h"
 #include "platform/System.h"
 
 namespace eng {
 
 class Engine;
+class VehicleController;
+class FollowCamera;
 
 class VehicleSystem : public System {
-public:
+  public:
     explicit VehicleSystem(Engine& engine) : engine_(engine) {}
 
     bool steerWithWheel = false;
@@ -30,10 +35,21 @@ public:
     float brake() const;
     float steer() const;
 
-    void fixedStep(float dt) override;
+    void fixedStep(float dt) override;       // drives the vehicles, before the physics step
+    void beforeDestroys(float dt) override;  // moves the follow cameras
 
-private:
+    // Used by VehicleController and FollowCamera while they are enabled.
+    void addVehicle(VehicleController& v);
+    void removeVehicle(VehicleController& v);
+    void addCamera(FollowCamera& c);
+    void removeCamera(FollowCamera& c);
+
+  private:
+    void drive(VehicleController& v, float dt);
+
     Engine& engine_;
+    std::vector<Ref<VehicleController>> vehicles_;
+    std::vector<Ref<FollowCamera>> cameras_;
 };
 
 }  // namespace eng

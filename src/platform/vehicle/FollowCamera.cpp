@@ -1,0 +1,63 @@
+#include "platform/vehicle/FollowCamera.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/GroundPlane.h"
+#include "platform/vehicle/VehicleSystem.h"
+
+namespace eng {
+
+void FollowCamera::fields(FieldVisitor& v) {
+    v.field("target", target);
+    v.field("followDistance", followDistance);
+    v.field("height", height);
+    v.field("positionDamping", positionDamping);
+    v.field("lookHeight", lookHeight);
+}
+
+void FollowCamera::onEnable() {
+    if (auto* s = engine().system<VehicleSystem>()) s->addCamera(*this);
+}
+
+void FollowCamera::onDisable() {
+    if (auto* s = engine().system<VehicleSystem>()) s->removeCamera(*this);
+}
+
+void FollowCamera::place(const glm::vec3& targetPos, float yaw, float y) {
+    glm::vec3 behind{std::sin(yaw), 0.0f, std::cos(yaw)};
+    glm::vec3 pos = targetPos - behind * followDistance;
+    pos.y = y;
+    transform().setPosition(pos);
+    transform().lookAt(targetPos + glm::vec3(0.0f, lookHeight, 0.0f));
+}
+
+void FollowCamera::snap() {
+    followed_ = target;
+    if (!target) return;
+    const Transform& t = target->transform();
+    glm::vec3 p = t.position();
+    place(p, plane::yawOf(t.rotation()), p.y + height);
+}
+
+void FollowCamera::follow(float dt) {
+    if (!target) return;
+    if (target.get() != followed_.get()) return snap();
+    const Transform& t = target->transform();
+    glm::vec3 p = t.position();
+    glm::vec3 cam = transform().position();
+    float wanted = plane::yawOf(t.rotation());
+    // Where we are round the target now; right above it there is no "round", so take the
+    // target's own heading.
+    glm::vec2 toTarget{p.x - cam.x, p.z - cam.z};
+    float current =
+        glm::dot(toTarget, toTarget) > 1e-8f ? std::atan2(toTarget.x, toTarget.y) : wanted;
+    float k = 1.0f - std::exp(-std::max(0.0f, positionDamping) * std::max(0.0f, dt));
+    float yaw = current + plane::wrapAngle(wanted - current) * k;
+    float y = cam.y + (p.y + height - cam.y) * k;
+    place(p, yaw, y);
+}
+
+}  // namespace eng
