@@ -293,6 +293,30 @@ TEST_F(Lifecycle, PersistentObjectsSurviveLoadsWithTheirWholeRoot) {
     EXPECT_EQ(journal().count("Other:destroy"), 1u);
 }
 
+TEST_F(Lifecycle, ChildMadeUnderAPersistentObjectSurvivesLoads) {
+    load("lifecycle");
+    object("/A").markPersistent();
+    // Created by the running scene, but placed under a persistent parent.
+    Probe& kid = scene().createObject("Kid", &object("/A/B").transform()).addComponent<Probe>();
+    eng::Ref<Probe> ref(&kid);
+    EXPECT_TRUE(kid.object().persistent());
+    load("other");
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(journal().count("Kid:destroy"), 0u);
+    EXPECT_EQ(engine().persistentScene().find("/A/B/Kid"), &kid.object());
+}
+
+TEST_F(Lifecycle, PersistentObjectMovedUnderASceneObjectGoesWithTheScene) {
+    load("lifecycle");
+    object("/A").markPersistent();
+    eng::SceneObject& holder = scene().createObject("Holder");
+    object("/A/B/C").transform().setParent(&holder.transform());
+    EXPECT_FALSE(object("/Holder/C").persistent());
+    load("other");
+    EXPECT_EQ(journal().count("C:destroy"), 1u);
+    EXPECT_EQ(journal().count("B:destroy"), 0u);
+}
+
 TEST_F(Lifecycle, MarkingTwiceOrMarkingARootKeepsOneCopy) {
     load("lifecycle");
     object("/A").markPersistent();

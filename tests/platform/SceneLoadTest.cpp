@@ -52,6 +52,18 @@ TEST_F(SceneLoads, LoadTakesOverAtTheNextFrameBoundary) {
     EXPECT_EQ(journal().of("Other"), (Lines{"create", "enable", "first", "frame"}));
 }
 
+TEST_F(SceneLoads, LoadAskedForDuringAFrameTakesOverInTheNextOne) {
+    load("lifecycle");
+    frames(1);
+    probe("/A").frameAction = [](Probe& p) { p.engine().scenes().loadScene("other"); };
+    journal().lines.clear();
+    frames(1);
+    EXPECT_EQ(scene().name(), "lifecycle");
+    EXPECT_EQ(journal().count("C:frame"), 1u) << "the rest of the frame runs in the old scene";
+    frames(1);
+    EXPECT_EQ(scene().name(), "other");
+}
+
 TEST_F(SceneLoads, LastRequestBeforeTheBoundaryWins) {
     load("lifecycle");
     ASSERT_TRUE(engine().scenes().loadScene("other"));

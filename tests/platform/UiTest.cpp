@@ -437,6 +437,45 @@ TEST_F(ScrollViews, InertiaKeepsClampedContentInBounds) {
     EXPECT_GE(content->anchoredPosition.x, -600.0f - 1e-3f);
 }
 
+TEST_F(ScrollViews, VerticalContentClampsAtTopAndBottom) {
+    start(1280, 720);
+    view->horizontal = false;
+    view->vertical = true;
+    // 1000 units tall, hanging from the view's top edge.
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 1000};
+    eng::ScreenRect r = rectOf("/Canvas/View");
+    float x = r.x + r.w / 2, y = r.y + r.h / 2;
+    auto dragY = [&](float dy) {
+        pointer(Type::Down, x, y);
+        pointer(Type::Move, x + 30, y + dy);
+        pointer(Type::Up, x + 30, y + dy);
+        frames(1);
+    };
+    dragY(-100);  // finger up: content goes up and shows what is below
+    EXPECT_NEAR(content->anchoredPosition.y, 100.0f, 1e-3f);
+    EXPECT_NEAR(content->anchoredPosition.x, 0.0f, 1e-3f) << "horizontal is off";
+    frames(10);
+    EXPECT_NEAR(content->anchoredPosition.y, 100.0f, 1e-3f) << "stays put once let go";
+    dragY(-5000);
+    EXPECT_NEAR(content->anchoredPosition.y, 800.0f, 1e-3f) << "bottom edges aligned";
+    dragY(5000);
+    EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f) << "top edges aligned";
+}
+
+TEST_F(ScrollViews, WidgetsWorkWhileGameTimeIsStopped) {
+    start(1280, 720);
+    engine().time().setTimeScale(0.0f);  // a pause menu
+    view->movementType = eng::ScrollRect::Movement::Elastic;
+    drag(150);
+    frames(120);
+    EXPECT_NEAR(content->anchoredPosition.x, 0.0f, 0.5f) << "springs back on unscaled time";
+    tap("/Canvas/View/Content/Item");
+    EXPECT_EQ(game().calls, (Lines{"Ping()"}));
+}
+
 TEST_F(ScrollViews, TapOnAButtonInTheContentClicks) {
     start(1280, 720);
     tap("/Canvas/View/Content/Item");

@@ -86,7 +86,7 @@ void ScrollRect::contentBounds(glm::vec2& mn, glm::vec2& mx) const {
     mn.x = mx.x - overflowX;
     (void)right;
     float overflowY = std::max(0.0f, (cont->h - view->h) / s);
-    mn.y = pos.y + top;                   // top edges aligned
+    mn.y = pos.y - top;                   // top edges aligned
     mx.y = mn.y + overflowY;
     (void)bottom;
 }
