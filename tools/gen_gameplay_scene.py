@@ -638,7 +638,8 @@ def panels():
     fade = obj("Screen Fade", active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#000000", target=False),
                                                         {"type": "FadeOnShow", "from": 1, "to": 0, "duration": 1.0}])
     return obj("Panels", components=[{"type": "Canvas", "sortOrder": 10}],
-               children=[field, loading, pause, objective, mode_done, reward, badge_panel, skin_panel, fade])
+               # The completion panels draw over the award panels, which nothing hides.
+               children=[field, loading, pause, badge_panel, skin_panel, objective, mode_done, reward, fade])
 
 
 # ---- controller ----------------------------------------------------------------------------

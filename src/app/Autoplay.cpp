@@ -25,7 +25,8 @@ float wrapAngle(float a) {
 }  // namespace
 
 eng::SceneObject* Autoplay::find(const char* path) const {
-    return scene_ ? scene_->find(path) : nullptr;
+    if (auto* o = scene_ ? scene_->find(path) : nullptr) return o;
+    return engine_.persistentScene().find(path);
 }
 
 bool Autoplay::shown(const char* path) const {
@@ -88,8 +89,10 @@ void Autoplay::beforeFrame() {
         route_.clear();
         segment_ = 0;
         switchPressed_ = false;
+        rewardTried_ = adSeen_ = leaving_ = false;
     }
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
+    if (handleOverlays()) return;
     switch (phase_) {
         case Phase::WaitScene:
             // The controls appear once the level is set up.
@@ -127,6 +130,44 @@ void Autoplay::beforeFrame() {
             setInputs(0, 1, 0);
             return;
     }
+}
+
+bool Autoplay::handleOverlays() {
+    // An ad on screen: wait for its close button (a rewarded ad counts down first) and close it.
+    if (shown("/AdsCard")) {
+        setInputs(0, 1, 0);
+        if (shown("/AdsCard/AdsCloseButton")) {
+            say("closing the ad");
+            tap("/AdsCard/AdsCloseButton");
+        } else {
+            say("watching the ad");
+        }
+        adSeen_ = adSeen_ || rewardTried_;
+        return true;
+    }
+    const char* panel = shown("/Panels/Objective Completed") ? "/Panels/Objective Completed"
+                        : shown("/Panels/Mode Completed")    ? "/Panels/Mode Completed"
+                                                             : nullptr;
+    if (!panel) return false;
+    setInputs(0, 1, 0);
+    // Wait for the panel to finish scaling in, as a player would.
+    if (find(panel)->transform().localScale.x < 0.999f || leaving_) return true;
+    double now = engine_.time().time();
+    const char* reward = "/Panels/Reward Strip Holder/Reward Strip/Double Reward";
+    if (!rewardTried_ && shown(reward)) {
+        say("asking for double coins");
+        if (tap(reward)) {
+            rewardTried_ = true;
+            rewardTriedAt_ = now;
+        }
+        return true;
+    }
+    // No ad came within a few seconds (none could fill): go on without it.
+    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) return true;
+    std::string next = std::string(panel) + (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
+    say("going on");
+    if (tap(next.c_str())) leaving_ = true;
+    return true;
 }
 
 void Autoplay::drive(eng::SceneObject& vehicle) {

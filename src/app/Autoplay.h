@@ -21,7 +21,9 @@ public:
 
 private:
     enum class Phase { WaitScene, Drive, Done };
-    eng::SceneObject* find(const char* path) const;
+    // Handles what covers the game (ad cards, completion panels); true when it acted.
+    bool handleOverlays();
+    eng::SceneObject* find(const char* path) const;  // the level's scene, then the persistent one
     bool shown(const char* path) const;
     // Taps the widget at `path` if it is shown; true when a tap was sent.
     bool tap(const char* path);
@@ -38,6 +40,10 @@ private:
     double nextTapAt_ = 0;
     double nextTraceAt_ = 0;
     bool switchPressed_ = false;
+    bool rewardTried_ = false;
+    bool adSeen_ = false;
+    double rewardTriedAt_ = 0;
+    bool leaving_ = false;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
 };
