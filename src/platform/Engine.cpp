@@ -45,6 +45,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     addSystem<PhysicsSystem>(*this);
     addSystem<TweenSystem>(*this);
     addSystem<RenderSystem>(*this);
+    ads_ = std::make_unique<AdsSdk>(*this);
 }
 
 Engine::~Engine() {

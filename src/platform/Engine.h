@@ -18,6 +18,7 @@
 #include "platform/System.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
 
 namespace eng {
@@ -51,6 +52,7 @@ public:
     PlatformServices& platform() { return *platform_; }
     Preferences& prefs() { return *prefs_; }
     AnalyticsSdk& analytics() { return *analytics_; }
+    AdsSdk& ads() { return *ads_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     SceneManager& scenes() { return *scenes_; }
     SceneLoader& loader() { return *loader_; }
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<PlatformServices> platform_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AnalyticsSdk> analytics_;
+    std::unique_ptr<AdsSdk> ads_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<UiSystem> ui_;
