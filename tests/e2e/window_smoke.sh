@@ -9,6 +9,9 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "skipped: no xvfb-run"
     exit 0
 fi
+# Mesa's driver is unloaded before the leak check of a sanitizer build runs, so its
+# allocations cannot be told from ours; the game's own leaks are caught by the headless suites.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -111,7 +111,12 @@ class WindowSmoke : public ::testing::Test {
     // Runs the game in its window, takes a screenshot at `at` seconds of game time.
     Picture shoot(float at, float maxSeconds) {
         const fs::path shot = dir_ / "shot.png", out = dir_ / "out.txt";
-        const std::string cmd = *prefix_ + "'" + FD_BIN_DIR + "/fieldday' --data-dir '" +
+        // Mesa's driver is unloaded before the leak check runs, so its allocations cannot be
+        // told from ours by name; the game's own leaks are caught by the headless suites.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string env =
+            "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+        const std::string cmd = env + *prefix_ + "'" + FD_BIN_DIR + "/fieldday' --data-dir '" +
                                 (dir_ / "data").string() + "' --ads off --window 1280x720" +
                                 " --screenshot '" + shot.string() + "' --at " + std::to_string(at) +
                                 " --max-seconds " + std::to_string(maxSeconds) + " >'" +
