@@ -254,6 +254,26 @@ TEST_F(Widgets, ButtonsScaleWithTheScreen) {
     EXPECT_EQ(game().calls, (Lines{"SetCount(1)"}));
 }
 
+TEST_F(Widgets, TwoTapsInOneFrameAreTwoClicks) {
+    start(1280, 720, "ui_button");
+    eng::ScreenRect r = rectOf("/Canvas/Play");
+    for (int i = 0; i < 2; ++i) {
+        pointer(Type::Down, r.x + 10, r.y + 10);
+        pointer(Type::Up, r.x + 10, r.y + 10);
+    }
+    frames(1);
+    EXPECT_EQ(game().calls, (Lines{"SetCount(1)", "SetCount(1)"}));
+}
+
+TEST_F(Widgets, ButtonThatHidesItsOwnPanelRunsAllItsBindingsOnce) {
+    start(1280, 720, "ui_button");
+    tap("/Dialog/Close");
+    EXPECT_FALSE(object("/Dialog").activeSelf());
+    EXPECT_EQ(game().calls, (Lines{"Ping()"}));
+    tap("/Dialog/Close");
+    EXPECT_EQ(game().calls, (Lines{"Ping()"})) << "a hidden panel takes no taps";
+}
+
 // ---- bindings ---------------------------------------------------------------------------------
 
 TEST_F(Widgets, BindingsShowHideEnableAndCallWithArguments) {
