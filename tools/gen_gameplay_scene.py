@@ -28,6 +28,7 @@ FIELD_W, FIELD_L = 40.0, 56.0        # across and along the entry direction
 PLOUGH_COLS, PLOUGH_ROWS = 5, 7      # 35 pieces, 33 needed
 CROP_COLOURS = {"Wheat": "wheat", "Rice": "rice", "Corn": "corn", "Sunflower": "sunflower", "Cotton": "cotton"}
 TRACTOR_START = (0.0, 0.0)
+TRACTOR_HEIGHT = 1.25               # the tractor's root above the ground
 MARGIN = 12.0                        # the bot turns outside the field
 
 
@@ -397,13 +398,15 @@ def chore_or_crop(mode):
 
 # ---- vehicles ------------------------------------------------------------------------------
 
-def wheel(name, x, z, r=0.7, w=0.5):
-    return obj(name, pos=(x, r, z), components=[renderer([shape("Cylinder", scale=(r * 2, w, r * 2), rot=(0, 0, 90))], ["wheel"])])
+def wheel(name, x, z, r=0.7, w=0.5, dy=0.0):
+    return obj(name, pos=(x, r + dy, z), components=[renderer([shape("Cylinder", scale=(r * 2, w, r * 2), rot=(0, 0, 90))], ["wheel"])])
 
 
 def tractor():
     x, z = TRACTOR_START
-    return obj("Tractor", tag="Tractor", pos=(x, 0, z), components=[
+    # The root rides at axle height so the hitch poses sit above the ground.
+    H = TRACTOR_HEIGHT
+    return obj("Tractor", tag="Tractor", pos=(x, H, z), components=[
         {"type": "RigidBody", "mass": 1800, "drag": 0.01, "angularDrag": 3},
         box_solid((2.4, 2, 4.2)),
         {"type": "VehicleController", "maxSpeed": 11, "engineForce": 16000, "brakeForce": 22000},
@@ -411,12 +414,12 @@ def tractor():
          "body": "./Body#Renderer", "wheels": ["./Wheel FL", "./Wheel FR", "./Wheel RL", "./Wheel RR"],
          "vehicleController": "/Vehicles/Tractor#VehicleController", "rb": "/Vehicles/Tractor#RigidBody"}],
         children=[
-            obj("Body", components=[renderer([shape("Box", (0, 1.3, 0.9), (1.8, 1.1, 2.2)), shape("Box", (0, 2.2, -0.6), (1.7, 1.6, 1.6)),
+            obj("Body", pos=(0, -H, 0), components=[renderer([shape("Box", (0, 1.3, 0.9), (1.8, 1.1, 2.2)), shape("Box", (0, 2.2, -0.6), (1.7, 1.6, 1.6)),
                                               shape("Cylinder", (0.5, 2.6, 1.6), (0.2, 1.2, 0.2), material=1)],
                                              ["tractor_green", "dark"])]),
-            wheel("Wheel FL", -1.0, 1.4, 0.55, 0.4), wheel("Wheel FR", 1.0, 1.4, 0.55, 0.4),
-            wheel("Wheel RL", -1.1, -1.0, 0.9, 0.6), wheel("Wheel RR", 1.1, -1.0, 0.9, 0.6),
-            obj("Farmer", pos=(0, 2.2, -0.5), components=[renderer([shape("Cylinder", (0, 0.4, 0), (0.5, 0.8, 0.5)),
+            wheel("Wheel FL", -1.0, 1.4, 0.55, 0.4, -H), wheel("Wheel FR", 1.0, 1.4, 0.55, 0.4, -H),
+            wheel("Wheel RL", -1.1, -1.0, 0.9, 0.6, -H), wheel("Wheel RR", 1.1, -1.0, 0.9, 0.6, -H),
+            obj("Farmer", pos=(0, 2.2 - H, -0.5), components=[renderer([shape("Cylinder", (0, 0.4, 0), (0.5, 0.8, 0.5)),
                                                                    shape("Sphere", (0, 1.0, 0), (0.4, 0.4, 0.4), material=1)],
                                                                   ["farmer", "skin"])]),
             obj("Hitch", pos=(0, 0, -3.2), components=[
@@ -430,7 +433,7 @@ def tractor():
             obj("Seeder Pose", pos=(0, 0, -3.4)),
             obj("Tanker Pose", pos=(0, 0, -3.8)),
             obj("Rear Sensor", pos=(0, 0, -7.5), components=[box_trigger((2.0, 1, 1.0)), {"type": "DirectionTrig"}]),
-            obj("Path Arrow", pos=(0, 4.2, 0), components=[
+            obj("Path Arrow", pos=(0, 4.2 - H, 0), components=[
                 renderer([shape("Cone", (0, 0, 0.4), (0.6, 1.2, 0.6), (90, 0, 0))], ["arrow_plain"], False),
                 {"type": "PathArrow", "spriteColor": "./#Renderer",
                  "destination": [f"/Farm/{m_root(m)}" for m in range(1, 11)]}]),
