@@ -94,6 +94,8 @@ class Probe : public eng::Component {
     std::function<void(Probe&)> frameAction;
     // A hook ("create", "frame", ...) that throws after it is journalled.
     std::string throwIn;
+    // Runs in every hook, after it is journalled.
+    std::function<void(Probe&, const std::string& hook)> hookAction;
 
     void ping() {
         calls.push_back("Ping()");
@@ -149,6 +151,7 @@ class Probe : public eng::Component {
   private:
     void note(const char* hook) {
         if (auto* j = engine().system<Journal>()) j->lines.push_back(object().name + ":" + hook);
+        if (hookAction) hookAction(*this, hook);
         if (throwIn == hook) throw std::runtime_error(fmt::format("{} failed on purpose", hook));
     }
 };

@@ -1,6 +1,8 @@
 // The hook order stated in Component.h, checked through a probe that journals its calls.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "EngineHarness.h"
 
 namespace enginetest {
@@ -137,6 +139,41 @@ TEST_F(Lifecycle, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
     frames(1);
     EXPECT_EQ(journal().of("P"),
               (Lines{"create", "enable", "disable", "enable", "first", "frame"}));
+}
+
+TEST_F(Lifecycle, OnEnableThatHidesItsOwnObjectStopsTheActivation) {
+    load("empty");
+    eng::SceneObject& o = scene().createObject("O");
+    o.setActive(false);
+    Probe& first = o.addComponent<Probe>();
+    o.addComponent<Probe>();
+    bool once = true;
+    first.hookAction = [&](Probe& p, const std::string& hook) {
+        if (hook == "enable" && std::exchange(once, false)) p.object().setActive(false);
+    };
+    o.setActive(true);
+    EXPECT_FALSE(o.activeInHierarchy());
+    // The second probe was never reached: not even created.
+    EXPECT_EQ(journal().of("O"), (Lines{"create", "enable", "disable"}));
+    frames(1);
+    o.setActive(true);
+    frames(1);
+    EXPECT_EQ(journal().of("O"), (Lines{"create", "enable", "disable", "enable", "create", "enable",
+                                        "first", "first", "frame", "frame"}));
+}
+
+TEST_F(Lifecycle, ObjectsMadeWhileTheSceneUnloadsGoWithIt) {
+    load("lifecycle");
+    frames(1);
+    probe("/A/B").hookAction = [](Probe& p, const std::string& hook) {
+        if (hook == "disable" || hook == "destroy")
+            p.object().scene().createObject("Late " + hook).addComponent<Probe>();
+    };
+    load("other");
+    frames(1);
+    EXPECT_TRUE(journal().of("Late disable").empty());
+    EXPECT_TRUE(journal().of("Late destroy").empty());
+    EXPECT_EQ(scene().name(), "other");
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
