@@ -3,6 +3,7 @@
 // fixtures to their components.
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/Ref.h"
+#include "platform/Transform.h"
+#include "platform/physics/GroundPlane.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace eng {
@@ -41,6 +44,18 @@ struct PlanePose {
     b2Vec2 p{0.0f, 0.0f};
     float angle = 0.0f;
 };
+
+inline PlanePose planePose(const Transform& t) {
+    return {plane::toB2(t.position()), plane::toB2Angle(plane::yawOf(t.rotation()))};
+}
+
+// Scene data may hold anything; Box2D asserts on what it cannot use.
+inline float positiveOr(float v, float fallback) {
+    return std::isfinite(v) && v > 0 ? v : fallback;
+}
+inline float nonNegative(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
 
 // What a fixture was built from, in its body's frame.
 struct ShapeKey {
