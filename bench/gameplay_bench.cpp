@@ -1,0 +1,96 @@
+// The gameplay scene: how long it takes to load, and what a frame costs while the bot
+// ploughs, headless and in a real window (the windowed run needs a display; xvfb-run gives one).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/Game.h"
+#include "model/LevelManager.h"
+
+#ifdef FD_HAVE_WINDOW
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string tmpl = (fs::temp_directory_path() / "fd-gameplay-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+fd::Options ploughing(const Folder& f, bool headless) {
+    fd::Options o;
+    o.headless = headless;
+    o.dataDir = f.path.string();
+    o.scene = fd::LevelManager::gameplay;
+    o.mode = fd::LevelManager::Wheat;
+    o.level = fd::LevelManager::Ploughing;
+    return o;
+}
+
+void BM_GameplaySceneLoad(benchmark::State& state) {
+    Folder f;
+    auto o = ploughing(f, true);
+    auto engine = fd::makeGameEngine(o, nullptr);
+    std::string why;
+    fd::Options launch = o;
+    launch.scene.clear();
+    fd::startGame(*engine, launch, &why);
+    for (auto _ : state) {
+        bool ok = engine->scenes().loadNow(fd::LevelManager::gameplay, &why);
+        if (!ok) state.SkipWithError(why.c_str());
+    }
+    state.counters["objects"] = static_cast<double>(engine->activeScene()->objectCount());
+}
+BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
+
+void frames(benchmark::State& state, std::unique_ptr<eng::Backend> backend, bool headless) {
+    Folder f;
+    auto o = ploughing(f, headless);
+    auto engine = fd::makeGameEngine(o, std::move(backend));
+    std::string why;
+    if (!fd::startGame(*engine, o, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    fd::Autoplay bot(*engine);
+    for (int i = 0; i < 600; ++i) {  // ten seconds in: on the way to the plough
+        bot.beforeFrame();
+        engine->runFrame(1.0 / 60.0);
+    }
+    for (auto _ : state) {
+        bot.beforeFrame();
+        engine->runFrame(1.0 / 60.0);
+    }
+}
+
+void BM_GameplayFrameHeadless(benchmark::State& state) { frames(state, nullptr, true); }
+BENCHMARK(BM_GameplayFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+#ifdef FD_HAVE_WINDOW
+void BM_GameplayFrameWindowed(benchmark::State& state) {
+    std::string why;
+    auto backend = eng::makeSdlBackend(eng::WindowSettings{}, &why, FD_ASSETS_DIR);
+    if (!backend) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    frames(state, std::move(backend), false);
+}
+BENCHMARK(BM_GameplayFrameWindowed)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
