@@ -48,15 +48,23 @@ void Component::startSequence(Sequence seq) {
     sequences_.push_back(std::move(run));
     registerTimers();
     ++resuming_;
+    resumeOne(*r);
+    --resuming_;
+    dropFinished();
+}
+
+void Component::resumeOne(Running& r) {
     try {
-        r->seq.resume();
+        r.seq.resume();
     } catch (const std::exception& e) {
         engine().log().error("{} on {}: sequence failed: {}", type().name, object_->path(), e.what());
-        r->cancelled = true;
+        r.cancelled = true;
     }
-    --resuming_;
-    if (resuming_ == 0)
-        std::erase_if(sequences_, [](auto& s) { return s->cancelled || s->seq.done(); });
+}
+
+void Component::dropFinished() {
+    // Frames are freed only when none of ours is running.
+    if (resuming_ == 0) std::erase_if(sequences_, [](auto& s) { return s->cancelled || s->seq.done(); });
 }
 
 void Component::stopAllSequences() {
@@ -131,16 +139,10 @@ void Component::tickTimers() {
     for (size_t i = 0; i < count && i < sequences_.size(); ++i) {
         Running* r = sequences_[i].get();
         if (r->cancelled || !r->seq.due()) continue;
-        try {
-            r->seq.resume();
-        } catch (const std::exception& e) {
-            engine().log().error("{} on {}: sequence failed: {}", type().name, object_->path(), e.what());
-            r->cancelled = true;
-        }
+        resumeOne(*r);
     }
     --resuming_;
-    if (resuming_ == 0)
-        std::erase_if(sequences_, [](auto& s) { return s->cancelled || s->seq.done(); });
+    dropFinished();
 }
 
 }  // namespace eng

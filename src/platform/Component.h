@@ -90,6 +90,8 @@ private:
     };
 
     void tickTimers();
+    void resumeOne(Running& r);
+    void dropFinished();
     bool hasTimers() const;
     void registerTimers();
 
