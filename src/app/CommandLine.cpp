@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "platform/sdk/ads/AdsSettings.h"
+
 namespace fd {
 
 const char* usageText() {
@@ -84,6 +86,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 return fail("--window needs a size such as 1280x720");
         } else if (a == "--ads") {
             if (!value(o.ads) || o.ads.empty()) return fail("--ads needs settings such as fill=0.9,latency=0.5 or off");
+            if (std::string why; !eng::AdsSettings::parse(o.ads, {}, &why)) return fail("--ads " + o.ads + ": " + why);
         } else if (a == "--seed") {
             int s = 0;
             if (!value(v) || !toInt(v, s) || s < 0) return fail("--seed needs a whole number");
