@@ -2,6 +2,8 @@
 // loading the launch scene, and the frame loop's own overhead on a large idle scene.
 // (Per-screen start-up frame costs are in startup_bench.cpp.)
 #include <benchmark/benchmark.h>
+
+#include "ScratchDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,28 +17,13 @@
 
 namespace {
 
+using fd::bench::ScratchDir;
+
 namespace fs = std::filesystem;
 
 constexpr const char* kMainMenu = "MainMenu Scene";
 constexpr int kMaxStartupFrames = 60 * 120;  // two minutes of game time
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "fd-engine-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 fd::Options headlessOptions(const fs::path& dataDir) {
     fd::Options o;

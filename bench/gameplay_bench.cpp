@@ -1,6 +1,8 @@
 // The gameplay scene: how long it takes to load, and what a frame costs while the bot
 // ploughs, headless and in a real window (the windowed run needs a display; xvfb-run gives one).
 #include <benchmark/benchmark.h>
+
+#include "ScratchDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -19,22 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "fd-gameplay-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path = tmpl;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using Folder = fd::bench::ScratchDir;
 
 fd::Options ploughing(const Folder& f, bool headless) {
     fd::Options o;
     o.headless = headless;
-    o.dataDir = f.path.string();
+    o.dataDir = f.path().string();
     o.scene = fd::LevelManager::gameplay;
     o.mode = fd::LevelManager::Wheat;
     o.level = fd::LevelManager::Ploughing;

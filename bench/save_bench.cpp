@@ -1,5 +1,7 @@
 // Cost of a save point (encode and atomic replace, syncs included) and of the start-up load.
 #include <benchmark/benchmark.h>
+
+#include "ScratchDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,25 +12,10 @@
 
 namespace {
 
+using fd::bench::ScratchDir;
+
 namespace fs = std::filesystem;
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "fd-save-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 fd::GameData sampleRecord() {
     fd::GameData g;

@@ -2,6 +2,8 @@
 // window, and the whole chain from launch to the first main-menu frame. The windowed runs
 // need a display (xvfb-run gives one).
 #include <benchmark/benchmark.h>
+
+#include "ScratchDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -17,27 +19,12 @@
 
 namespace {
 
+using DataDir = fd::bench::ScratchDir;
+
 namespace fs = std::filesystem;
 
 const char* const kScenes[] = {"Launch", "SplashScreen", "MainMenu Scene"};
 
-class DataDir {
-  public:
-    DataDir() {
-        std::string tmpl = (fs::temp_directory_path() / "fd-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~DataDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    std::string path() const { return path_.string(); }
-
-  private:
-    fs::path path_;
-};
 
 // An engine showing one start-up scene, held still (time scale 0) so the bar never moves on.
 std::unique_ptr<eng::Engine> engineOn(const std::string& scene, bool windowed, const DataDir& data,
