@@ -10,7 +10,8 @@ namespace fd::bench {
 class ScratchDir {
   public:
     explicit ScratchDir(const std::string& tag = "bench") {
-        std::string tmpl = (std::filesystem::temp_directory_path() / ("fd-" + tag + "-XXXXXX")).string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / ("fd-" + tag + "-XXXXXX")).string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl;
     }
     ~ScratchDir() {

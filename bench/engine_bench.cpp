@@ -3,8 +3,8 @@
 // (Per-screen start-up frame costs are in startup_bench.cpp.)
 #include <benchmark/benchmark.h>
 
-#include "ScratchDir.h"
 #include <stdlib.h>
+#include "ScratchDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMainMenu = "MainMenu Scene";
 constexpr int kMaxStartupFrames = 60 * 120;  // two minutes of game time
-
 
 fd::Options headlessOptions(const fs::path& dataDir) {
     fd::Options o;

@@ -2,8 +2,8 @@
 // ploughs, headless and in a real window (the windowed run needs a display; xvfb-run gives one).
 #include <benchmark/benchmark.h>
 
-#include "ScratchDir.h"
 #include <stdlib.h>
+#include "ScratchDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -69,7 +69,9 @@ void frames(benchmark::State& state, std::unique_ptr<eng::Backend> backend, bool
     }
 }
 
-void BM_GameplayFrameHeadless(benchmark::State& state) { frames(state, nullptr, true); }
+void BM_GameplayFrameHeadless(benchmark::State& state) {
+    frames(state, nullptr, true);
+}
 BENCHMARK(BM_GameplayFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 #ifdef FD_HAVE_WINDOW

@@ -1,8 +1,8 @@
 // Cost of a save point (encode and atomic replace, syncs included) and of the start-up load.
 #include <benchmark/benchmark.h>
 
-#include "ScratchDir.h"
 #include <stdlib.h>
+#include "ScratchDir.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +15,6 @@ namespace {
 using fd::bench::ScratchDir;
 
 namespace fs = std::filesystem;
-
 
 fd::GameData sampleRecord() {
     fd::GameData g;

@@ -3,8 +3,8 @@
 // need a display (xvfb-run gives one).
 #include <benchmark/benchmark.h>
 
-#include "ScratchDir.h"
 #include <stdlib.h>
+#include "ScratchDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,6 @@ using DataDir = fd::bench::ScratchDir;
 namespace fs = std::filesystem;
 
 const char* const kScenes[] = {"Launch", "SplashScreen", "MainMenu Scene"};
-
 
 // An engine showing one start-up scene, held still (time scale 0) so the bar never moves on.
 std::unique_ptr<eng::Engine> engineOn(const std::string& scene, bool windowed, const DataDir& data,

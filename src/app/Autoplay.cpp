@@ -12,10 +12,10 @@
 namespace fd {
 
 namespace {
-constexpr float kLookahead = 7.0f;     // metres along the route
-constexpr float kCruise = 6.0f;        // m/s on straights
-constexpr float kTurnSpeed = 3.0f;     // m/s in tight turns
-constexpr float kTapInterval = 0.5f;   // seconds between taps, like a patient player
+constexpr float kLookahead = 7.0f;    // metres along the route
+constexpr float kCruise = 6.0f;       // m/s on straights
+constexpr float kTurnSpeed = 3.0f;    // m/s in tight turns
+constexpr float kTapInterval = 0.5f;  // seconds between taps, like a patient player
 
 float wrapAngle(float a) {
     while (a > 3.14159265f) a -= 6.2831853f;
@@ -68,7 +68,8 @@ bool Autoplay::pickRoute() {
     bool found = false;
     scene_->forEach([&](eng::SceneObject& o) {
         if (found) return;
-        if (auto* r = o.getComponent<AutoplayRoute>(); r && r->mode == mode && (isFarmChore(mode) || r->level == level)) {
+        if (auto* r = o.getComponent<AutoplayRoute>();
+            r && r->mode == mode && (isFarmChore(mode) || r->level == level)) {
             route_ = r->points;
             found = true;
         }
@@ -164,7 +165,9 @@ bool Autoplay::handleOverlays() {
     }
     // No ad came within a few seconds (none could fill): go on without it.
     if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) return true;
-    std::string next = std::string(panel) + (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
+    std::string next =
+        std::string(panel) +
+        (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
     say("going on");
     if (tap(next.c_str())) leaving_ = true;
     return true;
@@ -175,7 +178,8 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
     glm::vec2 pos{p.x, p.z};
     // Advance past segments whose end is behind us or close.
     while (segment_ + 1 < route_.size()) {
-        glm::vec2 a{route_[segment_].x, route_[segment_].z}, b{route_[segment_ + 1].x, route_[segment_ + 1].z};
+        glm::vec2 a{route_[segment_].x, route_[segment_].z},
+            b{route_[segment_ + 1].x, route_[segment_ + 1].z};
         glm::vec2 ab = b - a;
         float len2 = glm::dot(ab, ab);
         float t = len2 > 0 ? glm::dot(pos - a, ab) / len2 : 1.0f;
@@ -191,7 +195,8 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
         return;
     }
     // Pure pursuit: aim at the point kLookahead ahead of our projection on the route.
-    glm::vec2 a{route_[segment_].x, route_[segment_].z}, b{route_[segment_ + 1].x, route_[segment_ + 1].z};
+    glm::vec2 a{route_[segment_].x, route_[segment_].z},
+        b{route_[segment_ + 1].x, route_[segment_ + 1].z};
     glm::vec2 ab = b - a;
     float len = glm::length(ab);
     glm::vec2 dir = len > 0 ? ab / len : glm::vec2(0, 1);
@@ -221,8 +226,10 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
     setInputs(throttle, brake, steer);
     if (engine_.time().time() >= nextTraceAt_) {
         nextTraceAt_ = engine_.time().time() + 2.0;
-        engine_.log().debug("autoplay: at ({:.1f}, {:.1f}) heading {:.0f} speed {:.1f}, segment {}/{}, steer {:.2f}", pos.x,
-                            pos.y, glm::degrees(heading), speed, segment_ + 1, route_.size() - 1, steer);
+        engine_.log().debug(
+            "autoplay: at ({:.1f}, {:.1f}) heading {:.0f} speed {:.1f}, segment {}/{}, steer "
+            "{:.2f}",
+            pos.x, pos.y, glm::degrees(heading), speed, segment_ + 1, route_.size() - 1, steer);
     }
 }
 

@@ -12,14 +12,14 @@
 namespace fd {
 
 class Autoplay {
-public:
+  public:
     explicit Autoplay(eng::Engine& engine) : engine_(engine) {}
 
     // Called before each frame: looks at the screen and sets this frame's inputs.
     void beforeFrame();
     const std::string& status() const { return status_; }
 
-private:
+  private:
     enum class Phase { WaitScene, Drive, Done };
     // Handles what covers the game (ad cards, completion panels); true when it acted.
     bool handleOverlays();

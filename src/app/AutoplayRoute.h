@@ -8,7 +8,7 @@
 namespace fd {
 
 class AutoplayRoute : public eng::Component {
-public:
+  public:
     int mode = 0, level = 0;
     std::vector<glm::vec3> points;
     void fields(eng::FieldVisitor& v) override {

@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/sdk/ads/AdsSettings.h"
 
@@ -64,7 +64,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(v) || !toFloat(v, o.maxSeconds) || o.maxSeconds <= 0)
                 return fail("--max-seconds needs a positive number of seconds");
         } else if (a == "--until-scene") {
-            if (!value(o.untilScene) || o.untilScene.empty()) return fail("--until-scene needs a scene name");
+            if (!value(o.untilScene) || o.untilScene.empty())
+                return fail("--until-scene needs a scene name");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--mode") {
@@ -74,19 +75,23 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(v) || !toInt(v, o.level) || o.level < 1 || o.level > 5)
                 return fail("--level needs a level number from 1 to 5");
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+            if (!value(o.screenshot) || o.screenshot.empty())
+                return fail("--screenshot needs a file");
         } else if (a == "--at") {
             if (!value(v) || !toFloat(v, o.screenshotAt) || o.screenshotAt < 0)
                 return fail("--at needs seconds of game time");
         } else if (a == "--window") {
             size_t x = 0;
-            if (!value(v) || (x = v.find('x')) == std::string::npos || !toInt(v.substr(0, x), o.windowWidth) ||
-                !toInt(v.substr(x + 1), o.windowHeight) || o.windowWidth < 160 || o.windowHeight < 120 ||
-                o.windowWidth > 16384 || o.windowHeight > 16384)
+            if (!value(v) || (x = v.find('x')) == std::string::npos ||
+                !toInt(v.substr(0, x), o.windowWidth) || !toInt(v.substr(x + 1), o.windowHeight) ||
+                o.windowWidth < 160 || o.windowHeight < 120 || o.windowWidth > 16384 ||
+                o.windowHeight > 16384)
                 return fail("--window needs a size such as 1280x720");
         } else if (a == "--ads") {
-            if (!value(o.ads) || o.ads.empty()) return fail("--ads needs settings such as fill=0.9,latency=0.5 or off");
-            if (std::string why; !eng::AdsSettings::parse(o.ads, {}, &why)) return fail("--ads " + o.ads + ": " + why);
+            if (!value(o.ads) || o.ads.empty())
+                return fail("--ads needs settings such as fill=0.9,latency=0.5 or off");
+            if (std::string why; !eng::AdsSettings::parse(o.ads, {}, &why))
+                return fail("--ads " + o.ads + ": " + why);
         } else if (a == "--seed") {
             int s = 0;
             if (!value(v) || !toInt(v, s) || s < 0) return fail("--seed needs a whole number");

@@ -9,8 +9,8 @@ namespace fd {
 struct Options {
     std::string dataDir;  // empty: the per-user data folder
     bool headless = false;
-    float fixedDt = 0;    // 0: real time (headless defaults to 1/60)
-    float maxSeconds = 0; // 0: no limit
+    float fixedDt = 0;     // 0: real time (headless defaults to 1/60)
+    float maxSeconds = 0;  // 0: no limit
     std::string untilScene;
     std::string scene;
     int mode = 0, level = 0;

@@ -1,12 +1,12 @@
 #include "app/Game.h"
 
+#include <fmt/format.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fmt/format.h>
 
-#include "app/DebugOverlay.h"
 #include "app/Autoplay.h"
+#include "app/DebugOverlay.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
 #include "gameplay/CamManagement.h"
@@ -21,12 +21,15 @@
 namespace fd {
 
 std::filesystem::path defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "fieldday";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/fieldday";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "fieldday";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local/share/fieldday";
     return std::filesystem::current_path() / "fieldday-data";
 }
 
-std::unique_ptr<eng::Engine> makeGameEngine(const Options& o, std::unique_ptr<eng::Backend> backend) {
+std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
+                                            std::unique_ptr<eng::Backend> backend) {
     eng::EngineConfig cfg;
     cfg.assetsDir = FD_ASSETS_DIR;
     if (const char* a = std::getenv("FIELDDAY_ASSETS"); a && *a) cfg.assetsDir = a;
@@ -56,7 +59,8 @@ bool startGame(eng::Engine& engine, const Options& o, std::string* why) {
     if (LevelManager::instance) {
         if (o.mode) LevelManager::instance->mode = static_cast<LevelManager::Mode>(o.mode);
         if (o.level) LevelManager::instance->level = static_cast<LevelManager::Level>(o.level);
-        if (o.scene == LevelManager::gameplay) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
+        if (o.scene == LevelManager::gameplay)
+            LevelManager::instance->scene = LevelManager::Scene::Gameplay;
     }
     return engine.scenes().loadNow(o.scene, why);
 }
@@ -72,7 +76,8 @@ struct LevelTimeline {
         if (!gc) return;
         if (wasWorking && !gc->doTask && taskDoneAt < 0) taskDoneAt = now;
         wasWorking = gc->doTask;
-        if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldCam && gc->camManagement->fieldCam->activeInHierarchy())
+        if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldCam &&
+            gc->camManagement->fieldCam->activeInHierarchy())
             cutAt = now;
         if (completedAt < 0 && gc->levelCompletedRan()) completedAt = now;
     }
@@ -121,28 +126,33 @@ int runGame(const Options& o) {
         if (!o.screenshot.empty() && !shot && engine->time().time() >= o.screenshotAt) {
             shot = true;
             if (!engine->backend().saveScreenshot(o.screenshot)) {
-                std::fprintf(stderr, "fieldday: screenshot not saved to %s\n", o.screenshot.c_str());
+                std::fprintf(stderr, "fieldday: screenshot not saved to %s\n",
+                             o.screenshot.c_str());
                 return 1;
             }
         }
-        if (!o.untilScene.empty() && engine->activeScene() && engine->activeScene()->name() == o.untilScene)
+        if (!o.untilScene.empty() && engine->activeScene() &&
+            engine->activeScene()->name() == o.untilScene)
             return 0;
         if (o.untilComplete) timeline.observe(engine->time().time());
         if (o.untilComplete && timeline.completedAt >= 0) {
-            std::fprintf(stderr, "fieldday: task done at %.3f s, camera cut at %.3f s, level completed at %.3f s\n",
-                         timeline.taskDoneAt, timeline.cutAt, timeline.completedAt);
+            std::fprintf(
+                stderr,
+                "fieldday: task done at %.3f s, camera cut at %.3f s, level completed at %.3f s\n",
+                timeline.taskDoneAt, timeline.cutAt, timeline.completedAt);
             return 0;
         }
         if (engine->quitRequested()) return 0;
         if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
             if (o.untilComplete) {
-                std::fprintf(stderr, "fieldday: the level did not complete in %.1f s of game time (%s)\n", o.maxSeconds,
-                             bot ? bot->status().c_str() : "no autoplay");
+                std::fprintf(stderr,
+                             "fieldday: the level did not complete in %.1f s of game time (%s)\n",
+                             o.maxSeconds, bot ? bot->status().c_str() : "no autoplay");
                 return 3;
             }
             if (!o.untilScene.empty()) {
-                std::fprintf(stderr, "fieldday: \"%s\" not reached in %.1f s of game time\n", o.untilScene.c_str(),
-                             o.maxSeconds);
+                std::fprintf(stderr, "fieldday: \"%s\" not reached in %.1f s of game time\n",
+                             o.untilScene.c_str(), o.maxSeconds);
                 return 3;
             }
             return 0;

@@ -11,7 +11,8 @@ namespace fd {
 std::filesystem::path defaultDataDir();
 
 // An engine with the game's types and build list. `backend` may be null for headless.
-std::unique_ptr<eng::Engine> makeGameEngine(const Options& o, std::unique_ptr<eng::Backend> backend);
+std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
+                                            std::unique_ptr<eng::Backend> backend);
 
 // Loads the launch scene (and, with --scene, goes straight to that scene). False with a
 // reason when a scene cannot be loaded.

@@ -16,6 +16,7 @@ struct FieldCounterRefs {
 
 // Ends a tractor field task: stops the machine, parks the tractor, hides the controls and
 // asks `self` for its "UpperCam" delayed call one second later.
-void completeTractorTask(eng::Component& self, const FieldCounterRefs& refs, bool ploughing, bool farmerState);
+void completeTractorTask(eng::Component& self, const FieldCounterRefs& refs, bool ploughing,
+                         bool farmerState);
 
 }  // namespace fd

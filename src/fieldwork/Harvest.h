@@ -17,7 +17,7 @@ namespace fd {
 class CamManagement;
 
 class Harvest : public eng::Component {
-public:
+  public:
     static constexpr float kTotal = 20;
     eng::Ref<eng::SceneObject> vehicle;
     eng::Ref<eng::VehicleController> vehicleController;
@@ -33,11 +33,11 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Harvest>& b);
 
-protected:
+  protected:
     void onFirstFrame() override;
     void onTriggerEnter(eng::Collider& other) override;
 
-private:
+  private:
     void UpperCam();
     eng::Sequence Stop();
     std::string sb;

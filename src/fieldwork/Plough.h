@@ -7,7 +7,7 @@
 namespace fd {
 
 class Plough : public eng::Component {
-public:
+  public:
     static constexpr float kTotal = 33;
     eng::Ref<eng::SceneObject> ploughedField;
     FieldCounterRefs refs;
@@ -16,11 +16,11 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Plough>& b) { b.op("UpperCam", &Plough::UpperCam); }
 
-protected:
+  protected:
     void onFirstFrame() override;
     void onTriggerExit(eng::Collider& other) override;
 
-private:
+  private:
     void UpperCam();
     bool isDone_ = false;
     std::string sb;

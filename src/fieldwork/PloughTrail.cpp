@@ -11,7 +11,11 @@ static void setEmitting(const std::vector<eng::Ref<eng::SceneObject>>& trails, b
             if (auto* e = t->getComponent<eng::TrailEmitter>()) e->emitting = on;
 }
 
-void PloughTrail::StartEmiting() { setEmitting(Trails, true); }
-void PloughTrail::StopEmitting() { setEmitting(Trails, false); }
+void PloughTrail::StartEmiting() {
+    setEmitting(Trails, true);
+}
+void PloughTrail::StopEmitting() {
+    setEmitting(Trails, false);
+}
 
 }  // namespace fd

@@ -7,7 +7,7 @@
 namespace fd {
 
 class PloughTrail : public eng::Component {
-public:
+  public:
     static inline eng::Ref<PloughTrail> instance;
     std::vector<eng::Ref<eng::SceneObject>> Trails;
 
@@ -15,10 +15,11 @@ public:
     void StopEmitting();
     void fields(eng::FieldVisitor& v) override { v.field("Trails", Trails); }
     static void describe(eng::TypeBuilder<PloughTrail>& b) {
-        b.op("StartEmiting", &PloughTrail::StartEmiting).op("StopEmitting", &PloughTrail::StopEmitting);
+        b.op("StartEmiting", &PloughTrail::StartEmiting)
+            .op("StopEmitting", &PloughTrail::StopEmitting);
     }
 
-protected:
+  protected:
     void onCreate() override { instance = eng::Ref<PloughTrail>(this); }
 };
 

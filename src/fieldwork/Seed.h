@@ -7,7 +7,7 @@
 namespace fd {
 
 class Seed : public eng::Component {
-public:
+  public:
     static constexpr float kTotal = 5;
     eng::Ref<eng::SceneObject> seedingParticles;
     float arrowCount = 0;
@@ -16,10 +16,10 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Seed>& b) { b.op("UpperCam", &Seed::UpperCam); }
 
-protected:
+  protected:
     void onTriggerEnter(eng::Collider& other) override;
 
-private:
+  private:
     void UpperCam();
     std::string sb;
 };

@@ -7,7 +7,7 @@
 namespace fd {
 
 class Water : public eng::Component {
-public:
+  public:
     static constexpr float kTotal = 4;
     eng::Ref<eng::SceneObject> water;
     FieldCounterRefs refs;
@@ -16,11 +16,11 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Water>& b) { b.op("UpperCam", &Water::UpperCam); }
 
-protected:
+  protected:
     void onFirstFrame() override;
     void onTriggerExit(eng::Collider& other) override;
 
-private:
+  private:
     void UpperCam();
     std::string sb;
     bool isDone_ = false;

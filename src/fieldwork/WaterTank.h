@@ -5,11 +5,11 @@
 namespace fd {
 
 class WaterTank : public eng::Component {
-public:
+  public:
     eng::Ref<eng::SceneObject> waterParticles;
     void fields(eng::FieldVisitor& v) override { v.field("waterParticles", waterParticles); }
 
-protected:
+  protected:
     void onTriggerEnter(eng::Collider& other) override;
 };
 

@@ -12,7 +12,7 @@ class Slider;
 namespace fd {
 
 class LoadingBarScreen : public eng::Component {
-public:
+  public:
     eng::Ref<eng::Slider> laodingBar;
     float totalTime = 1.0f;  // seconds, > 0
 
@@ -20,27 +20,31 @@ public:
     float loadingValue() const { return loadingValue_; }
     void fields(eng::FieldVisitor& v) override;
 
-protected:
+  protected:
     explicit LoadingBarScreen(std::string next) : next_(std::move(next)) {}
     void onFrame() override;
 
-private:
+  private:
     std::string next_;
     float loadingValue_ = 0;
 };
 
 // The launch scene's bar; goes on to "Splash".
 class sceneload : public LoadingBarScreen {
-public:
+  public:
     sceneload() : LoadingBarScreen("Splash") {}
-    static void describe(eng::TypeBuilder<sceneload>& b) { b.op("LoadScene", &sceneload::LoadScene); }
+    static void describe(eng::TypeBuilder<sceneload>& b) {
+        b.op("LoadScene", &sceneload::LoadScene);
+    }
 };
 
 // The splash bar; goes on to the main menu.
 class SplashScreen : public LoadingBarScreen {
-public:
+  public:
     SplashScreen();
-    static void describe(eng::TypeBuilder<SplashScreen>& b) { b.op("LoadScene", &SplashScreen::LoadScene); }
+    static void describe(eng::TypeBuilder<SplashScreen>& b) {
+        b.op("LoadScene", &SplashScreen::LoadScene);
+    }
 };
 
 }  // namespace fd

@@ -6,11 +6,13 @@
 namespace fd {
 
 class PrivacyPolicy : public eng::Component {
-public:
+  public:
     void LoadScene();
-    static void describe(eng::TypeBuilder<PrivacyPolicy>& b) { b.op("LoadScene", &PrivacyPolicy::LoadScene); }
+    static void describe(eng::TypeBuilder<PrivacyPolicy>& b) {
+        b.op("LoadScene", &PrivacyPolicy::LoadScene);
+    }
 
-protected:
+  protected:
     void onFirstFrame() override { LoadScene(); }
     void onDisable() override;
 };

@@ -29,7 +29,8 @@ void CamManagement::fields(eng::FieldVisitor& v) {
 }
 
 void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
-    b.op("RoundCompleteCamera", &CamManagement::RoundCompleteCamera).op("LevelDone", &CamManagement::LevelDone);
+    b.op("RoundCompleteCamera", &CamManagement::RoundCompleteCamera)
+        .op("LevelDone", &CamManagement::LevelDone);
 }
 
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
@@ -45,12 +46,23 @@ void CamManagement::RoundCompleteCamera() {
     if (fieldCam) fieldCam->setActive(true);
     eng::Ref<eng::SceneObject> view;
     switch (LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0) {
-        case LevelManager::Wheat: view = wheatUpperCam; break;
-        case LevelManager::Rice: view = riceUpperCam; break;
-        case LevelManager::Corn: view = cornUpperCam; break;
-        case LevelManager::Sunflower: view = sunflowerUpperCam; break;
-        case LevelManager::Cotton: view = cottonUpperCam; break;
-        default: break;
+        case LevelManager::Wheat:
+            view = wheatUpperCam;
+            break;
+        case LevelManager::Rice:
+            view = riceUpperCam;
+            break;
+        case LevelManager::Corn:
+            view = cornUpperCam;
+            break;
+        case LevelManager::Sunflower:
+            view = sunflowerUpperCam;
+            break;
+        case LevelManager::Cotton:
+            view = cottonUpperCam;
+            break;
+        default:
+            break;
     }
     if (view) {
         view->setActive(true);

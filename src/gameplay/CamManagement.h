@@ -14,11 +14,12 @@ namespace fd {
 class SoundManager;
 
 class CamManagement : public eng::Component {
-public:
+  public:
     eng::Ref<eng::Camera> mainCamera;
     eng::Ref<eng::FollowCamera> followCamera;
     eng::Ref<eng::SceneObject> fieldCam;
-    eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam, cottonUpperCam;
+    eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam,
+        cottonUpperCam;
     eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
     eng::Ref<eng::AudioListener> audioListener;
     eng::Ref<SoundManager> soundManager;
@@ -29,7 +30,7 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<CamManagement>& b);
 
-private:
+  private:
     void LevelDone();
 };
 

@@ -5,11 +5,11 @@ namespace fd {
 
 // One route marker: reaching it shows the next and hides this one.
 class CheckPointTrig : public eng::Component {
-public:
+  public:
     eng::Ref<eng::SceneObject> nextCheckpoint;
     void fields(eng::FieldVisitor& v) override { v.field("nextCheckpoint", nextCheckpoint); }
 
-protected:
+  protected:
     void onTriggerEnter(eng::Collider& other) override;
 };
 

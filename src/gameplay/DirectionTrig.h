@@ -5,7 +5,7 @@ namespace fd {
 
 // Hides a field arrow that reaches it while the machine works.
 class DirectionTrig : public eng::Component {
-protected:
+  protected:
     void onTriggerEnter(eng::Collider& other) override;
 };
 

@@ -18,7 +18,9 @@ void FarmFieldTrig::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
 }
 
-void FarmFieldTrig::describe(eng::TypeBuilder<FarmFieldTrig>& b) { b.op("ToField", &FarmFieldTrig::ToField); }
+void FarmFieldTrig::describe(eng::TypeBuilder<FarmFieldTrig>& b) {
+    b.op("ToField", &FarmFieldTrig::ToField);
+}
 
 bool FarmFieldTrig::isMachineTag(const std::string& tag) {
     return tag == "Plough" || tag == "Seeder" || tag == "WaterTank" || tag == "Harvester";

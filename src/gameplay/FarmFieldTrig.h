@@ -10,7 +10,7 @@ class Harvest;
 class TractorController;
 
 class FarmFieldTrig : public eng::Component {
-public:
+  public:
     eng::Ref<eng::SceneObject> checkpoints, checkBack;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<Harvest> harvest;
@@ -22,11 +22,11 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<FarmFieldTrig>& b);
 
-protected:
+  protected:
     void onTriggerEnter(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
 
-private:
+  private:
     void ToField();
     bool isFieldPanel = false;
 };

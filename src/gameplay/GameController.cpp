@@ -1,13 +1,13 @@
 #include "gameplay/GameController.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
+#include "fieldwork/Harvest.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
 #include "fieldwork/WaterTank.h"
-#include "fieldwork/Harvest.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
@@ -116,7 +116,9 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
         .op("PlayScreenFade", &GameController::PlayScreenFade);
 }
 
-void GameController::onCreate() { instance = eng::Ref<GameController>(this); }
+void GameController::onCreate() {
+    instance = eng::Ref<GameController>(this);
+}
 
 void GameController::onFirstFrame() {
     InitializeData();
@@ -146,18 +148,32 @@ void GameController::Farm() {
     if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[0]);
     if (tractorController) tractorController->IsTractorControllable(true, true, 0.01f);
     switch (mode_) {
-        case LevelManager::Wheat: OpenLevel(wheatLevels, wheatTool, true); break;
-        case LevelManager::Rice: OpenLevel(riceLevels, riceTool, true); break;
-        case LevelManager::Corn: OpenLevel(cornLevels, cornTool, true); break;
-        case LevelManager::Sunflower: OpenLevel(sunflowerLevels, sunflowerTool, false); break;
-        case LevelManager::Cotton: OpenLevel(cottonLevels, cottonTool, false); break;
-        case LevelManager::Woods: ChangeVehicle(); break;
-        default: break;  // the chore's own content runs it with the tractor
+        case LevelManager::Wheat:
+            OpenLevel(wheatLevels, wheatTool, true);
+            break;
+        case LevelManager::Rice:
+            OpenLevel(riceLevels, riceTool, true);
+            break;
+        case LevelManager::Corn:
+            OpenLevel(cornLevels, cornTool, true);
+            break;
+        case LevelManager::Sunflower:
+            OpenLevel(sunflowerLevels, sunflowerTool, false);
+            break;
+        case LevelManager::Cotton:
+            OpenLevel(cottonLevels, cottonTool, false);
+            break;
+        case LevelManager::Woods:
+            ChangeVehicle();
+            break;
+        default:
+            break;  // the chore's own content runs it with the tractor
     }
 }
 
 void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,
-                               const std::vector<eng::Ref<eng::SceneObject>>& toolName, bool isGrainCollectHarvester) {
+                               const std::vector<eng::Ref<eng::SceneObject>>& toolName,
+                               bool isGrainCollectHarvester) {
     switch (level_) {
         case 1:
         case 2:
@@ -179,8 +195,10 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
             show(grainCollectHarvester, isGrainCollectHarvester);
             int crop = cropIndex(mode_);
             if (isGrainCollectHarvester && grainCollectHarvester && crop >= 0 &&
-                crop < static_cast<int>(grainCollectHarvesterPosition.size()) && grainCollectHarvesterPosition[crop])
-                grainCollectHarvester->transform().setPosition(grainCollectHarvesterPosition[crop]->transform().position());
+                crop < static_cast<int>(grainCollectHarvesterPosition.size()) &&
+                grainCollectHarvesterPosition[crop])
+                grainCollectHarvester->transform().setPosition(
+                    grainCollectHarvesterPosition[crop]->transform().position());
             LevelStart(levelName, 4);
             show(colorSwitch, false);
             break;
@@ -204,7 +222,8 @@ void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& m
     showAt(tool, index, true);
 }
 
-void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel, int index) {
+void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
+                                int index) {
     showAt(modeLevel, index, true);
 }
 
@@ -224,19 +243,28 @@ void GameController::SwitchControl(int control) {
     if (SaveGameData::instance) SaveGameData::instance->gameData.control = control;
 }
 
-void GameController::FieldDirection() { showAt(fieldArrows, cropIndex(mode_), true); }
+void GameController::FieldDirection() {
+    showAt(fieldArrows, cropIndex(mode_), true);
+}
 
-void GameController::PloughDirection(bool state) { showAt(ploughArrows, cropIndex(mode_), state); }
+void GameController::PloughDirection(bool state) {
+    showAt(ploughArrows, cropIndex(mode_), state);
+}
 
 // ---- field task flow ----------------------------------------------------------------------
 
 const char* GameController::objectiveText(int level) {
     switch (level) {
-        case 2: return "Attach The Seeder And Traverse The Four Arrows To Complete Seeding";
-        case 3: return "Attach The Water Tanker And Traverse The Four Arrows To Complete Watering";
-        case 4: return "Harvest The Crops To Complete The Harvesting";
-        case 5: return "Collect And Sell The Crop At The Selling Point";
-        default: return "Attach The Plough And Traverse All The Arrows To Complete Ploughing";
+        case 2:
+            return "Attach The Seeder And Traverse The Four Arrows To Complete Seeding";
+        case 3:
+            return "Attach The Water Tanker And Traverse The Four Arrows To Complete Watering";
+        case 4:
+            return "Harvest The Crops To Complete The Harvesting";
+        case 5:
+            return "Collect And Sell The Crop At The Selling Point";
+        default:
+            return "Attach The Plough And Traverse All The Arrows To Complete Ploughing";
     }
 }
 

@@ -26,16 +26,19 @@ class SwitchSkin;
 class RankingSystem;
 
 class GameController : public eng::Component {
-public:
+  public:
     static inline eng::Ref<GameController> instance;
 
     // Scene content.
     std::vector<eng::Ref<eng::SceneObject>> vehicles;  // tractor, harvester, spare, trolley tractor
     std::vector<eng::Ref<eng::SceneObject>> allModes;
-    std::vector<eng::Ref<eng::SceneObject>> wheatLevels, riceLevels, cornLevels, sunflowerLevels, cottonLevels;
-    std::vector<eng::Ref<eng::SceneObject>> wheatTool, riceTool, cornTool, sunflowerTool, cottonTool;
+    std::vector<eng::Ref<eng::SceneObject>> wheatLevels, riceLevels, cornLevels, sunflowerLevels,
+        cottonLevels;
+    std::vector<eng::Ref<eng::SceneObject>> wheatTool, riceTool, cornTool, sunflowerTool,
+        cottonTool;
     std::vector<eng::Ref<eng::SceneObject>> fieldArrows, ploughArrows, sellingWaypoints;
-    std::vector<eng::Ref<eng::SceneObject>> grainCollectHarvesterPosition, afterCollectionTrolleyPosition;
+    std::vector<eng::Ref<eng::SceneObject>> grainCollectHarvesterPosition,
+        afterCollectionTrolleyPosition;
     eng::Ref<eng::SceneObject> grainCollectHarvester;
     eng::Ref<SwitchSkin> switchSkin;
     eng::Ref<RankingSystem> rankingSystem;
@@ -48,9 +51,9 @@ public:
 
     // User interface.
     eng::Ref<eng::Canvas> canvasHub, canvasPanels;
-    eng::Ref<eng::SceneObject> controls, pauseButton, objectiveCompleted, modeCompleted, pausePanel, loadingPanel,
-        fieldPanel, steerWheel, rightButton, leftButton, steerIcon, leftRightIcon, engineSwitch, switchOn, hand,
-        progressCircle, screenFade, colorSwitch;
+    eng::Ref<eng::SceneObject> controls, pauseButton, objectiveCompleted, modeCompleted, pausePanel,
+        loadingPanel, fieldPanel, steerWheel, rightButton, leftButton, steerIcon, leftRightIcon,
+        engineSwitch, switchOn, hand, progressCircle, screenFade, colorSwitch;
     eng::Ref<eng::Image> progressFill;
     eng::Ref<eng::Text> progressText, coinsEarned, fieldText;
     eng::Ref<eng::SceneObject> Double_reward_button;
@@ -97,16 +100,17 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<GameController>& b);
 
-protected:
+  protected:
     void onCreate() override;
     void onFirstFrame() override;
     void onDestroy() override;
 
-private:
+  private:
     void InitializeData();
     void Farm();
     void OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,
-                   const std::vector<eng::Ref<eng::SceneObject>>& toolName, bool isGrainCollectHarvester);
+                   const std::vector<eng::Ref<eng::SceneObject>>& toolName,
+                   bool isGrainCollectHarvester);
     void ChangeVehicle();
     void LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
                     const std::vector<eng::Ref<eng::SceneObject>>& tool, int index);

@@ -81,7 +81,9 @@ void GameController::ShowPanels() {
 
 eng::RigidBody* GameController::activeVehicleBody() const {
     for (int i : {0, 1, 3}) {
-        if (i >= static_cast<int>(vehicles.size()) || !vehicles[i] || !vehicles[i]->activeInHierarchy()) continue;
+        if (i >= static_cast<int>(vehicles.size()) || !vehicles[i] ||
+            !vehicles[i]->activeInHierarchy())
+            continue;
         return vehicles[i]->getComponent<eng::RigidBody>();
     }
     return nullptr;

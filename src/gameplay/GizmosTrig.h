@@ -6,7 +6,7 @@ namespace fd {
 
 // Marks a volume in the debug overlay; nothing at run time.
 class GizmosTrig : public eng::Component {
-public:
+  public:
     eng::GizmoBox gizmo() const;
 };
 

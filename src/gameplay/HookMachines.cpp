@@ -25,7 +25,8 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
 }
 
-void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose, const eng::Material& mat) {
+void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose,
+                          const eng::Material& mat) {
     if (tractorTransform) machine.transform().setParent(&tractorTransform->transform(), true);
     if (pose) {
         machine.transform().setPosition(pose->transform().position());

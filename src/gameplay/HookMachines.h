@@ -12,8 +12,9 @@ class CamManagement;
 class TractorController;
 
 class HookMachines : public eng::Component {
-public:
-    eng::Ref<eng::SceneObject> tractorTransform, ploughTransform, seederTransform, waterTankerTransform;
+  public:
+    eng::Ref<eng::SceneObject> tractorTransform, ploughTransform, seederTransform,
+        waterTankerTransform;
     eng::Material ploughMat, seederhMat, waterTankMat;
     std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
     eng::Ref<SoundManager> soundManager;
@@ -22,11 +23,12 @@ public:
 
     void fields(eng::FieldVisitor& v) override;
 
-protected:
+  protected:
     void onTriggerEnter(eng::Collider& other) override;
 
-private:
-    void attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose, const eng::Material& mat);
+  private:
+    void attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose,
+                const eng::Material& mat);
     void MachineAttached();
     const std::string plough = "Plough";
     const std::string seeder = "Seeder";

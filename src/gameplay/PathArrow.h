@@ -12,12 +12,12 @@ class Renderer;
 namespace fd {
 
 class PathArrow : public eng::Component {
-public:
+  public:
     std::vector<eng::Ref<eng::SceneObject>> destination;
     eng::Ref<eng::Renderer> spriteColor;
     void fields(eng::FieldVisitor& v) override;
 
-protected:
+  protected:
     void onFrame() override;
 };
 

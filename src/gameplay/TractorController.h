@@ -14,7 +14,7 @@ class VehicleController;
 namespace fd {
 
 class TractorController : public eng::Component {
-public:
+  public:
     eng::Ref<eng::SceneObject> farmer, vehicle, pathArrow;
     eng::Ref<eng::Renderer> body;
     std::vector<eng::Ref<eng::Renderer>> wheels;
@@ -33,7 +33,7 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<TractorController>& b);
 
-private:
+  private:
     void KinematicsFalse();
 };
 

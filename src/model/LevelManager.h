@@ -9,10 +9,20 @@
 namespace fd {
 
 class LevelManager : public eng::Component {
-public:
+  public:
     enum class Scene { MainMenu = 0, PreFarming = 1, Gameplay = 2 };
-    enum Mode { Wheat = 1, Milking = 2, Rice = 3, Woods = 4, Corn = 5, Fueling = 6, Sunflower = 7,
-                Washing = 8, Cotton = 9, Egg = 10 };
+    enum Mode {
+        Wheat = 1,
+        Milking = 2,
+        Rice = 3,
+        Woods = 4,
+        Corn = 5,
+        Fueling = 6,
+        Sunflower = 7,
+        Washing = 8,
+        Cotton = 9,
+        Egg = 10
+    };
     enum Level { Ploughing = 1, Seeding = 2, Watering = 3, Harvesting = 4, Selling = 5 };
 
     static inline eng::Ref<LevelManager> instance;
@@ -21,7 +31,7 @@ public:
     static inline bool isNextLevel = false;
 
     Scene scene = Scene::MainMenu;
-    Mode mode = static_cast<Mode>(0);    // no mode until the menu writes one
+    Mode mode = static_cast<Mode>(0);  // no mode until the menu writes one
     Level level = static_cast<Level>(0);
     const int totalMode = 10;
     static constexpr int totalCropMode = 5;
@@ -32,15 +42,23 @@ public:
     static constexpr const char* tractor = "Tractor";
     static constexpr const char* trolley = "Trolley";
 
-protected:
+  protected:
     void onCreate() override;
 };
 
 // Rules derived from the mode number.
-inline bool isFarmChore(int mode) { return (~mode & 1) != 0; }
-inline int farmChoresFlag(int mode) { return ~mode & 1; }
-inline int modeIndex(int mode) { return mode - 1; }
-inline int cropIndex(int mode) { return (mode - 1) / 2; }
+inline bool isFarmChore(int mode) {
+    return (~mode & 1) != 0;
+}
+inline int farmChoresFlag(int mode) {
+    return ~mode & 1;
+}
+inline int modeIndex(int mode) {
+    return mode - 1;
+}
+inline int cropIndex(int mode) {
+    return (mode - 1) / 2;
+}
 // The saved level counter of a crop mode, or null for a chore or an unknown mode.
 int32_t* levelCounter(GameData& g, int mode);
 

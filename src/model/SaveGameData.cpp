@@ -5,7 +5,9 @@
 
 namespace fd {
 
-std::filesystem::path SaveGameData::filePath() const { return engine().dataDir() / fileName; }
+std::filesystem::path SaveGameData::filePath() const {
+    return engine().dataDir() / fileName;
+}
 
 void SaveGameData::onCreate() {
     if (instance && instance.get() != this) {

@@ -10,7 +10,7 @@
 namespace fd {
 
 class SaveGameData : public eng::Component {
-public:
+  public:
     using GameData = fd::GameData;
 
     static inline eng::Ref<SaveGameData> instance;
@@ -28,7 +28,7 @@ public:
 
     std::filesystem::path filePath() const;
 
-protected:
+  protected:
     void onCreate() override;
 };
 

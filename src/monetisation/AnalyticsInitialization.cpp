@@ -12,11 +12,14 @@ void AnalyticsInitialization::onFirstFrame() {
         if (status == eng::DependencyStatus::Available) {
             e->analytics().defaultInstance();
         } else {
-            e->log().error("Could not resolve all Analytics dependencies: {}", eng::dependencyStatusName(status));
+            e->log().error("Could not resolve all Analytics dependencies: {}",
+                           eng::dependencyStatusName(status));
         }
     });
 }
 
-void logAnalyticsEvent(eng::Engine& engine, const std::string& name) { engine.analytics().logEvent(name); }
+void logAnalyticsEvent(eng::Engine& engine, const std::string& name) {
+    engine.analytics().logEvent(name);
+}
 
 }  // namespace fd

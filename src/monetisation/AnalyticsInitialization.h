@@ -7,7 +7,7 @@
 namespace fd {
 
 class AnalyticsInitialization : public eng::Component {
-protected:
+  protected:
     void onFirstFrame() override;
 };
 

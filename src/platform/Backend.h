@@ -27,7 +27,7 @@ struct DrawCamera {
     glm::vec3 position{0.0f};
     glm::vec4 viewport{0, 0, 1, 1};  // normalised x, y, w, h
     glm::vec4 clearColor{0.55f, 0.75f, 0.95f, 1.0f};
-    int depth = 0;                   // lower draws first
+    int depth = 0;  // lower draws first
 };
 
 struct DrawParticle {
@@ -45,7 +45,9 @@ struct DrawTrail {
 // Screen rectangles are in pixels, origin top-left, y down.
 struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -94,15 +96,15 @@ struct InputFrame {
     std::vector<PointerEvent> pointers;
     // Driving axes from keys or a gamepad: -1..1. Backends merge their devices here.
     float throttle = 0, brake = 0, steer = 0;
-    bool back = false;          // Esc or the gamepad's back button
-    bool toggleOverlay = false; // F1
-    bool quit = false;          // window closed
+    bool back = false;           // Esc or the gamepad's back button
+    bool toggleOverlay = false;  // F1
+    bool quit = false;           // window closed
     bool toBackground = false, toForeground = false;
 };
 
 // Audio output. Clips are names of files under assets/audio/ without extension.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // A voice is a source's own looping or single clip; returns a voice id (> 0) or 0.
     virtual int play(const std::string& clip, float volume, bool loop) = 0;
@@ -122,7 +124,7 @@ struct WindowSettings {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual bool headless() const = 0;
     virtual void pollInput(InputFrame& out) = 0;

@@ -20,8 +20,10 @@ void invokeBindings(const std::vector<Binding>& list, const Value& eventValue) {
                 if (!b.target) break;
                 {
                     Component& c = *b.target;
-                    const Value& arg = std::holds_alternative<std::monostate>(b.arg) ? eventValue : b.arg;
-                    c.engine().guarded(c, b.operation.c_str(), [&] { c.callOperation(b.operation, arg); });
+                    const Value& arg =
+                        std::holds_alternative<std::monostate>(b.arg) ? eventValue : b.arg;
+                    c.engine().guarded(c, b.operation.c_str(),
+                                       [&] { c.callOperation(b.operation, arg); });
                 }
                 break;
         }

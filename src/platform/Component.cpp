@@ -14,8 +14,12 @@ Component::~Component() {
     sequences_.clear();
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -57,14 +61,16 @@ void Component::resumeOne(Running& r) {
     try {
         r.seq.resume();
     } catch (const std::exception& e) {
-        engine().log().error("{} on {}: sequence failed: {}", type().name, object_->path(), e.what());
+        engine().log().error("{} on {}: sequence failed: {}", type().name, object_->path(),
+                             e.what());
         r.cancelled = true;
     }
 }
 
 void Component::dropFinished() {
     // Frames are freed only when none of ours is running.
-    if (resuming_ == 0) std::erase_if(sequences_, [](auto& s) { return s->cancelled || s->seq.done(); });
+    if (resuming_ == 0)
+        std::erase_if(sequences_, [](auto& s) { return s->cancelled || s->seq.done(); });
 }
 
 void Component::stopAllSequences() {
@@ -76,8 +82,9 @@ void Component::stopAllSequences() {
 }
 
 size_t Component::runningSequences() const {
-    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                             [](auto& s) { return !s->cancelled && !s->seq.done(); }));
+    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) {
+        return !s->cancelled && !s->seq.done();
+    }));
 }
 
 bool Component::invoke(std::string_view operation, float delaySeconds) {
@@ -129,7 +136,8 @@ void Component::tickTimers() {
         try {
             callOperation(op);
         } catch (const std::exception& e) {
-            engine().log().error("{} on {}: {} failed: {}", type().name, object_->path(), op, e.what());
+            engine().log().error("{} on {}: {} failed: {}", type().name, object_->path(), op,
+                                 e.what());
         }
     }
     std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });

@@ -31,7 +31,7 @@ class Collider;
 struct TypeInfo;
 
 class Component : public Tracked {
-public:
+  public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
@@ -63,7 +63,7 @@ public:
     // Calls a named operation now; false when there is no such operation.
     bool callOperation(std::string_view operation, const Value& arg = {});
 
-protected:
+  protected:
     Component() = default;
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -74,7 +74,7 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class Scene;

@@ -28,11 +28,13 @@ void registerEngineTypes(TypeRegistry& types);
 Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     : config_(std::move(config)),
       backend_(std::move(backend)),
-      log_(config_.consoleLog, ensureFolder(config_.dataDir).empty() ? std::filesystem::path{}
-                                                                     : config_.dataDir / "log.txt") {
+      log_(config_.consoleLog, ensureFolder(config_.dataDir).empty()
+                                   ? std::filesystem::path{}
+                                   : config_.dataDir / "log.txt") {
     platform_ = std::make_unique<PlatformServices>(*backend_);
     prefs_ = std::make_unique<Preferences>(
-        config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "preferences.json", log_);
+        config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "preferences.json",
+        log_);
     analytics_ = std::make_unique<AnalyticsSdk>(config_.dataDir, mainThread_);
     scenes_ = std::make_unique<SceneManager>(*this, config_.buildList);
     scenes_->setDeterministic(config_.fixedDt > 0);
@@ -138,8 +140,12 @@ void Engine::deliverTrigger(SceneObject& to, Collider& other, bool enter) {
 
 // ---- destroying ---------------------------------------------------------------------------
 
-void Engine::queueDestroy(SceneObject& o) { destroyObjects_.emplace_back(&o); }
-void Engine::queueDestroy(Component& c) { destroyComponents_.emplace_back(&c); }
+void Engine::queueDestroy(SceneObject& o) {
+    destroyObjects_.emplace_back(&o);
+}
+void Engine::queueDestroy(Component& c) {
+    destroyComponents_.emplace_back(&c);
+}
 
 void Engine::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
@@ -157,7 +163,8 @@ void Engine::runDestroys() {
             Component& c = *r;
             destroyComponentNow(c);
             auto& list = c.object_->components_;
-            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
             if (it != list.end()) {
                 (*it)->endLife();
                 list.erase(it);
@@ -243,7 +250,9 @@ void Engine::makePersistent(SceneObject& o) {
 
 // ---- frame --------------------------------------------------------------------------------
 
-void Engine::registerTimers(Component& c) { timed_.emplace_back(&c); }
+void Engine::registerTimers(Component& c) {
+    timed_.emplace_back(&c);
+}
 
 void Engine::runFirstFrames() {
     auto list = std::move(firstFrames_);
@@ -292,7 +301,8 @@ void Engine::runFrame(double realSeconds) {
     // 1. platform events, SDK callbacks, widget pointer events.
     backend_->pollInput(input_);
     if (!queuedPointers_.empty()) {
-        input_.pointers.insert(input_.pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
+        input_.pointers.insert(input_.pointers.end(), queuedPointers_.begin(),
+                               queuedPointers_.end());
         queuedPointers_.clear();
     }
     mainThread_.drain();

@@ -35,7 +35,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     Engine(EngineConfig config, std::unique_ptr<Backend> backend);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -123,7 +123,7 @@ public:
         }
     }
 
-private:
+  private:
     void reportHookError(Component& c, const char* hook, const char* what);
     void deactivateComponent(Component& c, bool objectGoing);
     void runFirstFrames();

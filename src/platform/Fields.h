@@ -48,7 +48,7 @@ struct RefSlot {
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void field(std::string_view name, int& v) = 0;
     virtual void field(std::string_view name, float& v) = 0;
@@ -84,14 +84,14 @@ public:
     }
     // Enums travel as their integer value.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void field(std::string_view name, E& e) {
         int v = static_cast<int>(e);
         field(name, v);
         e = static_cast<E>(v);
     }
 
-private:
+  private:
     template <class T>
     static RefSlot makeSlot(Ref<T>& r) {
         RefSlot s;

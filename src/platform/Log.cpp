@@ -15,15 +15,20 @@ std::vector<LogLine> LogCapture::lines() const {
     return lines_;
 }
 
-static std::vector<std::string> ofLevel(const std::vector<LogLine>& all, spdlog::level::level_enum l) {
+static std::vector<std::string> ofLevel(const std::vector<LogLine>& all,
+                                        spdlog::level::level_enum l) {
     std::vector<std::string> out;
     for (auto& line : all)
         if (line.level == l) out.push_back(line.text);
     return out;
 }
 
-std::vector<std::string> LogCapture::errors() const { return ofLevel(lines(), spdlog::level::err); }
-std::vector<std::string> LogCapture::debugs() const { return ofLevel(lines(), spdlog::level::debug); }
+std::vector<std::string> LogCapture::errors() const {
+    return ofLevel(lines(), spdlog::level::err);
+}
+std::vector<std::string> LogCapture::debugs() const {
+    return ofLevel(lines(), spdlog::level::debug);
+}
 
 void LogCapture::clear() {
     std::lock_guard lock(linesMutex_);
@@ -52,7 +57,9 @@ Log::Log(bool console, const std::filesystem::path& file) {
     logger_->flush_on(spdlog::level::debug);
 }
 
-Log::~Log() { logger_->flush(); }
+Log::~Log() {
+    logger_->flush();
+}
 
 std::shared_ptr<LogCapture> Log::capture() {
     auto c = std::make_shared<LogCapture>();

@@ -1,11 +1,11 @@
 #pragma once
 // Logging through spdlog: debug and error lines to the console and to log.txt in the data
 // folder. Tests attach a capture to read the exact lines.
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 #include <string>
 #include <vector>
 
@@ -18,23 +18,23 @@ struct LogLine {
 
 // Keeps every line written while attached.
 class LogCapture : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<LogLine> lines() const;
     std::vector<std::string> errors() const;
     std::vector<std::string> debugs() const;
     void clear();
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override;
     void flush_() override {}
 
-private:
+  private:
     mutable std::mutex linesMutex_;
     std::vector<LogLine> lines_;
 };
 
 class Log {
-public:
+  public:
     // console: also print to stderr. file: empty for none.
     Log(bool console, const std::filesystem::path& file);
     ~Log();
@@ -57,7 +57,7 @@ public:
     std::shared_ptr<LogCapture> capture();  // attaches a new capture
     void flush() { logger_->flush(); }
 
-private:
+  private:
     std::shared_ptr<spdlog::logger> logger_;
 };
 

@@ -11,13 +11,17 @@ int NullAudio::play(const std::string& clip, float volume, bool loop) {
     return id;
 }
 
-void NullAudio::stop(int voice) { voices_.erase(voice); }
+void NullAudio::stop(int voice) {
+    voices_.erase(voice);
+}
 
 void NullAudio::setVolume(int voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
 
-bool NullAudio::isPlaying(int voice) const { return voices_.count(voice) > 0; }
+bool NullAudio::isPlaying(int voice) const {
+    return voices_.count(voice) > 0;
+}
 
 void NullAudio::playOneShot(const std::string& clip, float volume) {
     if (clip.empty()) return;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class NullAudio : public AudioOutput {
-public:
+  public:
     int play(const std::string& clip, float volume, bool loop) override;
     void stop(int voice) override;
     void setVolume(int voice, float volume) override;
@@ -29,7 +29,7 @@ public:
     // Nominal length of a clip without a real decoder.
     static constexpr float kClipSeconds = 1.0f;
 
-private:
+  private:
     struct Voice {
         std::string clip;
         float volume = 1;
@@ -43,7 +43,7 @@ private:
 };
 
 class NullBackend : public Backend {
-public:
+  public:
     explicit NullBackend(int width = 1280, int height = 720) : width_(width), height_(height) {}
     bool headless() const override { return true; }
     void pollInput(InputFrame& out) override;
@@ -65,7 +65,7 @@ public:
     int vsync() const { return vsync_; }
     int quality() const { return quality_; }
 
-private:
+  private:
     int width_, height_;
     NullAudio audio_;
     InputFrame pending_;

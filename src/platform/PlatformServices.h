@@ -6,7 +6,7 @@ namespace eng {
 class Backend;
 
 class PlatformServices {
-public:
+  public:
     explicit PlatformServices(Backend& backend);
 
     int qualityLevel() const { return quality_; }
@@ -26,7 +26,7 @@ public:
 
     static constexpr int kDefaultQuality = 1;
 
-private:
+  private:
     Backend& backend_;
     int quality_ = kDefaultQuality;
     int vsync_ = 1;

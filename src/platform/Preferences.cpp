@@ -37,16 +37,25 @@ std::string Preferences::getString(const std::string& key, const std::string& fa
     return it != data_.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-void Preferences::setInt(const std::string& key, int v) { data_[key] = v; }
-void Preferences::setFloat(const std::string& key, float v) { data_[key] = v; }
-void Preferences::setString(const std::string& key, const std::string& v) { data_[key] = v; }
-void Preferences::deleteKey(const std::string& key) { data_.erase(key); }
+void Preferences::setInt(const std::string& key, int v) {
+    data_[key] = v;
+}
+void Preferences::setFloat(const std::string& key, float v) {
+    data_[key] = v;
+}
+void Preferences::setString(const std::string& key, const std::string& v) {
+    data_[key] = v;
+}
+void Preferences::deleteKey(const std::string& key) {
+    data_.erase(key);
+}
 
 bool Preferences::save() {
     if (file_.empty()) return false;
     std::string text = data_.dump(2);
     std::string why;
-    if (!writeFileAtomic(file_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &why)) {
+    if (!writeFileAtomic(
+            file_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &why)) {
         log_.error("preferences not saved: {}", why);
         return false;
     }

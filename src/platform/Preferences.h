@@ -10,7 +10,7 @@ namespace eng {
 class Log;
 
 class Preferences {
-public:
+  public:
     Preferences(std::filesystem::path file, Log& log);
 
     bool hasKey(const std::string& key) const { return data_.contains(key); }
@@ -23,7 +23,7 @@ public:
     void deleteKey(const std::string& key);
     bool save();  // atomically
 
-private:
+  private:
     std::filesystem::path file_;
     Log& log_;
     nlohmann::json data_ = nlohmann::json::object();

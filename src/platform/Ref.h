@@ -10,37 +10,36 @@ namespace eng {
 
 // Base of everything a Ref can point at.
 class Tracked {
-public:
+  public:
     Tracked() = default;
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
     virtual ~Tracked() = default;
     std::weak_ptr<const Tracked*> lifeToken() const { return life_; }
 
-protected:
+  protected:
     // Called by the owner when the target is torn down; Refs test false from then on.
     void endLife() { life_.reset(); }
 
-private:
+  private:
     std::shared_ptr<const Tracked*> life_ = std::make_shared<const Tracked*>(this);
 };
 
 class DeadRefError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
         if (target) token_ = static_cast<const Tracked*>(target)->lifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // True while the target is set and not destroyed.
     explicit operator bool() const { return ptr_ && !token_.expired(); }
@@ -65,7 +64,7 @@ public:
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-private:
+  private:
     T& deref() const {
         if (!*this) throw DeadRefError("reference to a missing or destroyed object");
         return *ptr_;

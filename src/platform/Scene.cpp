@@ -36,7 +36,8 @@ SceneObject* Scene::find(std::string_view path) const {
     if (path.empty()) return nullptr;
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Transform* r : roots_) {
         if (r->object().name != first) continue;
         if (Transform* t = r->find(rest)) return &t->object();

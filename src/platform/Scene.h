@@ -12,7 +12,7 @@ namespace eng {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -40,7 +40,7 @@ public:
 
     bool running() const { return running_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class SceneObject;

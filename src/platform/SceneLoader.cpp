@@ -18,9 +18,9 @@ using nlohmann::json;
 namespace {
 
 struct PendingRef {
-    std::string path;       // as written
-    SceneObject* from;      // object holding the field, for relative paths
-    std::string where;      // "file: /obj: Comp.field"
+    std::string path;   // as written
+    SceneObject* from;  // object holding the field, for relative paths
+    std::string where;  // "file: /obj: Comp.field"
     RefSlot slot;
 };
 
@@ -98,7 +98,7 @@ bool readColor(const json& j, glm::vec4& out) {
 
 // Reads one component's fields from its JSON entry; remembers which keys it used.
 class JsonFieldReader : public FieldVisitor {
-public:
+  public:
     JsonFieldReader(Context& ctx, const json& data, SceneObject& obj, std::string where)
         : ctx_(ctx), data_(data), obj_(obj), where_(std::move(where)) {}
 
@@ -140,7 +140,9 @@ public:
     }
     void field(std::string_view name, AudioClip& v) override { named(name, v.name); }
     void field(std::string_view name, Sprite& v) override { named(name, v.name); }
-    void field(std::string_view name, std::vector<int>& v) override { list(name, v, &JsonFieldReader::toInt); }
+    void field(std::string_view name, std::vector<int>& v) override {
+        list(name, v, &JsonFieldReader::toInt);
+    }
     void field(std::string_view name, std::vector<float>& v) override {
         list(name, v, &JsonFieldReader::toFloat);
     }
@@ -163,13 +165,16 @@ public:
         if (!j->is_array()) return bad(name, "expected a list of bindings");
         v.resize(j->size());
         for (size_t i = 0; i < j->size(); ++i)
-            ctx_.bindings.push_back({(*j)[i], &obj_, fmt::format("{}.{}[{}]", where_, name, i), &v[i]});
+            ctx_.bindings.push_back(
+                {(*j)[i], &obj_, fmt::format("{}.{}[{}]", where_, name, i), &v[i]});
     }
     void refField(std::string_view name, RefSlot slot) override {
         auto* j = take(name);
         if (!j || j->is_null()) return;
-        if (!j->is_string()) return bad(name, "expected a path such as \"/Root/Child\" or \"/Root#Type\"");
-        ctx_.refs.push_back({j->get<std::string>(), &obj_, fmt::format("{}.{}", where_, name), std::move(slot)});
+        if (!j->is_string())
+            return bad(name, "expected a path such as \"/Root/Child\" or \"/Root#Type\"");
+        ctx_.refs.push_back(
+            {j->get<std::string>(), &obj_, fmt::format("{}.{}", where_, name), std::move(slot)});
     }
     void refListField(std::string_view name, std::function<void(size_t)> resize,
                       std::function<RefSlot(size_t)> at, std::function<size_t()>) override {
@@ -184,11 +189,12 @@ public:
                 bad(name, fmt::format("entry {} is not a path", i));
                 continue;
             }
-            ctx_.refs.push_back({e.get<std::string>(), &obj_, fmt::format("{}.{}[{}]", where_, name, i), at(i)});
+            ctx_.refs.push_back(
+                {e.get<std::string>(), &obj_, fmt::format("{}.{}[{}]", where_, name, i), at(i)});
         }
     }
 
-private:
+  private:
     const json* take(std::string_view name) {
         std::string key(name);
         auto it = data_.find(key);
@@ -213,7 +219,9 @@ private:
                 bad(name, "expected a name");
         }
     }
-    static bool toInt(const json& j, int& o) { return j.is_number_integer() ? (o = j.get<int>(), true) : false; }
+    static bool toInt(const json& j, int& o) {
+        return j.is_number_integer() ? (o = j.get<int>(), true) : false;
+    }
     static bool toFloat(const json& j, float& o) { return readFloat(j, o); }
     static bool toString(const json& j, std::string& o) {
         return j.is_string() ? (o = j.get<std::string>(), true) : false;
@@ -234,7 +242,8 @@ private:
         if (!j->is_array()) return bad(name, "expected a list");
         std::vector<T> out(j->size());
         for (size_t i = 0; i < j->size(); ++i)
-            if (!conv((*j)[i], out[i])) return bad(name, fmt::format("entry {} has the wrong type", i));
+            if (!conv((*j)[i], out[i]))
+                return bad(name, fmt::format("entry {} has the wrong type", i));
         v = std::move(out);
     }
 
@@ -244,9 +253,9 @@ private:
     std::string where_;
 };
 
-const std::set<std::string> kObjectKeys = {"name",   "tag",      "active",   "position",
+const std::set<std::string> kObjectKeys = {"name",     "tag",    "active",     "position",
                                            "rotation", "scale",  "components", "children",
-                                           "prefab", "repeat",   "fields",   "comment"};
+                                           "prefab",   "repeat", "fields",     "comment"};
 
 void buildObject(SceneLoader& loader, Context& ctx, const json& in, Transform* parent,
                  const std::string& parentPath);
@@ -254,7 +263,8 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& in, Transform* p
 // Merges a prefab instance: the prefab's root is the base; the instance's own keys win,
 // its components and children are added, and "fields" overrides fields of the prefab's
 // components by type.
-bool expandPrefab(SceneLoader& loader, Context& ctx, const json& in, json& out, const std::string& where) {
+bool expandPrefab(SceneLoader& loader, Context& ctx, const json& in, json& out,
+                  const std::string& where) {
     std::string name = in["prefab"].is_string() ? in["prefab"].get<std::string>() : "";
     if (name.empty()) {
         ctx.error(where + ".prefab", "expected a prefab name");
@@ -288,7 +298,8 @@ bool expandPrefab(SceneLoader& loader, Context& ctx, const json& in, json& out, 
                 found = true;
                 break;
             }
-            if (!found) ctx.error(where + ".fields." + type, "the prefab has no component of this type");
+            if (!found)
+                ctx.error(where + ".fields." + type, "the prefab has no component of this type");
         }
     }
     return true;
@@ -356,7 +367,8 @@ void buildOne(SceneLoader& loader, Context& ctx, const json& in, Transform* pare
                 }
                 for (auto& [k, v] : c.items())
                     if (k != "type" && k != "enabled" && k != "comment" && !reader.used.count(k))
-                        ctx.error(fmt::format("{}#{}", where, type), fmt::format("unknown field \"{}\"", k));
+                        ctx.error(fmt::format("{}#{}", where, type),
+                                  fmt::format("unknown field \"{}\"", k));
             }
         }
     }
@@ -372,12 +384,14 @@ void buildOne(SceneLoader& loader, Context& ctx, const json& in, Transform* pare
 void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform* parent,
                  const std::string& parentPath) {
     if (++ctx.depth > 64) {
-        ctx.error(ctx.file + ": " + parentPath, "objects nest too deeply (a prefab that contains itself?)");
+        ctx.error(ctx.file + ": " + parentPath,
+                  "objects nest too deeply (a prefab that contains itself?)");
         --ctx.depth;
         return;
     }
     if (!inRaw.is_object() || !inRaw.contains("name") || !inRaw["name"].is_string()) {
-        ctx.error(ctx.file + ": " + (parentPath.empty() ? "/" : parentPath), "an object without a \"name\"");
+        ctx.error(ctx.file + ": " + (parentPath.empty() ? "/" : parentPath),
+                  "an object without a \"name\"");
         --ctx.depth;
         return;
     }
@@ -399,8 +413,8 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
             if (std::find(chain.begin(), chain.end(), prefabName) != chain.end()) {
                 std::string loop;
                 for (const auto& p : chain) loop += p + " > ";
-                ctx.error(where + ".prefab",
-                          fmt::format("prefab \"{}\" includes itself ({}{})", prefabName, loop, prefabName));
+                ctx.error(where + ".prefab", fmt::format("prefab \"{}\" includes itself ({}{})",
+                                                         prefabName, loop, prefabName));
                 --ctx.depth;
                 return;
             }
@@ -426,8 +440,8 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
     bool ok = r.is_object() && r.contains("count");
     if (ok && r["count"].is_number_integer()) {
         cols = r["count"].get<int>();
-    } else if (ok && r["count"].is_array() && r["count"].size() == 2 && r["count"][0].is_number_integer() &&
-               r["count"][1].is_number_integer()) {
+    } else if (ok && r["count"].is_array() && r["count"].size() == 2 &&
+               r["count"][0].is_number_integer() && r["count"][1].is_number_integer()) {
         cols = r["count"][0].get<int>();
         rows = r["count"][1].get<int>();
     } else {
@@ -436,7 +450,9 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
     if (ok && r.contains("step")) ok = readVec(r["step"], &step.x, 3);
     if (ok && r.contains("stepRow")) ok = readVec(r["stepRow"], &stepRow.x, 3);
     if (!ok || cols < 1 || rows < 1 || static_cast<long long>(cols) * rows > 10000) {
-        ctx.error(where + ".repeat", "expected {\"count\": N or [columns, rows], \"step\": [x, y, z]} with 1 to 10000 copies");
+        ctx.error(where + ".repeat",
+                  "expected {\"count\": N or [columns, rows], \"step\": [x, y, z]} with 1 to 10000 "
+                  "copies");
         --ctx.depth;
         return;
     }
@@ -457,8 +473,8 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
 
 // "/A/B" from the scene root (the persistent root is searched too), "./B" or "../B" from the
 // object holding the field; "#Type" names a component on the object.
-bool resolvePath(Context& ctx, const std::string& full, SceneObject* from, SceneObject*& obj, Component*& comp,
-                 std::string& typeName) {
+bool resolvePath(Context& ctx, const std::string& full, SceneObject* from, SceneObject*& obj,
+                 Component*& comp, std::string& typeName) {
     std::string path = full;
     size_t hash = path.find('#');
     if (hash != std::string::npos) {
@@ -500,20 +516,27 @@ void resolveRefs(Context& ctx) {
                     break;
                 }
             if (!comp) {
-                ctx.error(r.where, fmt::format("\"{}\" has no component of the field's type", r.path));
+                ctx.error(r.where,
+                          fmt::format("\"{}\" has no component of the field's type", r.path));
                 continue;
             }
         }
-        if (!r.slot.set(obj, comp)) ctx.error(r.where, fmt::format("\"{}\" is of the wrong type", r.path));
+        if (!r.slot.set(obj, comp))
+            ctx.error(r.where, fmt::format("\"{}\" is of the wrong type", r.path));
     }
 }
 
 bool readArg(const json& j, Value& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -521,7 +544,9 @@ void resolveBindings(Context& ctx) {
     for (auto& b : ctx.bindings) {
         const json& d = b.data;
         if (!d.is_object() || !d.contains("target") || !d["target"].is_string()) {
-            ctx.error(b.where, "expected {\"target\": path, \"call\": operation} or \"setActive\"/\"setEnabled\"");
+            ctx.error(
+                b.where,
+                "expected {\"target\": path, \"call\": operation} or \"setActive\"/\"setEnabled\"");
             continue;
         }
         std::string path = d["target"].get<std::string>();
@@ -565,10 +590,12 @@ void resolveBindings(Context& ctx) {
         out.action = Binding::Action::Call;
         out.operation = d["call"].get<std::string>();
         if (!comp->type().findOperation(out.operation)) {
-            ctx.error(b.where, fmt::format("{} has no operation \"{}\"", comp->type().name, out.operation));
+            ctx.error(b.where,
+                      fmt::format("{} has no operation \"{}\"", comp->type().name, out.operation));
             continue;
         }
-        if (d.contains("arg") && !readArg(d["arg"], out.arg)) ctx.error(b.where, "arg must be a number, bool or string");
+        if (d.contains("arg") && !readArg(d["arg"], out.arg))
+            ctx.error(b.where, "arg must be a number, bool or string");
     }
 }
 
@@ -594,7 +621,8 @@ const json* SceneLoader::prefab(const std::string& name, std::string* why) {
     return &(prefabs_[name] = std::move(j));
 }
 
-std::vector<std::string> SceneLoader::build(const json& doc, Scene& scene, const std::string& file) {
+std::vector<std::string> SceneLoader::build(const json& doc, Scene& scene,
+                                            const std::string& file) {
     Context ctx{engine_, scene, file, {}, {}, {}, 0, {}};
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.error(file, "expected {\"objects\": [...]}");

@@ -15,17 +15,18 @@ class Scene;
 class Transform;
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     // Builds every object of `doc` into `scene`. Returns the problems found; empty means
     // the scene is sound. References are resolved after all objects exist.
-    std::vector<std::string> build(const nlohmann::json& doc, Scene& scene, const std::string& file);
+    std::vector<std::string> build(const nlohmann::json& doc, Scene& scene,
+                                   const std::string& file);
 
     // Reads a prefab from assets/prefabs/NAME.json (cached). Null with a reason when bad.
     const nlohmann::json* prefab(const std::string& name, std::string* why);
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, nlohmann::json> prefabs_;
 };

@@ -62,7 +62,9 @@ bool SceneManager::loadScene(std::string_view name) {
     }
     return request(i, false);
 }
-bool SceneManager::loadScene(int buildIndex) { return request(buildIndex, false); }
+bool SceneManager::loadScene(int buildIndex) {
+    return request(buildIndex, false);
+}
 bool SceneManager::loadSceneAsync(std::string_view name) {
     int i = indexOf(name);
     if (i < 0) {
@@ -71,9 +73,13 @@ bool SceneManager::loadSceneAsync(std::string_view name) {
     }
     return request(i, true);
 }
-bool SceneManager::loadSceneAsync(int buildIndex) { return request(buildIndex, true); }
+bool SceneManager::loadSceneAsync(int buildIndex) {
+    return request(buildIndex, true);
+}
 
-Scene* SceneManager::activeScene() const { return engine_.activeScene(); }
+Scene* SceneManager::activeScene() const {
+    return engine_.activeScene();
+}
 
 bool SceneManager::takeOver(int index, const Parsed& parsed, std::string* why) {
     const BuildEntry& entry = buildList_[index];

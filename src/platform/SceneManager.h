@@ -22,7 +22,7 @@ struct BuildEntry {
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager(Engine& engine, std::vector<BuildEntry> buildList);
     ~SceneManager();
 
@@ -47,7 +47,7 @@ public:
     // Frame step 2.
     void takeOverIfReady();
 
-private:
+  private:
     struct Parsed {
         nlohmann::json doc;
         std::string error;

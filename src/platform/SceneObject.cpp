@@ -16,7 +16,9 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const {
+    return scene_->engine();
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -30,9 +32,13 @@ void SceneObject::destroy() {
     engine().queueDestroy(*this);
 }
 
-void SceneObject::markPersistent() { engine().makePersistent(*this); }
+void SceneObject::markPersistent() {
+    engine().makePersistent(*this);
+}
 
-bool SceneObject::persistent() const { return scene_ == &engine().persistentScene(); }
+bool SceneObject::persistent() const {
+    return scene_ == &engine().persistentScene();
+}
 
 std::string SceneObject::path() const {
     std::string p;

@@ -16,7 +16,7 @@ class Scene;
 class Engine;
 
 class SceneObject : public Tracked {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -73,7 +73,7 @@ public:
     Component* componentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     friend class Component;

@@ -12,10 +12,10 @@
 namespace eng {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         enum class Until { Nothing, Time, Frame, Condition };
-        const double* clock = nullptr;         // scaled game time
+        const double* clock = nullptr;  // scaled game time
         const long long* frameCounter = nullptr;
         Until until = Until::Nothing;
         double wakeAt = 0;
@@ -57,7 +57,7 @@ public:
     // Resumes once; rethrows what the coroutine threw.
     void resume();
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -72,7 +72,9 @@ struct Wait {
     }
     void await_resume() const noexcept {}
 };
-inline Wait wait(float seconds) { return Wait{seconds}; }
+inline Wait wait(float seconds) {
+    return Wait{seconds};
+}
 
 // co_await nextFrame(): resumes in the next frame.
 struct NextFrame {
@@ -84,7 +86,9 @@ struct NextFrame {
     }
     void await_resume() const noexcept {}
 };
-inline NextFrame nextFrame() { return {}; }
+inline NextFrame nextFrame() {
+    return {};
+}
 
 // co_await waitUntil(pred): resumes on the first frame at which pred() is true.
 struct WaitUntil {
@@ -97,6 +101,8 @@ struct WaitUntil {
     }
     void await_resume() const noexcept {}
 };
-inline WaitUntil waitUntil(std::function<bool()> pred) { return WaitUntil{std::move(pred)}; }
+inline WaitUntil waitUntil(std::function<bool()> pred) {
+    return WaitUntil{std::move(pred)};
+}
 
 }  // namespace eng

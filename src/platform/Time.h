@@ -4,7 +4,7 @@
 namespace eng {
 
 class Time {
-public:
+  public:
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     float deltaTime() const { return static_cast<float>(delta_); }
@@ -25,7 +25,7 @@ public:
     const double& timeRef() const { return time_; }
     const long long& frameRef() const { return frame_; }
 
-private:
+  private:
     double time_ = 0, unscaledTime_ = 0, delta_ = 0, unscaledDelta_ = 0;
     float scale_ = 1.0f;
     long long frame_ = 0;

@@ -68,7 +68,9 @@ glm::mat4 Transform::worldMatrix() const {
     return m;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(worldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation;
@@ -90,14 +92,28 @@ void Transform::setRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return eulerDegreesFromQuat(localRotation); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation = quatFromEulerDegrees(d); }
-glm::vec3 Transform::eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& d) { setRotation(quatFromEulerDegrees(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return eulerDegreesFromQuat(localRotation);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation = quatFromEulerDegrees(d);
+}
+glm::vec3 Transform::eulerAngles() const {
+    return eulerDegreesFromQuat(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& d) {
+    setRotation(quatFromEulerDegrees(d));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& up) {
     setRotation(lookRotation(target - position(), up));

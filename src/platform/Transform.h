@@ -11,7 +11,7 @@ namespace eng {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     SceneObject& object() const { return owner_; }
@@ -52,7 +52,7 @@ public:
     // pose stays. A null parent makes it a root of its scene. Refuses cycles.
     bool setParent(Transform* newParent, bool keepWorld = true);
 
-private:
+  private:
     friend class Scene;
     SceneObject& owner_;
     Transform* parent_ = nullptr;

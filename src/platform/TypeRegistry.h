@@ -36,16 +36,15 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     TypeBuilder& op(std::string name, void (T::*fn)()) {
         return add(std::move(name), ArgKind::None,
                    [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
     }
     TypeBuilder& op(std::string name, void (T::*fn)(int)) {
-        return add(std::move(name), ArgKind::Int, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(valueAsInt(v));
-        });
+        return add(std::move(name), ArgKind::Int,
+                   [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(valueAsInt(v)); });
     }
     TypeBuilder& op(std::string name, void (T::*fn)(float)) {
         return add(std::move(name), ArgKind::Float, [fn](Component& c, const Value& v) {
@@ -63,7 +62,7 @@ public:
         });
     }
 
-private:
+  private:
     TypeBuilder& add(std::string name, ArgKind kind,
                      std::function<void(Component&, const Value&)> call) {
         info_.operations[std::move(name)] = Operation{kind, std::move(call)};
@@ -73,7 +72,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     // Registers T under `name`. T may have `static void describe(TypeBuilder<T>&)` listing its
     // operations. Registering a name twice replaces the first entry.
     template <class T>
@@ -82,7 +81,7 @@ public:
         info->name = std::move(name);
         info->cppType = std::type_index(typeid(T));
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
             TypeBuilder<T> b(*info);
             T::describe(b);
         }
@@ -96,7 +95,7 @@ public:
     }
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     const TypeInfo& store(std::unique_ptr<TypeInfo> info);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, const TypeInfo*> byType_;

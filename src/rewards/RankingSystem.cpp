@@ -43,13 +43,27 @@ void RankingSystem::award(const eng::Sprite& sprite) {
     if (levelCompleteBadge) levelCompleteBadge->sprite = sprite;
 }
 
-void RankingSystem::NoviceFarmer() { award(noviceSprite); }
-void RankingSystem::ProFarmer() { award(proSprite); }
-void RankingSystem::MasterFarmer() { award(masterSprite); }
-void RankingSystem::Trader() { award(traderSprite); }
-void RankingSystem::Innovative() { award(innovativeSprite); }
-void RankingSystem::LiveStockMaster() { award(liveStockSprite); }
-void RankingSystem::PerfectHarvesting() { award(harvestingSprite); }
+void RankingSystem::NoviceFarmer() {
+    award(noviceSprite);
+}
+void RankingSystem::ProFarmer() {
+    award(proSprite);
+}
+void RankingSystem::MasterFarmer() {
+    award(masterSprite);
+}
+void RankingSystem::Trader() {
+    award(traderSprite);
+}
+void RankingSystem::Innovative() {
+    award(innovativeSprite);
+}
+void RankingSystem::LiveStockMaster() {
+    award(liveStockSprite);
+}
+void RankingSystem::PerfectHarvesting() {
+    award(harvestingSprite);
+}
 
 void RankingSystem::Rank() {
     award(rankSprite);

@@ -11,11 +11,11 @@ class Text;
 namespace fd {
 
 class RankingSystem : public eng::Component {
-public:
+  public:
     eng::Ref<eng::SceneObject> hudBadge, badgeUnlockedPanel;
     eng::Ref<eng::Image> hudImage, levelCompleteBadge;
-    eng::Sprite noviceSprite, proSprite, masterSprite, innovativeSprite, liveStockSprite, traderSprite,
-        harvestingSprite, rankSprite;
+    eng::Sprite noviceSprite, proSprite, masterSprite, innovativeSprite, liveStockSprite,
+        traderSprite, harvestingSprite, rankSprite;
     eng::Ref<eng::Text> rankText, hudRankText;
     bool isBadgeUnlocked = false;
 
@@ -32,10 +32,10 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<RankingSystem>& b);
 
-protected:
+  protected:
     void onFirstFrame() override { CheckBadge(); }
 
-private:
+  private:
     void CheckBadge();
     void award(const eng::Sprite& sprite);
     void setHud(const eng::Sprite& sprite);

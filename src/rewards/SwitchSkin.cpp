@@ -37,15 +37,20 @@ void SwitchSkin::fields(eng::FieldVisitor& v) {
 }
 
 void SwitchSkin::describe(eng::TypeBuilder<SwitchSkin>& b) {
-    b.op("ChangeSkin", &SwitchSkin::ChangeSkin).op("CheckSkinUnlocked", &SwitchSkin::CheckSkinUnlocked);
+    b.op("ChangeSkin", &SwitchSkin::ChangeSkin)
+        .op("CheckSkinUnlocked", &SwitchSkin::CheckSkinUnlocked);
 }
 
 const char* SwitchSkin::modeColor(int m) {
     switch (m) {
-        case LevelManager::Rice: return "Red";
-        case LevelManager::Corn: return "Blue";
-        case LevelManager::Washing: return "Yellow";
-        default: return "Green";
+        case LevelManager::Rice:
+            return "Red";
+        case LevelManager::Corn:
+            return "Blue";
+        case LevelManager::Washing:
+            return "Yellow";
+        default:
+            return "Green";
     }
 }
 
@@ -70,7 +75,9 @@ void SwitchSkin::ColorSwitchPanel() {
     }
 }
 
-void SwitchSkin::CheckSkin() { ChangeSkin(modeColor(mode)); }
+void SwitchSkin::CheckSkin() {
+    ChangeSkin(modeColor(mode));
+}
 
 const eng::Material& SwitchSkin::tractorPaint(const std::string& c) const {
     if (c == "Red") return tractorRed;
@@ -100,12 +107,16 @@ void SwitchSkin::ChangeSkin(const std::string& color) {
     } else if (tractorMesh) {
         tractorMesh->setMaterial(tractorPaint(color));
     }
-    if ((mode == LevelManager::Milking || mode == LevelManager::Fueling || mode == LevelManager::Egg) && tractorMesh)
+    if ((mode == LevelManager::Milking || mode == LevelManager::Fueling ||
+         mode == LevelManager::Egg) &&
+        tractorMesh)
         tractorMesh->setMaterial(tractorPaint(color));
 }
 
 void SwitchSkin::CheckSkinUnlocked() {
-    if (mode != LevelManager::Milking && mode != LevelManager::Woods && mode != LevelManager::Fueling) return;
+    if (mode != LevelManager::Milking && mode != LevelManager::Woods &&
+        mode != LevelManager::Fueling)
+        return;
     if (skinUnclockedPanel) skinUnclockedPanel->setActive(true);
     if (tractorDisplay) tractorDisplay->setActive(true);
     eng::Ref<eng::SceneObject> shown = mode == LevelManager::Milking ? tractorR

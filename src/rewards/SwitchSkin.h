@@ -13,9 +13,9 @@ class Renderer;
 namespace fd {
 
 class SwitchSkin : public eng::Component {
-public:
-    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnclockedPanel, tractorDisplay,
-        tractorR, tractorB, tractorY;
+  public:
+    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnclockedPanel,
+        tractorDisplay, tractorR, tractorB, tractorY;
     eng::Ref<eng::Renderer> tractorMesh, harvesterMesh, polySurface28, polySurface29, tube;
     eng::Material tractorGreen, tractorRed, tractorYellow, tractorBlue;
     eng::Material harvesterGreen, harvesterRed, harvesterYellow, harvesterBlue;
@@ -30,10 +30,10 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<SwitchSkin>& b);
 
-protected:
+  protected:
     void onFirstFrame() override;
 
-private:
+  private:
     void InitializeData();
     void ColorSwitchPanel();
     void CheckSkin();

@@ -13,7 +13,7 @@ struct QualityTier {
 QualityTier qualityTierFor(int memoryMB);
 
 class GraphicSettings : public eng::Component {
-protected:
+  protected:
     void onFirstFrame() override;
 };
 

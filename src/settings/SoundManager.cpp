@@ -38,15 +38,33 @@ void SoundManager::oneShot(const eng::AudioClip& clip, bool needClip) {
     audioSource->playOneShot(clip, 1.0f);
 }
 
-void SoundManager::ObjectiveCompletedSound() { oneShot(objectiveSound, true); }
-void SoundManager::WinSound() { oneShot(win, true); }
-void SoundManager::CockSound() { oneShot(cock, true); }
-void SoundManager::CowSound() { oneShot(cow, true); }
-void SoundManager::DanceSound() { oneShot(dance, true); }
-void SoundManager::ButtonClickSound() { oneShot(buttonClick, true); }
-void SoundManager::SelectedSound() { oneShot(selected, true); }
-void SoundManager::CropDone() { oneShot(cropDone, false); }
-void SoundManager::GrainCollectSound() { oneShot(grainCollectSound, false); }
+void SoundManager::ObjectiveCompletedSound() {
+    oneShot(objectiveSound, true);
+}
+void SoundManager::WinSound() {
+    oneShot(win, true);
+}
+void SoundManager::CockSound() {
+    oneShot(cock, true);
+}
+void SoundManager::CowSound() {
+    oneShot(cow, true);
+}
+void SoundManager::DanceSound() {
+    oneShot(dance, true);
+}
+void SoundManager::ButtonClickSound() {
+    oneShot(buttonClick, true);
+}
+void SoundManager::SelectedSound() {
+    oneShot(selected, true);
+}
+void SoundManager::CropDone() {
+    oneShot(cropDone, false);
+}
+void SoundManager::GrainCollectSound() {
+    oneShot(grainCollectSound, false);
+}
 
 void SoundManager::HarvesterSoundOn() {
     if (harvesterSource) harvesterSource->play();

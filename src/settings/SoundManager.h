@@ -10,7 +10,7 @@ class AudioSource;
 namespace fd {
 
 class SoundManager : public eng::Component {
-public:
+  public:
     eng::Ref<eng::AudioSource> audioSource;
     eng::AudioClip objectiveSound, win, cock, cow, dance, buttonClick, selected, cropDone,
         grainCollectSound;
@@ -31,7 +31,7 @@ public:
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<SoundManager>& b);
 
-private:
+  private:
     void oneShot(const eng::AudioClip& clip, bool needClip);
 };
 

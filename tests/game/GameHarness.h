@@ -18,7 +18,8 @@ namespace fd::test {
 
 inline std::filesystem::path freshDir(const std::string& tag) {
     static std::mt19937_64 rng(std::random_device{}());
-    auto dir = std::filesystem::temp_directory_path() / ("fieldday-" + tag + "-" + std::to_string(rng()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("fieldday-" + tag + "-" + std::to_string(rng()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -50,7 +51,9 @@ struct Game {
         EXPECT_TRUE(ok) << why;
         return ok;
     }
-    std::string sceneName() const { return engine->activeScene() ? engine->activeScene()->name() : ""; }
+    std::string sceneName() const {
+        return engine->activeScene() ? engine->activeScene()->name() : "";
+    }
     // Runs frames until `done` or `seconds` of game time; true when done.
     bool runUntil(const std::function<bool()>& done, double seconds) {
         double end = engine->time().time() + seconds;

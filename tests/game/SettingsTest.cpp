@@ -35,11 +35,12 @@ TEST_P(QualityTiers, MemoryPicksLevelAndFrameRateOnTheFirstFrame) {
 
 // 4200 MB falls between the published tiers; it takes the middle one.
 INSTANTIATE_TEST_SUITE_P(Memory, QualityTiers,
-                         ::testing::Values(Tier{1024, 0, 30}, Tier{2200, 0, 30}, Tier{2201, 1, 30}, Tier{4199, 1, 30},
-                                           Tier{4200, 1, 30}, Tier{4201, 2, 45}, Tier{12000, 2, 45}));
+                         ::testing::Values(Tier{1024, 0, 30}, Tier{2200, 0, 30}, Tier{2201, 1, 30},
+                                           Tier{4199, 1, 30}, Tier{4200, 1, 30}, Tier{4201, 2, 45},
+                                           Tier{12000, 2, 45}));
 
 class Cues : public ::testing::Test {
-protected:
+  protected:
     Game g{"cues"};
     SoundManager* sm = nullptr;
     eng::AudioSource* music = nullptr;
@@ -119,7 +120,8 @@ TEST_F(Cues, HarvesterSoundOnTwiceRestartsIt) {
     g.frames(30);  // half a second in
     sm->HarvesterSoundOn();
     EXPECT_TRUE(engineSound->isPlaying());
-    EXPECT_EQ(g.backend->nullAudio().playingClips(), (std::vector<std::string>{"music", "harvester"}));
+    EXPECT_EQ(g.backend->nullAudio().playingClips(),
+              (std::vector<std::string>{"music", "harvester"}));
 }
 
 TEST(AnalyticsStartup, ASuccessfulCheckWritesNoLine) {
@@ -136,7 +138,8 @@ TEST(AnalyticsStartup, AFailedCheckWritesOneErrorLineWithTheStatusName) {
     g.runUntilReal([&] { return !g.log->errors().empty(); });
     g.frames(30);
     EXPECT_EQ(g.log->errors(),
-              std::vector<std::string>{"Could not resolve all Analytics dependencies: UnavailablePermission"});
+              std::vector<std::string>{
+                  "Could not resolve all Analytics dependencies: UnavailablePermission"});
     EXPECT_FALSE(g.engine->analytics().hasDefaultInstance());
 }
 

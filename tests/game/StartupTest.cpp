@@ -12,7 +12,9 @@ namespace {
 
 using test::Game;
 
-std::filesystem::path fixture(const char* name) { return std::filesystem::path(FD_FIXTURES_DIR) / "save" / name; }
+std::filesystem::path fixture(const char* name) {
+    return std::filesystem::path(FD_FIXTURES_DIR) / "save" / name;
+}
 
 TEST(Startup, ChainReachesTheMainMenuAndAcceptsTheTerms) {
     Game g("chain");
@@ -92,7 +94,8 @@ TEST_P(StartupBadSave, PlaysOnTheDefaultsWithOneErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupBadSave,
-                         ::testing::Values(BadFile{"truncated", "truncated.bin"}, BadFile{"foreign", "other-class.bin"}),
+                         ::testing::Values(BadFile{"truncated", "truncated.bin"},
+                                           BadFile{"foreign", "other-class.bin"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, SavedProgressFixtureLoads) {
@@ -123,13 +126,14 @@ TEST(Startup, ASecondLevelManagerDestroysItselfAndTheFirstKeepsTheChoice) {
     EXPECT_EQ(LevelManager::instance->mode, LevelManager::Corn);
     EXPECT_EQ(LevelManager::instance->level, LevelManager::Watering);
     int holders = 0;
-    g.engine->forEachComponent([&](eng::Component& c) { holders += dynamic_cast<LevelManager*>(&c) != nullptr; });
+    g.engine->forEachComponent(
+        [&](eng::Component& c) { holders += dynamic_cast<LevelManager*>(&c) != nullptr; });
     EXPECT_EQ(holders, 1);
 }
 
 // The loading bar fills linearly, reaches exactly 1 and only then moves on.
 class LoadingBar : public ::testing::Test {
-protected:
+  protected:
     Game g{"bar"};
     sceneload* loader = nullptr;
     void SetUp() override {

@@ -37,7 +37,9 @@ TEST_P(Completion, PaysAdvancesAndLogs) {
     GameData& after = SaveGameData::instance->gameData;
     EXPECT_EQ(after.coins, coins + c.coins);
     EXPECT_EQ(g.gc().coinsEarned->text, std::to_string(c.coins));
-    if (int32_t* counter = levelCounter(after, c.mode)) EXPECT_EQ(*counter, c.counterAfter);
+    if (int32_t* counter = levelCounter(after, c.mode)) {
+        EXPECT_EQ(*counter, c.counterAfter);
+    }
     EXPECT_EQ(after.modeUnlocked, c.unlockedAfter);
     EXPECT_EQ(g.engine->analytics().eventsLogged().back(), c.event);
     EXPECT_FALSE(g.gc().canvasHub->enabled());
@@ -125,7 +127,8 @@ TEST(Exits, LeavingSavesTheRecordAndAskesTheMenuForTheNextLevel) {
     Gameplay g(1, 2, "exit");
     g.gc().LevelCompleted();
     std::string why;
-    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 1) << "completion alone is not saved";
+    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 1)
+        << "completion alone is not saved";
     LevelManager::isNextLevel = false;
     g.gc().NextLevel();
     EXPECT_TRUE(LevelManager::isNextLevel);
@@ -147,8 +150,10 @@ TEST_P(Paints, TheModeColourAtLevelStart) {
     const Paint& p = GetParam();
     Gameplay g(p.mode, p.level, "paint");
     g.frames(1);
-    EXPECT_EQ(g.at("/Vehicles/Tractor/Body").getComponent<eng::Renderer>()->material().name, p.tractor);
-    EXPECT_EQ(g.at("/Vehicles/Harvester/Body").getComponent<eng::Renderer>()->material().name, p.harvester);
+    EXPECT_EQ(g.at("/Vehicles/Tractor/Body").getComponent<eng::Renderer>()->material().name,
+              p.tractor);
+    EXPECT_EQ(g.at("/Vehicles/Harvester/Body").getComponent<eng::Renderer>()->material().name,
+              p.harvester);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Paints,
@@ -167,11 +172,13 @@ TEST(Paints, SellingChangesNothingAndLowerCaseNamesPaintGreen) {
     Gameplay h(3, 2, "paint-lower");
     auto& skin2 = *h.at("/GameController").getComponent<SwitchSkin>();
     skin2.ChangeSkin("red");
-    EXPECT_EQ(h.at("/Vehicles/Tractor/Body").getComponent<eng::Renderer>()->material().name, "tractor_green");
+    EXPECT_EQ(h.at("/Vehicles/Tractor/Body").getComponent<eng::Renderer>()->material().name,
+              "tractor_green");
 }
 
 TEST(ColourPanel, ShownFromRiceAndBlueFromCorn) {
-    for (auto [mode, panel, blue] : {std::tuple{1, false, false}, {3, true, false}, {5, true, true}}) {
+    for (auto [mode, panel, blue] :
+         {std::tuple{1, false, false}, {3, true, false}, {5, true, true}}) {
         Gameplay g(mode, 1, "colours");
         g.frames(1);
         EXPECT_EQ(g.at("/HUD/Color Switch Panel").activeSelf(), panel) << mode;
@@ -195,8 +202,10 @@ TEST_P(HudBadge, InTheGameplaySceneFollowsTheLevelOrMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HudBadge,
-                         ::testing::Values(Hud{1, 1, false, "sprites/badge_rank"}, Hud{1, 5, true, "sprites/badge_harvesting"},
-                                           Hud{6, 1, true, "sprites/badge_pro"}, Hud{9, 2, true, "sprites/badge_master"},
+                         ::testing::Values(Hud{1, 1, false, "sprites/badge_rank"},
+                                           Hud{1, 5, true, "sprites/badge_harvesting"},
+                                           Hud{6, 1, true, "sprites/badge_pro"},
+                                           Hud{9, 2, true, "sprites/badge_master"},
                                            Hud{2, 1, true, "sprites/badge_novice"}));
 
 }  // namespace

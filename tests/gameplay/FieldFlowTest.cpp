@@ -18,7 +18,9 @@ const std::string kField = "/Farm/Wheat/Field Trigger";
 const std::string kHitch = "/Vehicles/Tractor/Hitch";
 const std::string kTrail = "/Vehicles/Tractor/Wheat Plough/Trail 0";
 
-bool trailOn(Gameplay& g, const std::string& path) { return g.at(path).getComponent<eng::TrailEmitter>()->emitting; }
+bool trailOn(Gameplay& g, const std::string& path) {
+    return g.at(path).getComponent<eng::TrailEmitter>()->emitting;
+}
 
 TEST(LevelSetUp, PloughingShowsTheWheatContentAndHandsTheTractorOver) {
     Gameplay g(1, 1);
@@ -54,7 +56,8 @@ TEST(LevelSetUp, HarvestingParksTheTractorAndFollowsTheHarvester) {
     EXPECT_FALSE(tractor->controllable);
     EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 2.0f);
     EXPECT_TRUE(g.at("/Vehicles/Harvester").getComponent<eng::VehicleController>()->controllable);
-    EXPECT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->target.get(), &g.at("/Vehicles/Harvester"));
+    EXPECT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->target.get(),
+              &g.at("/Vehicles/Harvester"));
 }
 
 TEST(LevelSetUp, SellingAGrainCropUsesTheTrolleyAndTheGrainHarvester) {
@@ -63,7 +66,8 @@ TEST(LevelSetUp, SellingAGrainCropUsesTheTrolleyAndTheGrainHarvester) {
     EXPECT_FALSE(g.shown("/Vehicles/Harvester"));
     EXPECT_TRUE(g.shown("/Vehicles/Trolley Tractor"));
     EXPECT_TRUE(g.shown("/Vehicles/Grain Collect Harvester"));
-    glm::vec3 spot = g.at("/Markers/Grain Collect Position/Grain Collect Position Rice").transform().position();
+    glm::vec3 spot =
+        g.at("/Markers/Grain Collect Position/Grain Collect Position Rice").transform().position();
     glm::vec3 h = g.at("/Vehicles/Grain Collect Harvester").transform().position();
     EXPECT_NEAR(glm::distance(spot, h), 0.0f, 1e-3f);
     EXPECT_FALSE(g.shown("/HUD/Color Switch"));
@@ -85,7 +89,8 @@ TEST(Hitching, TheSeederSnapsToItsPoseAndReadiesTheSwitch) {
     EXPECT_NEAR(glm::distance(seeder.transform().position(), pose), 0.0f, 1e-3f);
     EXPECT_EQ(seeder.getComponent<eng::Renderer>()->material().name, "machine_seeder");
     EXPECT_TRUE(g.shown("/Farm/Wheat/Field Arrow"));
-    EXPECT_FLOAT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->followDistance, 8.0f);
+    EXPECT_FLOAT_EQ(
+        g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->followDistance, 8.0f);
     EXPECT_TRUE(g.shown("/HUD/Engine Switch"));
     EXPECT_TRUE(g.shown("/HUD/Progress Circle"));
     EXPECT_FALSE(g.shown("/HUD/Attach Hint"));
@@ -107,11 +112,13 @@ TEST(Hitching, AnyOtherTagChangesNothing) {
 }
 
 class Ploughing : public ::testing::Test {
-protected:
+  protected:
     Gameplay g{1, 1, "plough"};
     void SetUp() override { g.enter(kHitch, "/Farm/Wheat/Tools/Wheat Plough"); }
     std::string plough() const { return "/Vehicles/Tractor/Wheat Plough"; }
-    std::string piece(int i) const { return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece " + std::to_string(i); }
+    std::string piece(int i) const {
+        return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece " + std::to_string(i);
+    }
     std::string progressText() { return g.gc().progressText->text; }
 };
 
@@ -165,7 +172,8 @@ TEST_F(Ploughing, TheFirstEntryShowsTheObjectiveOnceAndFreezesTheTractor) {
     auto* rb = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
     g.enter(kField, "/Vehicles/Tractor");
     EXPECT_TRUE(g.shown("/Panels/Field Panel") || g.at("/Panels/Field Panel").activeSelf());
-    EXPECT_EQ(g.gc().fieldText->text, "Attach The Plough And Traverse All The Arrows To Complete Ploughing");
+    EXPECT_EQ(g.gc().fieldText->text,
+              "Attach The Plough And Traverse All The Arrows To Complete Ploughing");
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     EXPECT_TRUE(rb->isKinematic());
     g.seconds(0.3);
@@ -210,7 +218,8 @@ TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     EXPECT_TRUE(g.shown("/Cameras/Field Cam"));
     EXPECT_FALSE(g.shown("/Cameras/Follow Camera"));
     glm::vec3 view = g.at("/Cameras/Wheat Upper Cam").transform().position();
-    EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f,
+                1e-3f);
     EXPECT_FALSE(g.gc().canvasHub->enabled());
     g.seconds(3.4);
     EXPECT_FALSE(g.gc().levelCompletedRan());
@@ -255,7 +264,8 @@ TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {
     EXPECT_FALSE(g.gc().doTask);
     g.seconds(1.05);
     glm::vec3 view = g.at("/Cameras/Cotton Upper Cam").transform().position();
-    EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f,
+                1e-3f);
 }
 
 TEST(FieldPanel, SellingSetsTheTextButShowsNoPanel) {

@@ -32,7 +32,9 @@ void AudioSource::stop() {
     voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ && engine().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && engine().audio().isPlaying(voice_);
+}
 
 void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
     if (!c) return;
@@ -43,6 +45,8 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip_) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 }  // namespace eng

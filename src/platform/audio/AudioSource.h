@@ -5,7 +5,7 @@
 namespace eng {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip() const { return clip_; }
     // Changing the clip stops what the source was playing; one-shots keep playing.
     void setClip(const AudioClip& c);
@@ -22,11 +22,11 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     AudioClip clip_;
     float volume_ = 1.0f;
     int voice_ = 0;

@@ -25,16 +25,16 @@ enum class DependencyStatus {
 const char* dependencyStatusName(DependencyStatus s);
 
 class AnalyticsApp {
-public:
+  public:
     explicit AnalyticsApp(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 
 class AnalyticsSdk {
-public:
+  public:
     AnalyticsSdk(std::filesystem::path dataDir, MainThreadQueue& mainThread);
     ~AnalyticsSdk();
 
@@ -51,7 +51,7 @@ public:
     // Makes the next checks finish with this status (tests, --analytics).
     void forceStatus(DependencyStatus s) { forced_ = s, hasForced_ = true; }
 
-private:
+  private:
     std::filesystem::path dataDir_;
     MainThreadQueue& mainThread_;
     std::unique_ptr<AnalyticsApp> app_;

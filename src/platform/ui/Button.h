@@ -6,7 +6,7 @@
 namespace eng {
 
 class Button : public Component, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     std::vector<Binding> onClick;
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
@@ -27,16 +27,16 @@ public:
         v.field("disabledTint", disabledTint);
     }
 
-protected:
+  protected:
     void onDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 
 // Press, release and drag bindings on any widget (a touch area).
 class PointerEvents : public Component, public PointerHandler {
-public:
+  public:
     std::vector<Binding> onDown, onUp, onDrag;
     void pointerDown(const PointerInfo&) override { invokeBindings(onDown); }
     void pointerUp(const PointerInfo&) override { invokeBindings(onUp); }

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Canvas : public Component {
-public:
+  public:
     int sortOrder = 0;
     float referenceWidth = 1280, referenceHeight = 720;
     float match = 0.5f;  // 0 matches width, 1 height

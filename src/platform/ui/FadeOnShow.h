@@ -6,7 +6,7 @@
 namespace eng {
 
 class FadeOnShow : public Component {
-public:
+  public:
     float from = 1.0f, to = 0.0f;
     float duration = 1.0f;  // seconds of scaled time
     bool hideWhenDone = false;
@@ -19,11 +19,11 @@ public:
         v.field("hideWhenDone", hideWhenDone);
     }
 
-protected:
+  protected:
     void onEnable() override;
     void onFrame() override;
 
-private:
+  private:
     void apply();
     float elapsed_ = 0;
 };

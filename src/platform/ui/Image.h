@@ -6,7 +6,7 @@ namespace eng {
 
 // A flat or sprite image, optionally filled part-way.
 class Image : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;
@@ -26,7 +26,7 @@ public:
 
 // A text label.
 class Text : public Component {
-public:
+  public:
     std::string text;
     glm::vec4 color{0.1f, 0.1f, 0.1f, 1.0f};
     float fontSize = 28;

@@ -4,13 +4,13 @@ namespace eng {
 
 struct PointerInfo {
     int id = 0;
-    float x = 0, y = 0;        // now
+    float x = 0, y = 0;  // now
     float pressX = 0, pressY = 0;
-    float dx = 0, dy = 0;      // since the last event
+    float dx = 0, dy = 0;  // since the last event
 };
 
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void pointerDown(const PointerInfo&) {}
     virtual void pointerUp(const PointerInfo&) {}

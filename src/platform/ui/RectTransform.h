@@ -12,7 +12,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

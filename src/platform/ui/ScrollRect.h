@@ -9,7 +9,7 @@ namespace eng {
 class RectTransform;
 
 class ScrollRect : public Component, public PointerHandler {
-public:
+  public:
     enum class Movement { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     Ref<RectTransform> content;
     bool horizontal = true, vertical = false;
@@ -29,10 +29,10 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void onFrame() override;
 
-private:
+  private:
     bool dragging_ = false;
 };
 

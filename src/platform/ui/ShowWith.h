@@ -8,7 +8,7 @@
 namespace eng {
 
 class ShowWith : public Component {
-public:
+  public:
     std::vector<Ref<SceneObject>> sources;
     Ref<SceneObject> target;
     bool copyScale = true;
@@ -19,7 +19,7 @@ public:
         v.field("copyScale", copyScale);
     }
 
-protected:
+  protected:
     void onFrame() override;
 };
 

@@ -9,7 +9,7 @@ namespace eng {
 class RectTransform;
 
 class Slider : public Component, public PointerHandler {
-public:
+  public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
@@ -27,10 +27,10 @@ public:
 
     void fields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void onCreate() override { updateVisuals(); }
 
-private:
+  private:
     void dragTo(const PointerInfo& p);
     void updateVisuals();
     float value_ = 0;

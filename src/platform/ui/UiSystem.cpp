@@ -21,7 +21,9 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-PointerHandler* asHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* asHandler(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 }  // namespace
 
 float Canvas::scaleFor(int w, int h) const {
@@ -39,8 +41,12 @@ UiRect RectTransform::layout(const UiRect& p) const {
     return {px - w * pivot.x, py - h * pivot.y, w, h};
 }
 
-int UiSystem::screenWidth() const { return engine_.backend().screenWidth(); }
-int UiSystem::screenHeight() const { return engine_.backend().screenHeight(); }
+int UiSystem::screenWidth() const {
+    return engine_.backend().screenWidth();
+}
+int UiSystem::screenHeight() const {
+    return engine_.backend().screenHeight();
+}
 
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
@@ -57,7 +63,8 @@ std::vector<Canvas*> UiSystem::canvases() const {
     };
     engine_.persistentScene().forEach(visit);
     if (auto* s = const_cast<Engine&>(engine_).activeScene()) s->forEach(visit);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -67,7 +74,8 @@ ScreenRect UiSystem::toScreen(const UiRect& r, float s) const {
 }
 
 void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& map, float cs,
-                    ScreenRect clip, bool clipped, std::vector<Placed>* placed, RenderList* out) const {
+                    ScreenRect clip, bool clipped, std::vector<Placed>* placed,
+                    RenderList* out) const {
     if (!o.activeInHierarchy()) return;
     UiRect local = parentLocal;
     Mapping childMap = map;
@@ -189,7 +197,8 @@ bool UiSystem::shown(const SceneObject& o) const {
 
 float UiSystem::scaleOf(const SceneObject& o) const {
     for (const Transform* t = &o.transform(); t; t = t->parent())
-        if (auto* c = t->object().getComponent<Canvas>()) return c->scaleFor(screenWidth(), screenHeight());
+        if (auto* c = t->object().getComponent<Canvas>())
+            return c->scaleFor(screenWidth(), screenHeight());
     return 1.0f;
 }
 
@@ -244,7 +253,8 @@ void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {
                 auto it = pointers_.find(e.id);
                 if (it == pointers_.end()) break;
                 PointerState& st = it->second;
-                PointerInfo info{e.id, e.x, e.y, st.pressX, st.pressY, e.x - st.lastX, e.y - st.lastY};
+                PointerInfo info{e.id,           e.x,           e.y, st.pressX, st.pressY,
+                                 e.x - st.lastX, e.y - st.lastY};
                 st.lastX = e.x;
                 st.lastY = e.y;
                 if (!st.dragStarted &&
@@ -273,14 +283,16 @@ void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {
                 if (it == pointers_.end()) break;
                 PointerState st = it->second;
                 pointers_.erase(it);
-                PointerInfo info{e.id, e.x, e.y, st.pressX, st.pressY, e.x - st.lastX, e.y - st.lastY};
+                PointerInfo info{e.id,           e.x,           e.y, st.pressX, st.pressY,
+                                 e.x - st.lastX, e.y - st.lastY};
                 if (Component* d = st.dragging.get(); d && d != st.pressed.get())
                     engine_.guarded(*d, "pointerUp", [&] { asHandler(d)->pointerUp(info); });
                 if (Component* p = st.pressed.get()) {
                     engine_.guarded(*p, "pointerUp", [&] { asHandler(p)->pointerUp(info); });
                     bool over = handlerFor(hitObject(e.x, e.y)) == p;
                     if (st.pressed && over)
-                        engine_.guarded(*p, "pointerClick", [&] { asHandler(p)->pointerClick(info); });
+                        engine_.guarded(*p, "pointerClick",
+                                        [&] { asHandler(p)->pointerClick(info); });
                 }
                 break;
             }

@@ -18,7 +18,7 @@ class Component;
 class Canvas;
 
 class UiSystem {
-public:
+  public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
     // Frame step 1: presses, releases, drags and clicks with their bindings.
@@ -38,7 +38,7 @@ public:
     int screenWidth() const;
     int screenHeight() const;
 
-private:
+  private:
     struct Placed {
         SceneObject* object;
         ScreenRect rect;
@@ -50,7 +50,8 @@ private:
         glm::vec2 offset{0.0f};
         glm::vec2 scale{1.0f};
         UiRect apply(const UiRect& r) const {
-            return {offset.x + r.x * scale.x, offset.y + r.y * scale.y, r.w * scale.x, r.h * scale.y};
+            return {offset.x + r.x * scale.x, offset.y + r.y * scale.y, r.w * scale.x,
+                    r.h * scale.y};
         }
     };
     std::vector<Canvas*> canvases() const;

@@ -82,11 +82,11 @@ void ScrollRect::contentBounds(glm::vec2& mn, glm::vec2& mx) const {
     float top = (view->y - cont->y) / s, bottom = (cont->y + cont->h - view->y - view->h) / s;
     // Horizontal: content's left edge no further right than the view's, right edge no further left.
     float overflowX = std::max(0.0f, (cont->w - view->w) / s);
-    mx.x = pos.x - left;                  // left edges aligned
+    mx.x = pos.x - left;  // left edges aligned
     mn.x = mx.x - overflowX;
     (void)right;
     float overflowY = std::max(0.0f, (cont->h - view->h) / s);
-    mn.y = pos.y - top;                   // top edges aligned
+    mn.y = pos.y - top;  // top edges aligned
     mx.y = mn.y + overflowY;
     (void)bottom;
 }
