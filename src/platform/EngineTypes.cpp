@@ -10,8 +10,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShineEffect.h"
 #include "platform/ui/ShowWith.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/DriveControls.h"
@@ -48,6 +50,8 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<TweenAnimation>("TweenAnimation");
     types.add<FadeOnShow>("FadeOnShow");
     types.add<ShowWith>("ShowWith");
+    types.add<Joystick>("Joystick");
+    types.add<ShineEffect>("ShineEffect");
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShineEffect.h"
 #include "platform/ui/Slider.h"
 
 namespace eng {
@@ -109,6 +110,21 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
             item.cornerRadius = img->cornerRadius * cs;
             item.rotationDeg = o.transform().localEulerAngles().z;
             out->ui.push_back(std::move(item));
+            if (auto* shine = o.getComponent<ShineEffect>(); shine && shine->enabled()) {
+                float at = shine->position();
+                if (at > -shine->width && at < 1.0f + shine->width) {
+                    DrawUiItem band;
+                    band.kind = DrawUiItem::Kind::Image;
+                    band.rect = {screen.x + screen.w * (at - shine->width / 2),
+                                 screen.y - screen.h * 0.25f, screen.w * shine->width,
+                                 screen.h * 1.5f};
+                    band.clip = clipped ? intersect(clip, screen) : screen;
+                    band.clipped = true;
+                    band.color = shine->color;
+                    band.rotationDeg = shine->angle;
+                    out->ui.push_back(std::move(band));
+                }
+            }
         }
     }
     if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) {
