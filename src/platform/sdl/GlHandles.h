@@ -65,30 +65,27 @@ using Renderbuffer = Name<deleteRenderbuffer>;
 using Program = Name<deleteProgram>;
 using Shader = Name<deleteShader>;
 
-inline Buffer makeBuffer() {
+// One new GL name of a kind, owned by its handle.
+template <class Handle, void (*Gen)(GLsizei, GLuint*)>
+inline Handle generateName() {
     GLuint id = 0;
-    glGenBuffers(1, &id);
-    return Buffer(id);
+    Gen(1, &id);
+    return Handle(id);
+}
+inline Buffer makeBuffer() {
+    return generateName<Buffer, glGenBuffers>();
 }
 inline Texture makeTexture() {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    return Texture(id);
+    return generateName<Texture, glGenTextures>();
 }
 inline VertexArray makeVertexArray() {
-    GLuint id = 0;
-    glGenVertexArrays(1, &id);
-    return VertexArray(id);
+    return generateName<VertexArray, glGenVertexArrays>();
 }
 inline Framebuffer makeFramebuffer() {
-    GLuint id = 0;
-    glGenFramebuffers(1, &id);
-    return Framebuffer(id);
+    return generateName<Framebuffer, glGenFramebuffers>();
 }
 inline Renderbuffer makeRenderbuffer() {
-    GLuint id = 0;
-    glGenRenderbuffers(1, &id);
-    return Renderbuffer(id);
+    return generateName<Renderbuffer, glGenRenderbuffers>();
 }
 
 // Compiles and links a program from GLSL ES 3.00 sources; on failure returns an empty

@@ -20,27 +20,33 @@ float finiteOr0(float v) {
 }
 }  // namespace
 
-// ---- steering buttons -------------------------------------------------------------------
+// ---- held controls ---------------------------------------------------------------------
 
-void SteerButton::pointerDown(const PointerInfo&) {
+void HeldControl::pointerDown(const PointerInfo&) {
     if (presses_++ > 0) return;
-    auto* k = kit(*this);
-    if (!k) return;
-    applied_ = finiteOr0(direction);
-    k->touch.steerButtons += applied_;
+    if (auto* k = kit(*this)) engage(*k);
 }
 
-void SteerButton::pointerUp(const PointerInfo&) {
+void HeldControl::pointerUp(const PointerInfo&) {
     if (presses_ > 1)
         --presses_;  // another finger still holds it
     else
         release();  // (nothing when it was released already by being hidden)
 }
 
-void SteerButton::release() {
+void HeldControl::release() {
     if (presses_ == 0) return;
     presses_ = 0;
-    if (auto* k = kit(*this)) k->touch.steerButtons -= applied_;
+    if (auto* k = kit(*this)) disengage(*k);
+}
+
+void SteerButton::engage(VehicleSystem& k) {
+    applied_ = finiteOr0(direction);
+    k.touch.steerButtons += applied_;
+}
+
+void SteerButton::disengage(VehicleSystem& k) {
+    k.touch.steerButtons -= applied_;
     applied_ = 0;
 }
 
@@ -48,32 +54,16 @@ void SteerButton::fields(FieldVisitor& v) {
     v.field("direction", direction);
 }
 
-// ---- pedals ------------------------------------------------------------------------------
-
-void Pedal::pointerDown(const PointerInfo&) {
-    if (presses_++ > 0) return;
-    auto* k = kit(*this);
-    if (!k) return;
+void Pedal::engage(VehicleSystem& k) {
     appliedThrottle_ = kind == Kind::Throttle ? 1.0f : kind == Kind::Reverse ? -1.0f : 0.0f;
     appliedBrake_ = kind == Kind::Brake ? 1.0f : 0.0f;
-    k->touch.throttle += appliedThrottle_;
-    k->touch.brake += appliedBrake_;
+    k.touch.throttle += appliedThrottle_;
+    k.touch.brake += appliedBrake_;
 }
 
-void Pedal::pointerUp(const PointerInfo&) {
-    if (presses_ > 1)
-        --presses_;
-    else
-        release();
-}
-
-void Pedal::release() {
-    if (presses_ == 0) return;
-    presses_ = 0;
-    if (auto* k = kit(*this)) {
-        k->touch.throttle -= appliedThrottle_;
-        k->touch.brake -= appliedBrake_;
-    }
+void Pedal::disengage(VehicleSystem& k) {
+    k.touch.throttle -= appliedThrottle_;
+    k.touch.brake -= appliedBrake_;
     appliedThrottle_ = appliedBrake_ = 0;
 }
 

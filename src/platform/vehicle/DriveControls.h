@@ -10,42 +10,51 @@ namespace eng {
 
 class VehicleSystem;
 
-// Steers while held: direction -1 left, +1 right.
-class SteerButton : public Component, public PointerHandler {
+// A control that acts while at least one finger holds it, and lets go when the last finger
+// lifts or the control is hidden.
+class HeldControl : public Component, public PointerHandler {
   public:
-    float direction = 1.0f;
-
     bool pressed() const { return presses_ > 0; }
     void pointerDown(const PointerInfo&) override;
     void pointerUp(const PointerInfo&) override;
-    void fields(FieldVisitor& v) override;
 
   protected:
     void onDisable() override { release(); }
+    // Adds this control's input to the kit, and takes exactly that back out.
+    virtual void engage(VehicleSystem& kit) = 0;
+    virtual void disengage(VehicleSystem& kit) = 0;
 
   private:
     void release();
     int presses_ = 0;  // fingers on it
+};
+
+// Steers while held: direction -1 left, +1 right.
+class SteerButton : public HeldControl {
+  public:
+    float direction = 1.0f;
+    void fields(FieldVisitor& v) override;
+
+  protected:
+    void engage(VehicleSystem& kit) override;
+    void disengage(VehicleSystem& kit) override;
+
+  private:
     float applied_ = 0;
 };
 
 // Throttle, brake or reverse at full strength while held.
-class Pedal : public Component, public PointerHandler {
+class Pedal : public HeldControl {
   public:
     enum class Kind { Throttle = 0, Brake = 1, Reverse = 2 };
     Kind kind = Kind::Throttle;
-
-    bool pressed() const { return presses_ > 0; }
-    void pointerDown(const PointerInfo&) override;
-    void pointerUp(const PointerInfo&) override;
     void fields(FieldVisitor& v) override;
 
   protected:
-    void onDisable() override { release(); }
+    void engage(VehicleSystem& kit) override;
+    void disengage(VehicleSystem& kit) override;
 
   private:
-    void release();
-    int presses_ = 0;
     float appliedThrottle_ = 0, appliedBrake_ = 0;
 };
 
