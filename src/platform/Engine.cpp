@@ -14,7 +14,7 @@ namespace eng {
 
 namespace {
 constexpr float kPhysicsStep = 1.0f / 60.0f;
-constexpr int kMaxPhysicsSteps = 8;  // a long hitch does not spiral
+constexpr int kMaxPhysicsSteps = 8;  // a long stall does not spiral
 
 std::filesystem::path ensureFolder(const std::filesystem::path& dir) {
     std::error_code ec;
