@@ -15,7 +15,7 @@ void Harvest::fields(eng::FieldVisitor& v) {
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
     v.field("cutterAnimation", cutterAnimation);
-    v.field("objectsToDisabe", objectsToDisabe);
+    v.field("objectsToDisabe", objectsToDisable);
     v.field("camManagement", camManagement);
 }
 
@@ -24,7 +24,7 @@ void Harvest::describe(eng::TypeBuilder<Harvest>& b) {
 }
 
 void Harvest::onFirstFrame() {
-    if (cutterAnimation) cutterAnimation->DOPause();
+    if (cutterAnimation) cutterAnimation->pause();
 }
 
 void Harvest::IsHarvesterControllable(bool state, float drag) {
@@ -61,7 +61,7 @@ void Harvest::StopInField() {
         if (gc->engineSwitch) gc->engineSwitch->setActive(true);
         if (gc->progressCircle) gc->progressCircle->setActive(true);
     }
-    for (auto& o : objectsToDisabe)
+    for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }
 

@@ -24,7 +24,7 @@ class Harvest : public eng::Component {
     eng::Ref<eng::RigidBody> rb;
     eng::Ref<eng::TweenAnimation> cutterAnimation;
     float collection = 0;
-    std::vector<eng::Ref<eng::SceneObject>> objectsToDisabe;
+    std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
     eng::Ref<CamManagement> camManagement;
 
     void IsHarvesterControllable(bool state, float drag);

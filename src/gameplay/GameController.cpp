@@ -285,7 +285,7 @@ void GameController::CloseFieldUI() {
 eng::Sequence GameController::closeFieldSequence() {
     co_await eng::wait(1.0f);
     show(fieldPanel, false);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInteresAd();
+    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
     co_await eng::wait(1.0f);
     enable(canvasPanels, false);
     show(loadingPanel, false);
@@ -311,7 +311,7 @@ void GameController::MachineStart() {
                 if (w) show(w->waterParticles, true);
             break;
         case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->DOPlay();
+            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->play();
             if (soundManager) soundManager->HarvesterSoundOn();
             break;
         default:
@@ -335,7 +335,7 @@ void GameController::MachineStop() {
                 if (w) show(w->waterParticles, false);
             break;
         case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->DOPause();
+            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->pause();
             if (soundManager) soundManager->HarvesterSoundOff();
             break;
         default:
@@ -344,7 +344,7 @@ void GameController::MachineStop() {
 }
 
 void GameController::StartPloughing() {
-    if (PloughTrail::instance) PloughTrail::instance->StartEmiting();
+    if (PloughTrail::instance) PloughTrail::instance->StartEmitting();
 }
 
 void GameController::StopPloughing() {

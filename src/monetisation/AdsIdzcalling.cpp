@@ -45,7 +45,7 @@ void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
         .op("DestroyBannerAd", &AdsIdzcalling::DestroyBannerAd)
         .op("LogResponseInfo", &AdsIdzcalling::LogResponseInfo)
         .op("RequestInterstitialAd", &AdsIdzcalling::RequestInterstitialAd)
-        .op("ShowInteresAd", &AdsIdzcalling::ShowInteresAd)
+        .op("ShowInteresAd", &AdsIdzcalling::ShowInterstitialAd)
         .op("DestroyInterstitialAd", &AdsIdzcalling::DestroyInterstitialAd)
         .op("LogResponseInterInfoInter", &AdsIdzcalling::LogResponseInterInfoInter)
         .op("RequestRewardedAd", &AdsIdzcalling::RequestRewardedAd)
@@ -58,7 +58,7 @@ void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
 
 void AdsIdzcalling::fields(eng::FieldVisitor& v) {
     v.field("BannerAdId", BannerAdId);
-    v.field("InterstitalAdId", InterstitalAdId);
+    v.field("InterstitalAdId", InterstitialAdId);
     v.field("RewardedAdId", RewardedAdId);
     v.field("Appopen1Id", Appopen1Id);
     v.field("Appopen2Id", Appopen2Id);
@@ -168,7 +168,7 @@ void AdsIdzcalling::RequestInterstitialAd() {
     debug("Loading interstitial ad.");
     eng::AdRequest request;
     eng::InterstitialAd::load(
-        engine().ads(), InterstitalAdId, request,
+        engine().ads(), InterstitialAdId, request,
         whileAlive(this, [](AdsIdzcalling& m, const std::shared_ptr<eng::InterstitialAd>& ad,
                             const std::optional<eng::LoadAdError>& e) {
             if (e) {
@@ -188,7 +188,7 @@ void AdsIdzcalling::RequestInterstitialAd() {
         }));
 }
 
-void AdsIdzcalling::ShowInteresAd() {
+void AdsIdzcalling::ShowInterstitialAd() {
     if (_interstitialAd && _interstitialAd->canShowAd()) {
         debug("Showing interstitial ad.");
         _interstitialAd->show();

@@ -18,7 +18,7 @@ class AdsIdzcalling : public eng::Component {
 
     // Ad-unit ids, from the scene data.
     std::string BannerAdId;
-    std::string InterstitalAdId;
+    std::string InterstitialAdId;
     std::string RewardedAdId;
     std::string Appopen1Id, Appopen2Id, Appopen3Id;
 
@@ -32,7 +32,7 @@ class AdsIdzcalling : public eng::Component {
 
     void RequestInterstitialAd();
     // Shows the loaded interstitial, or reports that none is ready and asks for one.
-    void ShowInteresAd();
+    void ShowInterstitialAd();
     void DestroyInterstitialAd();
     void LogResponseInterInfoInter();
 

@@ -54,7 +54,7 @@ class Manager : public AdsTest {
     AdsIdzcalling& addManager(const std::string& name = "Ads") {
         auto& m = scene().createObject(name).addComponent<AdsIdzcalling>();
         m.BannerAdId = "unit/banner";
-        m.InterstitalAdId = "unit/inter";
+        m.InterstitialAdId = "unit/inter";
         m.RewardedAdId = "unit/rewarded";
         return m;
     }
@@ -229,7 +229,7 @@ TEST_F(Manager, FailedLoadsAreNotRetriedByThemselves) {
 
     // The next show finds nothing, says so and asks again.
     log().clear();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(),
               (Lines{"ERROR Interstitial ad is not ready yet.", "Loading interstitial ad."}));
     EXPECT_EQ(requests(AdKind::Interstitial), 2u);
@@ -243,7 +243,7 @@ TEST_F(Manager, AnInterstitialIsShownOnlyOnceLoaded) {
     AdsIdzcalling& m = addManager();
     frames(1);
     log().clear();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(),
               (Lines{"ERROR Interstitial ad is not ready yet.", "Loading interstitial ad."}));
     EXPECT_FALSE(ads().fullScreenAdShowing());
@@ -251,14 +251,14 @@ TEST_F(Manager, AnInterstitialIsShownOnlyOnceLoaded) {
     runSeconds(1.1);
     ASSERT_NE(m.interstitialAd(), nullptr);
     log().clear();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(), Lines{"Showing interstitial ad."});
     EXPECT_TRUE(ads().fullScreenAdShowing());
 }
 
 TEST_F(Manager, AnInterstitialShownAndClosedIsRequestedAgainAtOnce) {
     AdsIdzcalling& m = readyManager();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     frames(1);
     EXPECT_EQ(lines(),
               (Lines{"Showing interstitial ad.", "Interstitial ad full screen content opened.",
@@ -284,7 +284,7 @@ TEST_F(Manager, AFailedShowIsAnErrorLineAndKeepsTheAd) {
     broken.showError = eng::AdError{eng::kAdErrorShowFailed, "eng.ads", "Renderer lost."};
     script().add(AdKind::Interstitial, broken);
     AdsIdzcalling& m = readyManager();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     frames(1);
     EXPECT_EQ(lines(),
               (Lines{"Showing interstitial ad.",
@@ -299,7 +299,7 @@ TEST_F(Manager, AnAdTheSdkWillNotShowCountsAsNotReady) {
     stale.showable = false;
     script().add(AdKind::Interstitial, stale);
     AdsIdzcalling& m = readyManager();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(), (Lines{"ERROR Interstitial ad is not ready yet.",
                               "Destroying interstitial ad.", "Loading interstitial ad."}));
     EXPECT_FALSE(ads().fullScreenAdShowing());
@@ -460,8 +460,8 @@ TEST(LaunchAds, TheLaunchSceneCarriesTheManagerWithItsAdUnits) {
     ASSERT_TRUE(AdsIdzcalling::instance);
     AdsIdzcalling& m = *AdsIdzcalling::instance;
     EXPECT_TRUE(m.object().persistent());
-    for (const std::string* id : {&m.BannerAdId, &m.InterstitalAdId, &m.RewardedAdId, &m.Appopen1Id,
-                                  &m.Appopen2Id, &m.Appopen3Id})
+    for (const std::string* id : {&m.BannerAdId, &m.InterstitialAdId, &m.RewardedAdId,
+                                  &m.Appopen1Id, &m.Appopen2Id, &m.Appopen3Id})
         EXPECT_FALSE(id->empty());
     ASSERT_TRUE(game.runUntil([&] { return m.interstitialAd() && m.rewardedAd(); }, 2.0))
         << "the default settings fill every request";
