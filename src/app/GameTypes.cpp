@@ -32,7 +32,7 @@
 
 namespace fd {
 
-void registerGameTypes(eng::TypeRegistry& t) {
+void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<LevelManager>("LevelManager");
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<SaveGameData>("SaveGameData");
@@ -42,7 +42,7 @@ void registerGameTypes(eng::TypeRegistry& t) {
     t.add<SoundManager>("SoundManager");
     t.add<GraphicSettings>("GraphicSettings");
     t.add<AnalyticsInitialization>("AnalyticsInitialization");
-    t.add<AdsIdzcalling>("AdsIdzcalling");
+    t.add<AdsIdzcalling>("AdsIdzcalling", [&ads] { return std::make_unique<AdsIdzcalling>(ads); });
     t.add<RemoveBanner>("RemoveBanner");
     t.add<GameController>("GameController");
     t.add<CamManagement>("CamManagement");

@@ -99,8 +99,8 @@ void AdsIdzcalling::onDestroy() {
 void AdsIdzcalling::CreateBannerView() {
     debug("Creating banner view.");
     if (_bannerView) DestroyBannerAd();
-    _bannerView = eng::BannerView::create(engine().ads(), BannerAdId, eng::AdSize::banner(),
-                                          eng::AdPosition::Top);
+    _bannerView =
+        eng::BannerView::create(_ads, BannerAdId, eng::AdSize::banner(), eng::AdPosition::Top);
     ListenToAdEvents();
     debug("Banner view created.");
 }
@@ -168,7 +168,7 @@ void AdsIdzcalling::RequestInterstitialAd() {
     debug("Loading interstitial ad.");
     eng::AdRequest request;
     eng::InterstitialAd::load(
-        engine().ads(), InterstitialAdId, request,
+        _ads, InterstitialAdId, request,
         whileAlive(this, [](AdsIdzcalling& m, const std::shared_ptr<eng::InterstitialAd>& ad,
                             const std::optional<eng::LoadAdError>& e) {
             if (e) {
@@ -237,7 +237,7 @@ void AdsIdzcalling::RequestRewardedAd() {
     debug("Loading rewarded ad.");
     eng::AdRequest request;
     eng::RewardedAd::load(
-        engine().ads(), RewardedAdId, request,
+        _ads, RewardedAdId, request,
         whileAlive(this, [](AdsIdzcalling& m, const std::shared_ptr<eng::RewardedAd>& ad,
                             const std::optional<eng::LoadAdError>& e) {
             if (e) {

@@ -16,6 +16,9 @@ class AdsIdzcalling : public eng::Component {
   public:
     static inline eng::Ref<AdsIdzcalling> instance;
 
+    // The SDK comes from whoever assembles the game; it outlives every scene.
+    explicit AdsIdzcalling(eng::AdsSdk& ads) : _ads(ads) {}
+
     // Ad-unit ids, from the scene data.
     std::string BannerAdId;
     std::string InterstitialAdId;
@@ -65,6 +68,7 @@ class AdsIdzcalling : public eng::Component {
     void debug(const std::string& line);
     void error(const std::string& line);
 
+    eng::AdsSdk& _ads;
     std::shared_ptr<eng::BannerView> _bannerView;
     std::shared_ptr<eng::InterstitialAd> _interstitialAd;
     std::shared_ptr<eng::RewardedAd> _rewardedAd;

@@ -44,7 +44,8 @@ class Manager : public AdsTest {
   protected:
     void SetUp() override {
         AdsTest::SetUp();
-        engine().types().add<AdsIdzcalling>("AdsIdzcalling");
+        engine().types().add<AdsIdzcalling>(
+            "AdsIdzcalling", [this] { return std::make_unique<AdsIdzcalling>(ads()); });
         engine().types().add<FakeGameController>("GameController");
         engine().types().add<fd::RemoveBanner>("RemoveBanner");
         ads().useScript(eng::AdsScript{});
@@ -478,11 +479,11 @@ TEST(LaunchAds, CommandLineSettingsReachTheSdk) {
     o.dataDir = dir.string();
     o.ads = "off";
     o.seed = 9;
-    EXPECT_FALSE(fd::makeGameEngine(o, nullptr)->ads().settings().enabled);
+    EXPECT_FALSE(fd::makeGameEngine(o, nullptr)->service<eng::AdsSdk>()->settings().enabled);
 
     o.ads = "fill=2";
     auto engine = fd::makeGameEngine(o, nullptr);
-    EXPECT_EQ(engine->ads().settings().toString(), eng::AdsSettings{}.toString());
+    EXPECT_EQ(engine->service<eng::AdsSdk>()->settings().toString(), eng::AdsSettings{}.toString());
     engine->log().flush();
     EXPECT_NE(readText(dir / "log.txt")
                   .find("--ads fill=2: \"fill\" needs a number from 0 to 1, not \"2\""),
