@@ -76,9 +76,10 @@ struct LevelTimeline {
     bool wasWorking = false;
     void observe(double now) {
         auto* gc = GameController::instance.get();
-        if (!gc) return;
-        if (wasWorking && !gc->doTask && taskDoneAt < 0) taskDoneAt = now;
-        wasWorking = gc->doTask;
+        if (!gc || !gc->levelTask) return;
+        bool working = gc->levelTask->doTask;
+        if (wasWorking && !working && taskDoneAt < 0) taskDoneAt = now;
+        wasWorking = working;
         if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldCam &&
             gc->camManagement->fieldCam->activeInHierarchy())
             cutAt = now;

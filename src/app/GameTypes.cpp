@@ -20,6 +20,7 @@
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "model/LevelManager.h"
+#include "model/LevelTask.h"
 #include "model/SaveGameData.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
@@ -34,6 +35,7 @@ namespace fd {
 
 void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<LevelManager>("LevelManager");
+    t.add<LevelTask>("LevelTask");
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<SaveGameData>("SaveGameData");
     t.add<sceneload>("sceneload");

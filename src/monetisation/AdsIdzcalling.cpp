@@ -23,18 +23,6 @@ std::string responseText(const eng::ResponseInfo* info) {
     return info ? info->toString() : "";
 }
 
-// The gameplay controller is found by its type name, so the manager does not depend on the
-// gameplay code.
-eng::Component* gameController(eng::Engine& engine) {
-    eng::Component* found = nullptr;
-    auto look = [&](eng::SceneObject& o) {
-        if (!found) found = o.componentByTypeName("GameController");
-    };
-    if (eng::Scene* s = engine.activeScene()) s->forEach(look);
-    if (!found) engine.persistentScene().forEach(look);
-    return found;
-}
-
 }  // namespace
 
 void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
@@ -279,15 +267,23 @@ void AdsIdzcalling::LogResponseInfoRewarded() {
     debug(responseText(_rewardedAd->getResponseInfo()));
 }
 
+void AdsIdzcalling::subscribeReward(eng::Ref<eng::Component> subscriber,
+                                    std::function<void()> onReward) {
+    if (subscriber && onReward)
+        _rewardSubscriptions.push_back({std::move(subscriber), std::move(onReward)});
+}
+
 void AdsIdzcalling::RewardEarned() {
-    if (eng::Component* gc = gameController(engine())) {
-        engine().guarded(*gc, "Doublereward", [gc] {
-            if (!gc->callOperation("Doublereward"))
-                throw std::runtime_error("the GameController type has no Doublereward operation");
-        });
-    } else {
-        error("Rewarded ad: no GameController in the running scenes to take the reward.");
-    }
+    std::erase_if(_rewardSubscriptions, [](const RewardSubscription& s) { return !s.subscriber; });
+    // A copy: a subscriber may subscribe or be destroyed while it takes the reward.
+    auto subscriptions = _rewardSubscriptions;
+    for (auto& s : subscriptions)
+        if (s.subscriber) try {
+                s.onReward();
+            } catch (const std::exception& e) {
+                error(std::string("Rewarded ad: the reward's subscriber failed: ") + e.what());
+            }
+    if (subscriptions.empty()) error("Rewarded ad: nobody has subscribed to take the reward.");
     RequestRewardedAd();
 }
 

@@ -4,8 +4,10 @@
 // copy created); a later copy works the same way for as long as its scene lives, but is not
 // registered. Every step writes a debug line; failures write error lines and are never shown
 // to the player.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/sdk/Ads.h"
@@ -44,8 +46,10 @@ class AdsIdzcalling : public eng::Component {
     void ShowRewardedAd();
     void DestroyRewardedAd();
     void LogResponseInfoRewarded();
-    // Pays the double reward through the gameplay controller, then asks for the next ad.
+    // Hands the earned reward to every live subscriber, then asks for the next ad.
     void RewardEarned();
+    // Calls `onReward` for each earned reward while `subscriber` lives; dropped once it is gone.
+    void subscribeReward(eng::Ref<eng::Component> subscriber, std::function<void()> onReward);
     void AllRewardedAds_Success() {}
 
     // Read-only views of the handles, for tests and the inspector.
@@ -72,6 +76,11 @@ class AdsIdzcalling : public eng::Component {
     std::shared_ptr<eng::BannerView> _bannerView;
     std::shared_ptr<eng::InterstitialAd> _interstitialAd;
     std::shared_ptr<eng::RewardedAd> _rewardedAd;
+    struct RewardSubscription {
+        eng::Ref<eng::Component> subscriber;
+        std::function<void()> onReward;
+    };
+    std::vector<RewardSubscription> _rewardSubscriptions;
 };
 
 }  // namespace fd
