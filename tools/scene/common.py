@@ -19,6 +19,7 @@ MARGIN = 12.0  # the bot turns outside the field
 CAMS = "/Cameras#CamManagement"
 TRACTOR = "/Vehicles/Tractor#TractorController"
 GC = "/GameController#GameController"
+TASK = "/GameController#LevelTask"
 
 
 def mode_root(mode):

@@ -1,5 +1,5 @@
 """The game controller: its lists name each crop's levels, tools, arrows and poses."""
-from common import CAMS, CROPS, mode_root, obj
+from common import CAMS, CROPS, TASK, mode_root, obj
 
 SOUND = "/Sound#SoundManager"
 
@@ -33,7 +33,7 @@ def controller():
           "tractorController": "/Vehicles/Tractor#TractorController",
           "trolleyController": "/Vehicles/Trolley Tractor#TrolleyController",
           "seeding": [f"/Farm/{c}/Tools/{c} Seeder#Seed" for c in CROPS],
-          "waterTank": [f"/Farm/{c}/Tools/{c} WaterTank#WaterTank" for c in CROPS]}
+          "waterTank": [f"/Farm/{c}/Tools/{c} WaterTank#WaterTank" for c in CROPS], "levelTask": TASK}
     for c in CROPS:
         gc[f"{c.lower()}Levels"] = lv(c)
         gc[f"{c.lower()}Tool"] = tools(c)
@@ -56,4 +56,4 @@ def controller():
     for part in ("tractor", "harvester", "tube"):
         for colour in ("Green", "Red", "Yellow", "Blue"):
             skin[f"{part}{colour}"] = f"{part}_{colour.lower()}"
-    return obj("GameController", components=[gc, ranking, skin])
+    return obj("GameController", components=[gc, ranking, skin, {"type": "LevelTask"}])
