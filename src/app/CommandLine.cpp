@@ -12,7 +12,8 @@ const char* usageText() {
     return "usage: fieldday [--data-dir DIR] [--headless] [--fixed-dt S] [--max-seconds S]\n"
            "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
-           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n";
+           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
+           "                [--quality 0|1|2] [--frame-stats]\n";
 }
 
 namespace {
@@ -53,6 +54,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.autoplay = true;
         } else if (a == "--until-complete") {
             o.untilComplete = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
+        } else if (a == "--quality") {
+            if (!value(v) || !toInt(v, o.quality) || o.quality < 0 || o.quality > 2)
+                return fail("--quality needs a level: 0, 1 or 2");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {

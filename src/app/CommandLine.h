@@ -22,6 +22,8 @@ struct Options {
     unsigned seed = 1;
     bool autoplay = false;
     bool untilComplete = false;
+    int quality = -1;  // -1: chosen from the device's memory
+    bool frameStats = false;
 };
 
 // Parses argv. On an error returns nothing and sets *error to one line.
