@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cameras  # noqa: E402
 import controller  # noqa: E402
+import dressing  # noqa: E402
 import farm  # noqa: E402
 import jsonfmt  # noqa: E402
 import world  # noqa: E402
@@ -33,7 +34,8 @@ def vehicles():
 def scene():
     return {"comment": "Written by tools/scene/gameplay.py from the prefabs in "
                        "assets/prefabs/gameplay/; edit those, not this file.",
-            "objects": [world.ground(), world.boundary(), world.buildings(), farm.farm(),
+            "objects": [world.ground(), dressing.fenced(world.boundary()), world.buildings(),
+                        dressing.dressing(), farm.farm(),
                         vehicles(), world.markers(), cameras.cameras(),
                         obj("Sound", prefab="gameplay/Sound"), controller.controller(),
                         obj("HUD", prefab="gameplay/HUD"), obj("Panels", prefab="gameplay/Panels")]}
