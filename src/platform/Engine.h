@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/AppLifecycle.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
@@ -50,6 +51,9 @@ class Engine {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     PlatformServices& platform() { return *platform_; }
+    // Background and foreground; while in the background runFrame steps and draws nothing.
+    AppLifecycle& lifecycle() { return lifecycle_; }
+    bool inBackground() const { return lifecycle_.inBackground(); }
     Preferences& prefs() { return *prefs_; }
     AnalyticsSdk& analytics() { return *analytics_; }
     AdsSdk& ads() { return *ads_; }
@@ -86,7 +90,8 @@ class Engine {
         return nullptr;
     }
 
-    // One frame. `realSeconds` is ignored when the config has a fixed frame time.
+    // One frame. `realSeconds` is ignored when the config has a fixed frame time. In the
+    // background it only reads the platform's events, and game time stays where it was.
     void runFrame(double realSeconds = 0);
     bool quitRequested() const { return platform_->quitRequested() || input_.quit; }
 
@@ -133,6 +138,7 @@ class Engine {
     void destroyComponentNow(Component& c);
     void unloadScene(Scene& s);
     void render();
+    bool followAppState();
 
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
@@ -141,6 +147,7 @@ class Engine {
     Time time_;
     MainThreadQueue mainThread_;
     std::unique_ptr<PlatformServices> platform_;
+    AppLifecycle lifecycle_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<AdsSdk> ads_;
