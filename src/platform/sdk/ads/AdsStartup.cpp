@@ -1,0 +1,23 @@
+#include "platform/sdk/ads/AdsStartup.h"
+
+#include "platform/Engine.h"
+
+namespace eng {
+
+void AdsStartup::onCreate() {
+    AdsSdk& ads = engine().ads();
+    ads.setRaiseAdEventsOnMainThread(true);
+    ads.setIosAppPauseOnBackground(true);
+    ads.setRequestConfiguration({{RequestConfiguration::kSimulatorId}});
+    // A second launch scene in one run must not initialise twice.
+    if (ads.initialized()) return;
+    Log* log = &engine().log();
+    ads.initialize([log](const InitializationStatus& status) {
+        for (const auto& [name, a] : status.adapters)
+            log->debug("Ads adapter {}: {}, {} ({} ms)", name,
+                       a.state == AdapterStatus::State::Ready ? "Ready" : "NotReady", a.description,
+                       a.latencyMillis);
+    });
+}
+
+}  // namespace eng
