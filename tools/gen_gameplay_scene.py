@@ -600,6 +600,7 @@ def hud():
         obj("Attach Hint", components=[rect((0.5, 1), (0.5, 1), (0, -170), (700, 50)), text("Drive to the machine to hitch it", 30)]),
         obj("Steer Icon", active=False, components=[rect((0, 0), (0, 0), (40, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
         obj("Left Right Icon", active=False, components=[rect((0, 0), (0, 0), (90, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
+        {"name": "No Ads Badge", "prefab": "NoAdsBadge", "fields": {"RectTransform": {"anchoredPosition": [-25, -135]}}},
     ])
 
 
@@ -699,7 +700,8 @@ def controller():
     for part in ("tractor", "harvester", "tube"):
         for colour in ("Green", "Red", "Yellow", "Blue"):
             skin[f"{part}{colour}"] = f"{part}_{colour.lower()}"
-    return obj("GameController", components=[gc, ranking, skin])
+    pause = {"type": "PauseOnBackground", "pauseButton": "/HUD/Pause Button", "pausePanel": "/Panels/Pause Panel"}
+    return obj("GameController", components=[gc, ranking, skin, pause])
 
 
 def sound():

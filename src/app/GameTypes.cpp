@@ -17,6 +17,7 @@
 #include "gameplay/GizmosTrig.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
+#include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "model/LevelManager.h"
@@ -35,6 +36,7 @@ namespace fd {
 void registerGameTypes(eng::TypeRegistry& t) {
     t.add<LevelManager>("LevelManager");
     t.add<AutoplayRoute>("AutoplayRoute");
+    t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
