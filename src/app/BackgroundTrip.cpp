@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/NullBackend.h"
+#include "platform/sdk/Ads.h"
 
 namespace fd {
 
@@ -15,7 +16,9 @@ void BackgroundTrip::installClock(eng::Engine& engine) {
     const auto start = system_clock::now();
     eng::Engine* e = &engine;
     std::shared_ptr<double> away = awaySeconds_;
-    engine.ads().setClock([start, e, away] {
+    auto* ads = engine.service<eng::AdsSdk>();
+    if (!ads) return;
+    ads->setClock([start, e, away] {
         auto since = duration<double>(e->time().unscaledTime() + *away);
         return start + duration_cast<system_clock::duration>(since);
     });

@@ -65,7 +65,7 @@ void HookMachines::MachineAttached() {
     if (auto* gc = GameController::instance.get()) {
         if (gc->engineSwitch) gc->engineSwitch->setActive(true);
         if (gc->progressCircle) gc->progressCircle->setActive(true);
-        gc->fieldEntered = true;
+        if (gc->levelTask) gc->levelTask->fieldEntered = true;
     }
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);

@@ -7,7 +7,7 @@
 namespace fd {
 
 void PauseOnBackground::onEnable() {
-    subscription_ = engine().lifecycle().subscribe([this](bool background) {
+    subscription_ = engine().appLifecycle().subscribe([this](bool background) {
         if (background) engine().guarded(*this, "toBackground", [this] { toBackground(); });
     });
 }

@@ -6,8 +6,10 @@
 // registered. Every step writes a debug line; failures write error lines and are never shown
 // to the player.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/sdk/Ads.h"
@@ -17,6 +19,9 @@ namespace fd {
 class AdsIdzcalling : public eng::Component {
   public:
     static inline eng::Ref<AdsIdzcalling> instance;
+
+    // The SDK comes from whoever assembles the game; it outlives every scene.
+    explicit AdsIdzcalling(eng::AdsSdk& ads) : _ads(ads) {}
 
     // Ad-unit ids, from the scene data.
     std::string BannerAdId;
@@ -47,8 +52,10 @@ class AdsIdzcalling : public eng::Component {
     void ShowRewardedAd();
     void DestroyRewardedAd();
     void LogResponseInfoRewarded();
-    // Pays the double reward through the gameplay controller, then asks for the next ad.
+    // Hands the earned reward to every live subscriber, then asks for the next ad.
     void RewardEarned();
+    // Calls `onReward` for each earned reward while `subscriber` lives; dropped once it is gone.
+    void subscribeReward(eng::Ref<eng::Component> subscriber, std::function<void()> onReward);
     void AllRewardedAds_Success() {}
 
     // App-open ads, one per slot. A request replaces what the slot holds.
@@ -94,9 +101,15 @@ class AdsIdzcalling : public eng::Component {
     void debug(const std::string& line);
     void error(const std::string& line);
 
+    eng::AdsSdk& _ads;
     std::shared_ptr<eng::BannerView> _bannerView;
     std::shared_ptr<eng::InterstitialAd> _interstitialAd;
     std::shared_ptr<eng::RewardedAd> _rewardedAd;
+    struct RewardSubscription {
+        eng::Ref<eng::Component> subscriber;
+        std::function<void()> onReward;
+    };
+    std::vector<RewardSubscription> _rewardSubscriptions;
     std::shared_ptr<eng::AppOpenAd> _appOpenAd_1, _appOpenAd_2, _appOpenAd_3;
     std::chrono::system_clock::time_point _expireTime{};
     int appStateHandler_ = 0;  // subscription to the SDK's app-state notifier

@@ -54,7 +54,7 @@ void AdsIdzcalling::requestAppOpen(int slot) {
     const std::string& unit = slot == 1 ? Appopen1Id : slot == 2 ? Appopen2Id : Appopen3Id;
     eng::AdRequest request;
     eng::AppOpenAd::load(
-        engine().ads(), unit, request,
+        _ads, unit, request,
         whileAlive(this, [slot](AdsIdzcalling& m, const std::shared_ptr<eng::AppOpenAd>& ad,
                                 const std::optional<eng::LoadAdError>& e) {
             if (e) {
@@ -71,7 +71,7 @@ void AdsIdzcalling::requestAppOpen(int slot) {
             m.debug("App open ad loaded with response : " + (info ? info->toString() : ""));
             m.appOpenSlot(slot) = ad;
             // One expiry for all slots: the last load's.
-            m._expireTime = m.engine().ads().localTime() + m.TIMEOUT;
+            m._expireTime = m._ads.localTime() + m.TIMEOUT;
             if (slot == 1) m.RegisterEventHandlers_1(*ad);
             if (slot == 2) m.RegisterEventHandlers_2(*ad);
             if (slot == 3) m.RegisterEventHandlers_3(*ad);
@@ -87,7 +87,7 @@ void AdsIdzcalling::destroyAppOpen(int slot) {
 }
 
 void AdsIdzcalling::ShowAd() {
-    const auto now = engine().ads().localTime();
+    const auto now = _ads.localTime();
     for (int slot = 1; slot <= 3; ++slot) {
         const std::shared_ptr<eng::AppOpenAd>& ad = appOpenSlot(slot);
         if (ad && ad->canShowAd() && now < _expireTime) {

@@ -15,9 +15,10 @@ struct Away : Gameplay {
         // The objective panel and the first ads out of the way: the level is being played.
         seconds(2);
         if (shown("/Panels/Field Panel")) press("/Panels/Field Panel/OK");
-        while (engine->ads().fullScreenAdShowing()) press(engine->ads().closeButton()->path());
+        while (ads().fullScreenAdShowing()) press(ads().closeButton()->path());
         seconds(1);
     }
+    eng::AdsSdk& ads() { return *engine->service<eng::AdsSdk>(); }
     void goAway() {
         backend->pendingInput().toBackground = true;
         engine->runFrame();
@@ -57,7 +58,7 @@ TEST(Background, PausesTheLevelStopsTheFramesAndShowsAnAppOpenCardOnReturn) {
     g.log->clear();
     g.comeBack();
     EXPECT_FALSE(g.engine->inBackground());
-    EXPECT_TRUE(g.engine->ads().fullScreenAdShowing());
+    EXPECT_TRUE(g.ads().fullScreenAdShowing());
     auto debugs = g.log->debugs();
     EXPECT_NE(std::find(debugs.begin(), debugs.end(), "Showing app open ad."), debugs.end());
     EXPECT_TRUE(g.backend->nullAudio().paused()) << "the level stays paused under the card";
@@ -65,8 +66,8 @@ TEST(Background, PausesTheLevelStopsTheFramesAndShowsAnAppOpenCardOnReturn) {
     // The card covers the resume button: pressing it does nothing until the card is gone.
     g.press("/Panels/Pause Panel/Resume");
     EXPECT_TRUE(g.shown("/Panels/Pause Panel"));
-    g.press(g.engine->ads().closeButton()->path());
-    EXPECT_FALSE(g.engine->ads().fullScreenAdShowing());
+    g.press(g.ads().closeButton()->path());
+    EXPECT_FALSE(g.ads().fullScreenAdShowing());
     g.press("/Panels/Pause Panel/Resume");
     EXPECT_FALSE(g.shown("/Panels/Pause Panel"));
     EXPECT_FALSE(g.backend->nullAudio().paused());

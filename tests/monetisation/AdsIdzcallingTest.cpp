@@ -1,5 +1,5 @@
 // The ad manager against the scripted ads SDK: what it requests and when, the exact lines it
-// logs, reloads after close, and the reward reaching the gameplay controller.
+// logs, reloads after close, and the reward reaching whoever subscribed to it.
 #include "monetisation/AdsIdzcalling.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +22,10 @@ using eng::AdKind;
 using eng::AdOutcome;
 using fd::AdsIdzcalling;
 
-// Stands in for the gameplay controller: only its type name and operation matter.
+// Stands in for the gameplay controller: counts the rewards it is handed.
 class FakeGameController : public eng::Component {
   public:
     int doubled = 0;
-    void Doublereward() { ++doubled; }
-    static void describe(eng::TypeBuilder<FakeGameController>& b) {
-        b.op("Doublereward", &FakeGameController::Doublereward);
-    }
 };
 
 std::string response(int n, const std::string& unit) {
@@ -44,8 +40,9 @@ class Manager : public AdsTest {
   protected:
     void SetUp() override {
         AdsTest::SetUp();
-        engine().types().add<AdsIdzcalling>("AdsIdzcalling");
-        engine().types().add<FakeGameController>("GameController");
+        engine().types().add<AdsIdzcalling>(
+            "AdsIdzcalling", [this] { return std::make_unique<AdsIdzcalling>(ads()); });
+        engine().types().add<FakeGameController>("FakeGameController");
         engine().types().add<fd::RemoveBanner>("RemoveBanner");
         ads().useScript(eng::AdsScript{});
         ads().applySettings("countdown=1", nullptr);
@@ -69,8 +66,10 @@ class Manager : public AdsTest {
         log().clear();
         return m;
     }
-    FakeGameController& addController() {
-        return scene().createObject("GameController").addComponent<FakeGameController>();
+    FakeGameController& addController(AdsIdzcalling& m) {
+        auto& gc = scene().createObject("GameController").addComponent<FakeGameController>();
+        m.subscribeReward(eng::Ref<eng::Component>(&gc), [&gc] { ++gc.doubled; });
+        return gc;
     }
     eng::AdsScript& script() { return *ads().script(); }
 
@@ -319,8 +318,8 @@ TEST_F(Manager, AWatchedRewardedAdPaysTheDoubleRewardOnceAndRequestsTwice) {
     AdOutcome o;
     o.reward = {"coins", 2};
     script().add(AdKind::Rewarded, o);
-    FakeGameController& gc = addController();
     AdsIdzcalling& m = readyManager();
+    FakeGameController& gc = addController(m);
     m.ShowRewardedAd();
     frames(1);
     EXPECT_EQ(lines(),
@@ -341,8 +340,8 @@ TEST_F(Manager, ARewardedAdClosedWithoutARewardPaysNothing) {
     AdOutcome o;
     o.earnsReward = false;
     script().add(AdKind::Rewarded, o);
-    FakeGameController& gc = addController();
     AdsIdzcalling& m = readyManager();
+    FakeGameController& gc = addController(m);
     m.ShowRewardedAd();
     runSeconds(1.1);
     log().clear();
@@ -356,8 +355,8 @@ TEST_F(Manager, ARewardedAdClosedWithoutARewardPaysNothing) {
 
 TEST_F(Manager, ShowRewardedAdWithNothingReadyPaysNothingAndAsksAgain) {
     script().add(AdKind::Rewarded, AdOutcome::noFill());
-    FakeGameController& gc = addController();
     AdsIdzcalling& m = addManager();
+    FakeGameController& gc = addController(m);
     frames(2);
     log().clear();
     m.ShowRewardedAd();
@@ -367,12 +366,32 @@ TEST_F(Manager, ShowRewardedAdWithNothingReadyPaysNothingAndAsksAgain) {
     EXPECT_EQ(gc.doubled, 0);
 }
 
-TEST_F(Manager, ARewardWithNoGameControllerIsReportedAndStillReloads) {
+TEST_F(Manager, ARewardWithNoSubscriberIsReportedAndStillReloads) {
     AdsIdzcalling& m = readyManager();
     m.RewardEarned();
-    EXPECT_EQ(lines(), (Lines{"ERROR Rewarded ad: no GameController in the running scenes to take "
-                              "the reward.",
+    EXPECT_EQ(lines(), (Lines{"ERROR Rewarded ad: nobody has subscribed to take the reward.",
                               "Destroying rewarded ad.", "Loading rewarded ad."}));
+}
+
+TEST_F(Manager, TheRewardReachesLiveSubscribersAndNotADestroyedOne) {
+    AdsIdzcalling& m = readyManager();
+    int goneRewards = 0;
+    auto& gone = scene().createObject("Old Controller").addComponent<FakeGameController>();
+    m.subscribeReward(eng::Ref<eng::Component>(&gone), [&goneRewards] { ++goneRewards; });
+    FakeGameController& live = addController(m);
+    gone.object().destroy();
+    frames(1);
+    log().clear();
+    m.RewardEarned();
+    EXPECT_EQ(goneRewards, 0);
+    EXPECT_EQ(live.doubled, 1);
+    EXPECT_EQ(lines(), (Lines{"Destroying rewarded ad.", "Loading rewarded ad."}));
+    live.object().destroy();
+    frames(1);
+    log().clear();
+    m.RewardEarned();
+    ASSERT_FALSE(lines().empty());
+    EXPECT_EQ(lines().front(), "ERROR Rewarded ad: nobody has subscribed to take the reward.");
 }
 
 // ---- banner ---------------------------------------------------------------------------------
@@ -486,11 +505,11 @@ TEST(LaunchAds, CommandLineSettingsReachTheSdk) {
     o.dataDir = dir.string();
     o.ads = "off";
     o.seed = 9;
-    EXPECT_FALSE(fd::makeGameEngine(o, nullptr)->ads().settings().enabled);
+    EXPECT_FALSE(fd::makeGameEngine(o, nullptr)->service<eng::AdsSdk>()->settings().enabled);
 
     o.ads = "fill=2";
     auto engine = fd::makeGameEngine(o, nullptr);
-    EXPECT_EQ(engine->ads().settings().toString(), eng::AdsSettings{}.toString());
+    EXPECT_EQ(engine->service<eng::AdsSdk>()->settings().toString(), eng::AdsSettings{}.toString());
     engine->log().flush();
     EXPECT_NE(readText(dir / "log.txt")
                   .find("--ads fill=2: \"fill\" needs a number from 0 to 1, not \"2\""),

@@ -125,10 +125,11 @@ class AdsFrameStep : public System {
 
 AdsSdk::AdsSdk(Engine& engine) : core_(std::make_shared<adsdetail::Core>(engine)) {
     engine.types().add<AdsCard>("AdsCard");
-    engine.types().add<AdsStartup>("AdsStartup");
+    engine.types().add<AdsStartup>("AdsStartup",
+                                   [this] { return std::make_unique<AdsStartup>(*this); });
     engine.addSystem<AdsFrameStep>(core_);
     adsdetail::Core* c = core_.get();
-    core_->appState = engine.lifecycle().subscribe([c](bool background) {
+    core_->appState = engine.appLifecycle().subscribe([c](bool background) {
         c->reportAppState(background ? AppState::Background : AppState::Foreground);
     });
 

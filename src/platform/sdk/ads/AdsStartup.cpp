@@ -1,11 +1,12 @@
 #include "platform/sdk/ads/AdsStartup.h"
 
 #include "platform/Engine.h"
+#include "platform/sdk/Ads.h"
 
 namespace eng {
 
 void AdsStartup::onCreate() {
-    AdsSdk& ads = engine().ads();
+    AdsSdk& ads = ads_;
     ads.setRaiseAdEventsOnMainThread(true);
     ads.setIosAppPauseOnBackground(true);
     ads.setRequestConfiguration({{RequestConfiguration::kSimulatorId}});

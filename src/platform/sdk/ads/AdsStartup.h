@@ -7,9 +7,17 @@
 
 namespace eng {
 
+class AdsSdk;
+
 class AdsStartup : public Component {
+  public:
+    explicit AdsStartup(AdsSdk& ads) : ads_(ads) {}
+
   protected:
     void onCreate() override;
+
+  private:
+    AdsSdk& ads_;
 };
 
 }  // namespace eng
