@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "app/BackgroundTrip.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/UiSystem.h"
 
@@ -93,6 +94,27 @@ TEST(Background, WithNoPauseButtonOnScreenNothingIsPausedAndSoundComesBack) {
     EXPECT_TRUE(g.backend->nullAudio().paused()) << "nothing sounds while away";
     g.comeBack();
     EXPECT_FALSE(g.backend->nullAudio().paused());
+}
+
+TEST(Background, AScriptedTripMovesTheAdsClockButNotGameTime) {
+    Away g;
+    BackgroundTrip trip(g.engine->time().time() + 0.5, 3600);
+    trip.installClock(*g.engine);
+    const auto clockBefore = g.ads().localTime();
+    const double timeBefore = g.engine->time().time();
+    while (!trip.returned()) {
+        trip.beforeFrame(*g.engine, *g.backend);
+        g.engine->runFrame();
+    }
+    EXPECT_EQ(trip.framesWhileAway(), 0);
+    EXPECT_FALSE(g.engine->inBackground());
+    // Half a second of frames, the hour away, and the frame that came back.
+    const double gameSeconds = g.engine->time().time() - timeBefore;
+    EXPECT_NEAR(gameSeconds, 0.5 + 1.0 / 60, 1.0 / 30);
+    const double clockSeconds =
+        std::chrono::duration<double>(g.ads().localTime() - clockBefore).count();
+    EXPECT_NEAR(clockSeconds, 3600 + gameSeconds, 1e-3);
+    EXPECT_NE(trip.summary().find("0 frames stepped while away"), std::string::npos);
 }
 
 }  // namespace
