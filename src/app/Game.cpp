@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Autoplay.h"
+#include "app/BackgroundTrip.h"
 #include "app/DebugOverlay.h"
 #include "app/FrameStats.h"
 #include "app/GameTypes.h"
@@ -114,6 +115,11 @@ int runGame(const Options& o) {
     }
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
+    // Headless runs read the run's clock and may script a trip to the background.
+    auto* headless = dynamic_cast<eng::NullBackend*>(&engine->backend());
+    BackgroundTrip trip(o.backgroundAt, o.away);
+    if (headless) trip.installClock(*engine);
+    bool tripReported = false;
     LevelTimeline timeline;
     FrameStats stats;
     // Printed on every way out of the loop, once the window is still there to be measured.
@@ -127,8 +133,12 @@ int runGame(const Options& o) {
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         double real = 0;
-        if (engine->backend().headless()) {
-            real = 0;
+        if (headless) {
+            trip.beforeFrame(*engine, *headless);
+        } else if (engine->inBackground()) {
+            // Away: sleep until the platform has news, then start the frame clock afresh.
+            engine->backend().waitForEvents();
+            last = std::chrono::steady_clock::now();
         } else {
             engine->backend().waitFrame(engine->platform().targetFrameRate());
             auto now = std::chrono::steady_clock::now();
@@ -136,12 +146,16 @@ int runGame(const Options& o) {
             last = now;
         }
         const auto workStart = std::chrono::steady_clock::now();
-        if (bot) bot->beforeFrame();
+        if (bot && !engine->inBackground()) bot->beforeFrame();
         engine->runFrame(real);
         if (o.frameStats)
             stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                 workStart)
                           .count());
+        if (trip.returned() && !tripReported) {
+            tripReported = true;
+            std::fprintf(stderr, "fieldday: %s\n", trip.summary().c_str());
+        }
         if (!o.screenshot.empty() && !shot && engine->time().time() >= o.screenshotAt) {
             shot = true;
             if (!engine->backend().saveScreenshot(o.screenshot)) {
