@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
+#include "platform/ui/PopOnChange.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -49,6 +50,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<TrailEmitter>("TrailEmitter");
     types.add<TweenAnimation>("TweenAnimation");
     types.add<FadeOnShow>("FadeOnShow");
+    types.add<PopOnChange>("PopOnChange");
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");

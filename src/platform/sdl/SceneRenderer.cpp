@@ -65,20 +65,23 @@ bool SceneRenderer::init(std::string* why) {
         return false;
     }
     const GLuint lit = litProgram_.id();
-    lit_ = {glGetUniformLocation(lit, "uViewProj"),     glGetUniformLocation(lit, "uWorld"),
-            glGetUniformLocation(lit, "uNormalMatrix"), glGetUniformLocation(lit, "uColor"),
-            glGetUniformLocation(lit, "uToLight"),      glGetUniformLocation(lit, "uTexture"),
-            glGetUniformLocation(lit, "uUseTexture"),   glGetUniformLocation(lit, "uSun"),
-            glGetUniformLocation(lit, "uSkyLight"),     glGetUniformLocation(lit, "uGroundLight"),
-            glGetUniformLocation(lit, "uFogColor"),     glGetUniformLocation(lit, "uEye"),
-            glGetUniformLocation(lit, "uFog"),          glGetUniformLocation(lit, "uShadowMap"),
-            glGetUniformLocation(lit, "uShadowMatrix"), glGetUniformLocation(lit, "uUseShadowMap")};
+    lit_ = {glGetUniformLocation(lit, "uViewProj"),     glGetUniformLocation(lit, "uToLight"),
+            glGetUniformLocation(lit, "uTexture"),      glGetUniformLocation(lit, "uUseTexture"),
+            glGetUniformLocation(lit, "uSun"),          glGetUniformLocation(lit, "uSkyLight"),
+            glGetUniformLocation(lit, "uGroundLight"),  glGetUniformLocation(lit, "uFogColor"),
+            glGetUniformLocation(lit, "uEye"),          glGetUniformLocation(lit, "uFog"),
+            glGetUniformLocation(lit, "uShadowMap"),    glGetUniformLocation(lit, "uShadowMatrix"),
+            glGetUniformLocation(lit, "uUseShadowMap"), glGetUniformLocation(lit, "uGroundDetail")};
     const GLuint flat = flatProgram_.id();
     flat_ = {glGetUniformLocation(flat, "uViewProj"), glGetUniformLocation(flat, "uSoftFrom"),
              glGetUniformLocation(flat, "uEye"), glGetUniformLocation(flat, "uFog")};
     if (!sky_.init(why)) return false;
 
     static_assert(sizeof(MeshVertex) == 8 * sizeof(float));
+    static_assert(sizeof(Instance) == 29 * sizeof(float));
+    instanceVbo_ = gl::makeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 64, nullptr, GL_STREAM_DRAW);
     for (int p = 0; p < static_cast<int>(meshes_.size()); ++p) {
         const std::vector<MeshVertex> vertices = buildPrimitive(static_cast<Primitive>(p));
         MeshBuffer& mesh = meshes_[static_cast<size_t>(p)];
@@ -99,8 +102,16 @@ bool SceneRenderer::init(std::string* why) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        // Pose, normal matrix and colour come once per instance; drawRuns points them.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+        for (GLuint k = 3; k <= 10; ++k) {
+            glEnableVertexAttribArray(k);
+            glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+            glVertexAttribDivisor(k, 1);
+        }
     }
     flatVao_ = gl::makeVertexArray();
+    glBindVertexArray(0);
     flatVbo_ = gl::makeBuffer();
     glBindVertexArray(flatVao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_.id());
@@ -184,6 +195,12 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         visible_.push_back(i);
         (m.color.w < 1.0f ? translucent_ : opaque_).push_back(i);
     }
+    // Like shapes next to each other, so each kind is one instanced draw.
+    std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
+        const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
+        if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
+        return ma.texture < mb.texture;
+    });
     // See-through meshes go far to near so the nearer ones blend over the farther.
     std::sort(translucent_.begin(), translucent_.end(), [&](size_t a, size_t b) {
         return glm::distance(camera.position, glm::vec3(list.meshes[a].world[3])) >
@@ -228,42 +245,88 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
 }
 
 bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj) {
+    const Frustum frustum(lightViewProj);
+    casters_.clear();
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
+        const DrawMesh& m = list.meshes[i];
+        if (!m.shadow || m.color.w < 1.0f || m.primitive == Primitive::Plane) continue;
+        if (frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world))) casters_.push_back(i);
+    }
+    std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) {
+        return list.meshes[a].primitive < list.meshes[b].primitive;
+    });
+    buildRuns(list, casters_, nullptr);
     std::string why;
-    const GLint world = shadowMap_.begin(lightViewProj, &why);
-    if (world < 0) {
+    if (!shadowMap_.begin(lightViewProj, &why)) {
         if (!why.empty()) spdlog::error("no shadow map, blob shadows instead: {}", why);
         return false;
     }
-    const Frustum frustum(lightViewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     // Back faces into the map: the lit faces then sit in front of their own depth.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    int boundPrimitive = -1;
-    for (const DrawMesh& m : list.meshes) {
-        if (!m.shadow || m.color.w < 1.0f || m.primitive == Primitive::Plane) continue;
-        if (!frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world))) continue;
-        const float det = glm::determinant(glm::mat3(m.world));
-        if (std::abs(det) < 1e-12f) continue;
-        glFrontFace(det > 0 ? GL_CCW : GL_CW);
-        const int p = static_cast<int>(m.primitive);
-        if (p != boundPrimitive) {
-            glBindVertexArray(meshes_[static_cast<size_t>(p)].vao.id());
-            boundPrimitive = p;
-        }
-        glUniformMatrix4fv(world, 1, GL_FALSE, &m.world[0][0]);
-        glDrawArrays(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(p)].count);
-    }
-    glFrontFace(GL_CCW);
+    drawRuns(false);
     glCullFace(GL_BACK);
     return true;
+}
+
+void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>& order,
+                              TextureCache* textures) {
+    instances_.clear();
+    runs_.clear();
+    for (size_t i : order) {
+        const DrawMesh& m = list.meshes[i];
+        const glm::mat3 basis(m.world);
+        const float det = glm::determinant(basis);
+        if (std::abs(det) < 1e-12f) continue;  // squashed flat: nothing to see
+        const int p = static_cast<int>(m.primitive);
+        const GLuint texture = textures ? textures->get(m.texture, true) : 0;
+        const bool mirrored = det < 0;
+        if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
+            runs_.back().mirrored != mirrored)
+            runs_.push_back({instances_.size(), 0, p, texture, mirrored});
+        instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
+        ++runs_.back().count;
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawRuns(bool textured) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    for (const Run& run : runs_) {
+        const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
+        glBindVertexArray(mesh.vao.id());
+        // The run's instances start part-way into the buffer.
+        const size_t base = run.first * sizeof(Instance);
+        const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, world) + k * sizeof(glm::vec4)));
+        for (GLuint k = 0; k < 3; ++k)
+            glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, normalMatrix) + k * sizeof(glm::vec3)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+        // A mirrored transform turns the triangles' winding around.
+        glFrontFace(run.mirrored ? GL_CW : GL_CCW);
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glUniform1f(lit_.useTexture, run.texture != 0 ? 1.0f : 0.0f);
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
+    }
+    glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>& order,
                                const CameraLight& light, TextureCache& textures) {
     if (order.empty()) return;
+    buildRuns(list, order, &textures);
     glUseProgram(litProgram_.id());
     glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &light.viewProj[0][0]);
     glUniform3fv(lit_.toLight, 1, &light.toSun[0]);
@@ -276,36 +339,15 @@ void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>
     glUniform1i(lit_.texture, 0);
     glUniform1i(lit_.shadowMap, 1);
     glUniform1f(lit_.useShadowMap, light.shadowMatrix ? 1.0f : 0.0f);
+    glUniform1f(lit_.groundDetail, groundDetail_ ? 1.0f : 0.0f);
     const glm::mat4 noShadow{1.0f};
     glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE,
                        light.shadowMatrix ? &(*light.shadowMatrix)[0][0] : &noShadow[0][0]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, light.shadowMatrix ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    int boundPrimitive = -1;
-    for (size_t i : order) {
-        const DrawMesh& m = list.meshes[i];
-        const glm::mat3 basis(m.world);
-        const float det = glm::determinant(basis);
-        if (std::abs(det) < 1e-12f) continue;  // squashed flat: nothing to see
-        // A mirrored transform turns the triangles' winding around.
-        glFrontFace(det > 0 ? GL_CCW : GL_CW);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-        const int p = static_cast<int>(m.primitive);
-        if (p != boundPrimitive) {
-            glBindVertexArray(meshes_[static_cast<size_t>(p)].vao.id());
-            boundPrimitive = p;
-        }
-        const GLuint texture = textures.get(m.texture, true);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1f(lit_.useTexture, texture != 0 ? 1.0f : 0.0f);
-        glUniformMatrix4fv(lit_.world, 1, GL_FALSE, &m.world[0][0]);
-        glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4fv(lit_.color, 1, &m.color[0]);
-        glDrawArrays(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(p)].count);
-        ++meshesDrawn_;
-    }
-    glFrontFace(GL_CCW);
+    drawRuns(true);
+    meshesDrawn_ += static_cast<int>(instances_.size());
 }
 
 void SceneRenderer::drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices,

@@ -28,6 +28,9 @@ class SceneRenderer {
     void render(const RenderList& list, int targetWidth, int targetHeight, ShadowStyle shadows,
                 TextureCache& textures);
 
+    // Faint patches across level ground; off at the lowest level, where every pixel counts.
+    void setGroundDetail(bool on) { groundDetail_ = on; }
+
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).
     int lastMeshesDrawn() const { return meshesDrawn_; }
 
@@ -56,6 +59,11 @@ class SceneRenderer {
     bool drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj);
     void drawMeshes(const RenderList& list, const std::vector<size_t>& order,
                     const CameraLight& light, TextureCache& textures);
+    // Fills the instance buffer from the meshes in order, one run per stretch of the same
+    // shape, texture and handedness, and uploads it.
+    void buildRuns(const RenderList& list, const std::vector<size_t>& order,
+                   TextureCache* textures);
+    void drawRuns(bool textured);
     void drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices, const CameraLight& light,
                   float softFrom);
     void buildTrails(const RenderList& list);
@@ -66,9 +74,11 @@ class SceneRenderer {
     std::array<MeshBuffer, kPrimitiveCount> meshes_;
     gl::Program litProgram_, flatProgram_;
     struct {
-        GLint viewProj, world, normalMatrix, color, toLight, texture, useTexture;
-        GLint sun, skyLight, groundLight, fogColor, eye, fog, shadowMap, shadowMatrix, useShadowMap;
+        GLint viewProj, toLight, texture, useTexture;
+        GLint sun, skyLight, groundLight, fogColor, eye, fog, shadowMap, shadowMatrix, useShadowMap,
+            groundDetail;
     } lit_{};
+    bool groundDetail_ = true;
     struct {
         GLint viewProj, softFrom, eye, fog;
     } flat_{};
@@ -80,7 +90,21 @@ class SceneRenderer {
     std::vector<glm::vec3> boxEdges_;
 
     // Scratch lists kept between frames so a frame allocates nothing once warmed up.
-    std::vector<size_t> cameraOrder_, visible_, opaque_, translucent_;
+    struct Instance {
+        glm::mat4 world;
+        glm::mat3 normalMatrix;
+        glm::vec4 color;
+    };
+    struct Run {
+        size_t first, count;
+        int primitive;
+        GLuint texture;
+        bool mirrored;
+    };
+    gl::Buffer instanceVbo_;
+    std::vector<Instance> instances_;
+    std::vector<Run> runs_;
+    std::vector<size_t> cameraOrder_, visible_, opaque_, translucent_, casters_;
     std::vector<FlatVertex> scratch_;
     int meshesDrawn_ = 0;
 };

@@ -9,18 +9,22 @@ inline constexpr const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Per instance: every copy of a shape in one draw brings its own pose and colour.
+layout(location = 3) in mat4 aWorld;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat4 uWorld;
-uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
-    vec4 world = uWorld * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = aWorld * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
+    vColor = aColor;
     vWorld = world.xyz;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProj * world;
@@ -32,9 +36,9 @@ precision mediump float;
 precision mediump sampler2DShadow;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 in highp vec3 vWorld;
 in highp vec4 vShadow;
-uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform vec3 uSun, uSkyLight, uGroundLight, uFogColor;
 uniform highp vec3 uEye;
@@ -43,6 +47,7 @@ uniform sampler2D uTexture;
 uniform float uUseTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uUseShadowMap;
+uniform float uGroundDetail;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -54,10 +59,10 @@ void main() {
             diffuse *= 0.35 + 0.65 * texture(uShadowMap, vec3(s.xy, s.z - bias));
         }
     }
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uUseTexture > 0.5) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     // Wide, faint patches on level ground so the grass is not one flat colour.
-    if (n.y > 0.9) {
+    if (uGroundDetail > 0.5 && n.y > 0.9) {
         highp vec2 p = vWorld.xz;
         float patches = sin(p.x * 0.21 + 2.0 * sin(p.y * 0.13)) * sin(p.y * 0.17 + 1.7 * sin(p.x * 0.11));
         base.rgb *= 1.0 + 0.05 * patches;

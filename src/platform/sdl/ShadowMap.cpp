@@ -8,9 +8,9 @@ namespace {
 
 constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aWorld;  // per instance
 uniform mat4 uViewProj;
-uniform mat4 uWorld;
-void main() { gl_Position = uViewProj * uWorld * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProj * aWorld * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kFragment = R"(#version 300 es
@@ -51,7 +51,6 @@ bool ShadowMap::create(std::string* why) {
         return false;
     }
     viewProj_ = glGetUniformLocation(program_.id(), "uViewProj");
-    world_ = glGetUniformLocation(program_.id(), "uWorld");
     depth_ = gl::makeTexture();
     glBindTexture(GL_TEXTURE_2D, depth_.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
@@ -79,11 +78,11 @@ bool ShadowMap::create(std::string* why) {
     return true;
 }
 
-GLint ShadowMap::begin(const glm::mat4& lightViewProj, std::string* why) {
-    if (failed_) return -1;
+bool ShadowMap::begin(const glm::mat4& lightViewProj, std::string* why) {
+    if (failed_) return false;
     if (!fbo_ && !create(why)) {
         failed_ = true;
-        return -1;
+        return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
     glViewport(0, 0, kSize, kSize);
@@ -92,7 +91,7 @@ GLint ShadowMap::begin(const glm::mat4& lightViewProj, std::string* why) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(program_.id());
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
-    return world_;
+    return true;
 }
 
 }  // namespace eng

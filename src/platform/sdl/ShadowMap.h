@@ -16,9 +16,9 @@ class ShadowMap {
     static glm::mat4 lightMatrix(glm::vec3 toSun, const glm::mat4& cameraView,
                                  glm::vec3 cameraPosition);
 
-    // Binds the map's framebuffer, clears it and makes the depth program current; returns
-    // the location of the per-mesh world matrix. -1 if the map cannot be made.
-    GLint begin(const glm::mat4& lightViewProj, std::string* why);
+    // Binds the map's framebuffer, clears it and makes the depth program (instanced, as the
+    // lit one) current; false if the map cannot be made.
+    bool begin(const glm::mat4& lightViewProj, std::string* why);
     GLuint texture() const { return depth_.id(); }
 
   private:
@@ -27,7 +27,7 @@ class ShadowMap {
     gl::Framebuffer fbo_;
     gl::Texture depth_;
     gl::Program program_;
-    GLint viewProj_ = -1, world_ = -1;
+    GLint viewProj_ = -1;
     bool failed_ = false;
 };
 
