@@ -12,7 +12,8 @@ const char* usageText() {
     return "usage: fieldday [--data-dir DIR] [--headless] [--fixed-dt S] [--max-seconds S]\n"
            "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
-           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n";
+           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
+           "                [--levels N]\n";
 }
 
 namespace {
@@ -92,6 +93,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 return fail("--ads needs settings such as fill=0.9,latency=0.5 or off");
             if (std::string why; !eng::AdsSettings::parse(o.ads, {}, &why))
                 return fail("--ads " + o.ads + ": " + why);
+        } else if (a == "--levels") {
+            if (!value(v) || !toInt(v, o.levels) || o.levels < 1 || o.levels > 1000)
+                return fail("--levels needs a number of levels from 1 to 1000");
         } else if (a == "--seed") {
             int s = 0;
             if (!value(v) || !toInt(v, s) || s < 0) return fail("--seed needs a whole number");
@@ -104,6 +108,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (o.screenshot.empty() && o.screenshotAt >= 0) return fail("--at goes with --screenshot");
     if (o.scene.empty() && (o.mode || o.level)) return fail("--mode and --level go with --scene");
     if (o.untilComplete && o.maxSeconds <= 0) return fail("--until-complete needs --max-seconds S");
+    if (o.levels && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.levels && !o.scene.empty()) return fail("--levels plays from the launch, without --scene");
     return o;
 }
 

@@ -22,6 +22,7 @@ struct Options {
     unsigned seed = 1;
     bool autoplay = false;
     bool untilComplete = false;
+    int levels = 0;  // > 0: the bot plays this many levels from the launch, then exits
 };
 
 // Parses argv. On an error returns nothing and sets *error to one line.
