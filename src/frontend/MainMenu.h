@@ -69,6 +69,7 @@ class MainMenu : public eng::Component {
 
   protected:
     void onFirstFrame() override;
+    void onFrame() override;  // Esc or back steps back
     void onDestroy() override;
 
   private:

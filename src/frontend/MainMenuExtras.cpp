@@ -3,10 +3,22 @@
 #include "model/SaveGameData.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "settings/SoundManager.h"
 
 namespace fd {
+
+void MainMenu::onFrame() {
+    if (!engine().input().back) return;
+    if (loadingPanel && loadingPanel->activeInHierarchy()) return;  // already on its way out
+    if (rateUsPanel && rateUsPanel->activeInHierarchy())
+        rateUsPanel->setActive(false);
+    else if (moreGames && moreGames->activeInHierarchy())
+        moreGames->setActive(false);
+    else if (canvasLevels && canvasLevels->enabled())
+        OnClickCloseButton();
+}
 
 void MainMenu::MusicVolume() {
     if (!musicSlider) return;

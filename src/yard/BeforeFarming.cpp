@@ -135,6 +135,14 @@ void BeforeFarming::FarmerRotation(const eng::SceneObject& destination) {
 }
 
 void BeforeFarming::onFrame() {
+    // Esc or the back button pauses, and resumes when paused; the loading screen hides the
+    // pause button but not this.
+    if (engine().input().back) {
+        if (pausePanel && pausePanel->activeInHierarchy())
+            Resume();
+        else
+            Pause();
+    }
     if (startLoaded_) return;
     loadingValue_ += engine().time().deltaTime();
     if (loadingValue_ >= 1.0f) {

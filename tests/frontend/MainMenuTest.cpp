@@ -72,9 +72,12 @@ TEST(MainMenuObjective, ShowsTheLevelTheCounterHasReached) {
         EXPECT_EQ(static_cast<int>(LevelManager::instance->level), c.level);
         EXPECT_EQ(t.shown(kAgain), c.again);
         EXPECT_EQ(t.shown(kPlay), !c.again);
-        if (!c.again) EXPECT_EQ(t.text(kPlay + "/Label"), "PLAY");
-        if (c.counter == 1)
+        if (!c.again) {
+            EXPECT_EQ(t.text(kPlay + "/Label"), "PLAY");
+        }
+        if (c.counter == 1) {
             EXPECT_EQ(t.text(kPanel + "/Objective"), t.menu().levelGuidlines.at(0));
+        }
     }
 }
 
