@@ -29,6 +29,14 @@ bool AutoplayFrontEnd::drive(eng::Scene& scene) {
         modeTapped_ = false;
         stickHeld_ = false;
     }
+    bool ours = scene.name() == LevelManager::mainmenu || scene.name() == LevelManager::PreFarming;
+    if (ours && shown("/AdsCard")) {
+        // An interstitial over the loading screen: close it once it lets us.
+        releaseStick();
+        say("closing the ad");
+        tap("/AdsCard/AdsCloseButton");
+        return true;
+    }
     if (scene.name() == LevelManager::mainmenu) {
         menu();
         return true;
@@ -47,7 +55,8 @@ void AutoplayFrontEnd::say(const char* what) {
 }
 
 eng::SceneObject* AutoplayFrontEnd::find(const char* path) const {
-    return scene_ ? scene_->find(path) : nullptr;
+    if (auto* o = scene_ ? scene_->find(path) : nullptr) return o;
+    return engine_.persistentScene().find(path);
 }
 
 bool AutoplayFrontEnd::shown(const char* path) const {
