@@ -18,9 +18,7 @@ class Autoplay {
 
     // Called before each frame: looks at the screen and sets this frame's inputs.
     void beforeFrame();
-    const std::string& status() const {
-        return frontEndActive_ ? frontEnd_.status() : status_;
-    }
+    const std::string& status() const { return frontEndActive_ ? frontEnd_.status() : status_; }
 
   private:
     enum class Phase { WaitScene, Drive, Done };

@@ -97,7 +97,8 @@ void AutoplayFrontEnd::menu() {
     const char* panel = "/Levels Canvas/Mode Selection/Objective Panel";
     if (shown(panel)) {
         say("starting the level");
-        if (!tap("/Levels Canvas/Mode Selection/Play")) tap("/Levels Canvas/Mode Selection/Play Again");
+        if (!tap("/Levels Canvas/Mode Selection/Play"))
+            tap("/Levels Canvas/Mode Selection/Play Again");
         return;
     }
     if (!shown("/Levels Canvas/Mode Selection/Mode List")) return;
@@ -135,7 +136,8 @@ void AutoplayFrontEnd::yard() {
     }
     auto* farmer = find("/Farmer");
     if (!shown(kJoystick) || !farmer) return releaseStick();
-    for (const char* marker : {"/Markers/Waypoint 0", "/Markers/Waypoint 1", "/Markers/Waypoint 2"}) {
+    for (const char* marker :
+         {"/Markers/Waypoint 0", "/Markers/Waypoint 1", "/Markers/Waypoint 2"}) {
         auto* m = find(marker);
         if (m && m->activeInHierarchy()) {
             say("walking to the shop");

@@ -109,7 +109,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (o.scene.empty() && (o.mode || o.level)) return fail("--mode and --level go with --scene");
     if (o.untilComplete && o.maxSeconds <= 0) return fail("--until-complete needs --max-seconds S");
     if (o.levels && !o.autoplay) return fail("--levels goes with --autoplay");
-    if (o.levels && !o.scene.empty()) return fail("--levels plays from the launch, without --scene");
+    if (o.levels && !o.scene.empty())
+        return fail("--levels plays from the launch, without --scene");
     return o;
 }
 

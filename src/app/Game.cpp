@@ -167,7 +167,8 @@ int runGame(const Options& o) {
         if (engine->quitRequested()) return 0;
         if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
             if (o.levels > 0) {
-                std::fprintf(stderr, "fieldday: %d of %d levels played in %.1f s of game time (%s)\n",
+                std::fprintf(stderr,
+                             "fieldday: %d of %d levels played in %.1f s of game time (%s)\n",
                              played.done, o.levels, o.maxSeconds,
                              bot ? bot->status().c_str() : "no autoplay");
                 return 3;

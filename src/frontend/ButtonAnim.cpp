@@ -8,10 +8,14 @@ namespace fd {
 
 glm::vec2 ButtonAnim::startPosition(SlideFrom from, glm::vec2 designed) {
     switch (from) {
-        case SlideFrom::Left: return {-2000.0f, designed.y};
-        case SlideFrom::Right: return {800.0f, designed.y};
-        case SlideFrom::Top: return {designed.x, 1000.0f};
-        case SlideFrom::Buttom: return {designed.x, -1000.0f};
+        case SlideFrom::Left:
+            return {-2000.0f, designed.y};
+        case SlideFrom::Right:
+            return {800.0f, designed.y};
+        case SlideFrom::Top:
+            return {designed.x, 1000.0f};
+        case SlideFrom::Buttom:
+            return {designed.x, -1000.0f};
     }
     return designed;
 }

@@ -25,7 +25,7 @@ class SoundManager;
 class MainMenu : public eng::Component {
   public:
     // Texts of the screens, from the scene data.
-    std::vector<std::string> modeNames, modeGuidlines;  // per chore: mode / 2 - 1
+    std::vector<std::string> modeNames, modeGuidlines;   // per chore: mode / 2 - 1
     std::vector<std::string> levelName, levelGuidlines;  // per crop level: level - 1
 
     std::vector<eng::Ref<eng::SceneObject>> activeModes, lockedModes;  // per mode: mode - 1

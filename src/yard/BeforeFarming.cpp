@@ -28,11 +28,16 @@ int yardPrice(int mode, int level) {
     if (isFarmChore(mode)) return 500 * (mode / 2);
     int k = (mode + 1) / 2;
     switch (level) {
-        case 1: return 700 * k;
-        case 2: return 100 * k;
-        case 4: return 1000 * k;
-        case 5: return 500 * k;
-        default: return 0;
+        case 1:
+            return 700 * k;
+        case 2:
+            return 100 * k;
+        case 4:
+            return 1000 * k;
+        case 5:
+            return 500 * k;
+        default:
+            return 0;
     }
 }
 
@@ -40,25 +45,33 @@ std::string yardOfferText(int mode, int level) {
     int price = yardPrice(mode, level);
     if (isFarmChore(mode)) return fmt::format(fmt::runtime(kRentTractor), price);
     switch (level) {
-        case 1: return fmt::format(fmt::runtime(kRentTractor), price);
+        case 1:
+            return fmt::format(fmt::runtime(kRentTractor), price);
         case 2: {
             int k = (mode + 1) / 2;
             const char* name = k >= 1 && k <= 5 ? kCropNames[k - 1] : "";
             return fmt::format("Buy The {0} Seeds For {1} Coins", name, price);
         }
-        case 4: return fmt::format("Rent Out The Harvester For {0} Coins", price);
-        case 5: return fmt::format("Rent Out The Trolley For {0} Coins", price);
-        default: return {};
+        case 4:
+            return fmt::format("Rent Out The Harvester For {0} Coins", price);
+        case 5:
+            return fmt::format("Rent Out The Trolley For {0} Coins", price);
+        default:
+            return {};
     }
 }
 
 std::string yardInstruction(int mode, int level) {
     if (isFarmChore(mode) || level == 1) return "Go To Vehicle Shop To Rent Out The Tractor";
     switch (level) {
-        case 2: return "Go To Pesticides Shop To Buy Seeds";
-        case 4: return "Go To Vehicle Shop To Rent Out Harvester";
-        case 5: return "Go To Vehicle Shop To Rent Out Trolley Tractor";
-        default: return {};
+        case 2:
+            return "Go To Pesticides Shop To Buy Seeds";
+        case 4:
+            return "Go To Vehicle Shop To Rent Out Harvester";
+        case 5:
+            return "Go To Vehicle Shop To Rent Out Trolley Tractor";
+        default:
+            return {};
     }
 }
 
@@ -114,8 +127,8 @@ void BeforeFarming::LoadData() {
     if (loadingBar) loadingBar->object().setActive(true);
     Mode();
     if (coinsText && SaveGameData::instance)
-        coinsText->text =
-            std::to_string(std::llabs(static_cast<long long>(SaveGameData::instance->gameData.coins)));
+        coinsText->text = std::to_string(
+            std::llabs(static_cast<long long>(SaveGameData::instance->gameData.coins)));
     if (cropWatering()) return;
     if (instructionText) instructionText->text = yardInstruction(mode_, level_);
     const eng::Ref<eng::SceneObject>* faces = &tractor;
@@ -186,7 +199,8 @@ void BeforeFarming::ExitObjective() {
         if (farmChores_ || level_ == 1 || level_ == 5) marker = 0;
         if (!farmChores_ && level_ == 2) marker = 2;
         if (!farmChores_ && level_ == 4) marker = 1;
-        if (marker >= 0 && marker < static_cast<int>(waypoints.size())) show(waypoints[marker], true);
+        if (marker >= 0 && marker < static_cast<int>(waypoints.size()))
+            show(waypoints[marker], true);
         show(joystick, true);
     }
     show(instructionPanel, false);

@@ -20,8 +20,8 @@ class SoundManager;
 class BeforeFarming : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> farmer, tractor, trolley, harvester, pesticideShop;
-    eng::Ref<eng::SceneObject> instructionPanel, pesticidePanel, pausePanel, loadingPanel,
-        joystick, moveAround;
+    eng::Ref<eng::SceneObject> instructionPanel, pesticidePanel, pausePanel, loadingPanel, joystick,
+        moveAround;
     eng::Ref<eng::Text> instructionText, coinsText;
     eng::Ref<eng::Slider> loadingBar;
     std::vector<eng::Ref<eng::SceneObject>> waypoints;  // vehicle shop, harvester, pesticides

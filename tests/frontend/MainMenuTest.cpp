@@ -32,7 +32,9 @@ struct Menu : test::FrontEnd {
     int shining() {
         int n = 0;
         for (int m = 1; m <= 10; ++m)
-            if (at(kCards + std::to_string(m) + "/Active").getComponent<eng::ShineEffect>()->enabled())
+            if (at(kCards + std::to_string(m) + "/Active")
+                    .getComponent<eng::ShineEffect>()
+                    ->enabled())
                 ++n;
         return n;
     }
@@ -86,8 +88,11 @@ TEST(MainMenuObjective, PlayLogsTheStartEventAndLoadsTheYard) {
     struct Case {
         int unlocked, mode, counter;
         std::string event;
-    } cases[] = {{1, 1, 1, "MOD_1_Lvl_1STRT"}, {7, 7, 3, "MOD_7_Lvl_3STRT"}, {2, 2, 1, "MOD_2_STRT"},
-                 {10, 10, 1, "MOD_10_STRT"}, {1, 1, 6, "MOD_1_Lvl_6STRT"}};
+    } cases[] = {{1, 1, 1, "MOD_1_Lvl_1STRT"},
+                 {7, 7, 3, "MOD_7_Lvl_3STRT"},
+                 {2, 2, 1, "MOD_2_STRT"},
+                 {10, 10, 1, "MOD_10_STRT"},
+                 {1, 1, 6, "MOD_1_Lvl_6STRT"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);
         Menu t;
@@ -116,10 +121,11 @@ TEST(MainMenuObjective, CloseScrollsTheListBackThenLeavesForTheMainScreen) {
     for (int mode : {1, 2, 5, 10}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         Menu t;
-        t.record().modeUnlocked = 10;
+        t.record().modeUnlocked = mode;  // the menu selects it and brings it into view
         t.open(LevelManager::mainmenu);
         t.toSelection();
         t.tap(kCards + std::to_string(mode) + "/Active");
+        EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), mode);
         t.tap(kPlay);
         t.tap("/Levels Canvas/Header/Close");
         EXPECT_FALSE(t.shown(kPanel));
@@ -201,7 +207,8 @@ TEST(MainMenuExtras, RatingStarsPickTheFollowUpButton) {
     const std::string p = "/Main Canvas/Rate Us Panel";
     auto filled = [&] {
         int n = 0;
-        for (int s = 1; s <= 5; ++s) n += t.shown(p + "/Window/Star " + std::to_string(s) + "/Filled");
+        for (int s = 1; s <= 5; ++s)
+            n += t.shown(p + "/Window/Star " + std::to_string(s) + "/Filled");
         return n;
     };
     t.seconds(1);  // the buttons slide in

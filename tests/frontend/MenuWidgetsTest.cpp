@@ -64,7 +64,7 @@ TEST_F(ListView, AnItemRightOfTheCentreScrollsRightAndStaysInRange) {
     // 600 units right of the middle over 1200 of overflow: half way.
     EXPECT_NEAR(scroll->normalizedPosition().x, 0.5f, 1e-4f);
     EXPECT_EQ(scroll->normalizedPosition().y, 0.0f);  // horizontal only
-    item->anchoredPosition.x = 1790;  // far right: clamped to the end
+    item->anchoredPosition.x = 1790;                  // far right: clamped to the end
     centre->CenterOnItem(*item);
     EXPECT_NEAR(scroll->normalizedPosition().x, 1.0f, 1e-4f);
     // The item really is where the middle of the view is.
@@ -123,7 +123,7 @@ TEST_F(Slide, StartsFromItsSideAndSlidesInAtFourThousandUnitsASecond) {
     build(ButtonAnim::SlideFrom::Left, true);
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(-2000, 50));
     g.engine->time().setTimeScale(0);  // the slide runs on real time
-    g.frames(30);  // half a second: 2000 of the 2100 units
+    g.frames(30);                      // half a second: 2000 of the 2100 units
     EXPECT_NEAR(rect->anchoredPosition.x, 0.0f, 1.0f);
     g.frames(3);
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(100, 50));

@@ -23,10 +23,14 @@ struct Walk : test::FrontEnd {
         reach = 100 * engine->ui().scaleOf(at("/UI/Joystick"));  // past the radius
     }
     void push(eng::PointerEvent::Type type, float h, float v) {
-        backend->queue({type, 3, stick.x + stick.w / 2 + h * reach, stick.y + stick.h / 2 - v * reach});
+        backend->queue(
+            {type, 3, stick.x + stick.w / 2 + h * reach, stick.y + stick.h / 2 - v * reach});
     }
     glm::vec3 pos() const { return farmer->transform().position(); }
-    float yaw() const { return glm::degrees(std::atan2(farmer->transform().forward().x, farmer->transform().forward().z)); }
+    float yaw() const {
+        return glm::degrees(
+            std::atan2(farmer->transform().forward().x, farmer->transform().forward().z));
+    }
 };
 
 TEST(Farmer, WalksAtFiveForwardAndThreeAndAHalfBackward) {
@@ -98,7 +102,8 @@ TEST(Farmer, ShopAreasStopTheJoystickOtherTriggersDoNot) {
     struct Case {
         std::string tag;
         bool stops;
-    } cases[] = {{"Bank", true}, {"PestShop", true}, {"VehicleShop", true}, {"Crop", false}, {"", false}};
+    } cases[] = {
+        {"Bank", true}, {"PestShop", true}, {"VehicleShop", true}, {"Crop", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         Walk t;

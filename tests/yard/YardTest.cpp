@@ -98,8 +98,9 @@ TEST(YardOffers, NoBalanceCheckAndTheDebtShowsWithoutItsSign) {
 TEST(YardFlow, WateringGoesStraightToTheFarmWithoutAShop) {
     Yard t;
     t.openYard(5, 3);
-    EXPECT_TRUE(t.runUntil([&] { return t.engine->scenes().loadPending() ||
-                                        t.sceneName() == LevelManager::gameplay; }, 1.1));
+    EXPECT_TRUE(t.runUntil(
+        [&] { return t.engine->scenes().loadPending() || t.sceneName() == LevelManager::gameplay; },
+        1.1));
     EXPECT_FALSE(t.shown(kInstruction));
     EXPECT_EQ(LevelManager::instance->scene, LevelManager::Scene::Gameplay);
     EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 1));
@@ -117,7 +118,8 @@ TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
         EXPECT_FALSE(t.shown("/UI/Joystick"));
         t.tap(kOk);
         for (int m = 0; m < 3; ++m)
-            EXPECT_EQ(t.at("/Markers/Waypoint " + std::to_string(m)).activeInHierarchy(), m == c.marker);
+            EXPECT_EQ(t.at("/Markers/Waypoint " + std::to_string(m)).activeInHierarchy(),
+                      m == c.marker);
         EXPECT_TRUE(t.shown("/UI/Joystick"));
         EXPECT_TRUE(t.shown("/UI/Move Around"));
         EXPECT_FALSE(t.shown(kInstruction));
@@ -131,13 +133,16 @@ TEST(YardFlow, AShopTriggerFiresOnce) {
     t.waitInstruction();
     t.tap(kOk);
     t.reach("/Counters/Harvester Counter");
+    EXPECT_TRUE(t.shown(kInstruction));
     EXPECT_FALSE(t.at("/Counters/Harvester Counter").activeInHierarchy());
+    // Out and back in while the offer is open: the hidden counter does nothing more.
+    t.at("/Farmer").transform().localPosition = {0, 0, 0};
+    t.frames(2);
+    t.reach("/Counters/Harvester Counter");
     t.tap(kOk);  // accepted: charged once
     EXPECT_EQ(t.record().coins, 0);
-    // The farmer walks through the other counter while the farm loads: nothing more.
-    t.reach("/Counters/Vehicle Counter");
     EXPECT_FALSE(t.shown(kInstruction));
-    t.reach("/Counters/Harvester Counter");
+    EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 3));
     EXPECT_EQ(t.record().coins, 0);
 }
 

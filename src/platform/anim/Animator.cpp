@@ -32,8 +32,8 @@ float Animator::limbAngle(size_t i) const {
 void Animator::onFrame() {
     constexpr float kTwoPi = 6.2831853f;
     float blend = GetFloat(blendParameter);
-    phase_ = std::fmod(phase_ + kTwoPi * stepsPerSecond * blend * engine().time().deltaTime(),
-                       kTwoPi);
+    phase_ =
+        std::fmod(phase_ + kTwoPi * stepsPerSecond * blend * engine().time().deltaTime(), kTwoPi);
     for (size_t i = 0; i < limbs.size(); ++i) {
         if (!limbs[i]) continue;
         Transform& t = limbs[i]->transform();
