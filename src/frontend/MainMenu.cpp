@@ -283,7 +283,7 @@ void MainMenu::LoadScene(const std::string& scene) {
 
 eng::Sequence MainMenu::loading(std::string scene) {
     co_await eng::wait(1.0f);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInteresAd();
+    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
     co_await eng::wait(1.0f);
     engine().scenes().loadSceneAsync(scene);
 }

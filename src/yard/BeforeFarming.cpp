@@ -216,7 +216,7 @@ void BeforeFarming::CoinsDeduction() {
 
 eng::Sequence BeforeFarming::Loading() {
     co_await eng::wait(1.0f);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInteresAd();
+    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
     co_await eng::wait(1.0f);
     ExcecuteScene();
 }

@@ -18,8 +18,16 @@ void turn(eng::Transform& t, float degrees) {
 
 void PlayerController::onFrame() {
     float dt = engine().time().deltaTime();
-    horizontalInput_ = fixedJoystick ? fixedJoystick->Horizontal() : 0.0f;
-    verticalInput_ = fixedJoystick ? fixedJoystick->Vertical() : 0.0f;
+    horizontalInput_ = fixedJoystick ? fixedJoystick->horizontal() : 0.0f;
+    verticalInput_ = fixedJoystick ? fixedJoystick->vertical() : 0.0f;
+    // Keys and a gamepad walk him too, while the joystick is on screen; after a shop area
+    // stopped him they count again once let go, as the stick does once moved again.
+    const eng::InputFrame& in = engine().input();
+    float keyV = std::clamp(in.throttle - in.brake, -1.0f, 1.0f), keyH = in.steer;
+    if (keyV == 0 && keyH == 0) keysStopped_ = false;
+    bool keys = fixedJoystick && fixedJoystick->object().activeInHierarchy() && !keysStopped_;
+    if (keys && verticalInput_ == 0) verticalInput_ = keyV;
+    if (keys && horizontalInput_ == 0) horizontalInput_ = keyH;
     float v = verticalInput_;
     if (v > 0) {
         forwardSpeed_ = kForwardSpeed;
@@ -35,13 +43,14 @@ void PlayerController::onFrame() {
     eng::Transform& t = transform();
     t.localPosition += t.localRotation * glm::vec3(0, 0, 1) * (dt * forwardSpeed_ * v);
     if (!rotateByFinger) turn(t, dt * turnSpeed * horizontalInput_);
-    if (animator) animator->SetFloat("MoveZ", moveZ_);
+    if (animator) animator->setFloat("MoveZ", moveZ_);
 }
 
 void PlayerController::onTriggerEnter(eng::Collider& other) {
     const std::string& tag = other.object().tag;
     if (tag != "Bank" && tag != "PestShop" && tag != "VehicleShop") return;
-    if (fixedJoystick) fixedJoystick->Reset();
+    if (fixedJoystick) fixedJoystick->reset();
+    keysStopped_ = true;
 }
 
 void FarmerMovement::PointerDown() {

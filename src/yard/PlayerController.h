@@ -34,6 +34,7 @@ class PlayerController : public eng::Component {
     float forwardSpeed_ = kForwardSpeed;
     float horizontalInput_ = 0, verticalInput_ = 0;
     float moveZ_ = 0;
+    bool keysStopped_ = false;
 };
 
 // The touch area beside the joystick: a finger down on it stops the joystick's sideways input

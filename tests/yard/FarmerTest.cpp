@@ -111,11 +111,11 @@ TEST(Farmer, ShopAreasStopTheJoystickOtherTriggersDoNot) {
         auto& stick = *t.at("/UI/Joystick").getComponent<eng::Joystick>();
         t.push(eng::PointerEvent::Type::Down, 0, 1);
         t.frames(2);
-        ASSERT_GT(stick.Vertical(), 0.9f);
+        ASSERT_GT(stick.vertical(), 0.9f);
         auto& door = t.at("/Counters/Bank Door");
         door.tag = c.tag;
         t.engine->deliverTrigger(*t.farmer, *door.getComponent<eng::Collider>(), true);
-        EXPECT_EQ(stick.Vertical() == 0.0f, c.stops);
+        EXPECT_EQ(stick.vertical() == 0.0f, c.stops);
         // The finger is still down: only moving the stick again walks him on.
         glm::vec3 p = t.pos();
         t.frames(10);
@@ -132,7 +132,7 @@ TEST(Farmer, WalkingIntoTheBankStopsHim) {
     t.farmer->transform().setLocalEulerAngles({0, 90, 0});  // facing the bank, 1.5 m off
     t.frames(2);
     t.push(eng::PointerEvent::Type::Down, 0, 1);
-    EXPECT_TRUE(t.runUntil([&] { return stick.Vertical() == 0.0f && t.pc->moveZ() < 1; }, 2));
+    EXPECT_TRUE(t.runUntil([&] { return stick.vertical() == 0.0f && t.pc->moveZ() < 1; }, 2));
     EXPECT_LT(t.pos().x, 19.5f);
 }
 
@@ -145,6 +145,34 @@ TEST(Showpieces, TurnAtTwentyFiveDegreesASecond) {
     float d = table.localEulerAngles().y - before;
     if (d < 0) d += 360;
     EXPECT_NEAR(d, 25.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// Keys walk and turn him while the joystick is on screen, and not while an offer covers it.
+TEST(Farmer, KeysWalkAndTurnHimWhileTheJoystickIsShown) {
+    Walk t;
+    t.SetUpYard();
+    glm::vec3 start = t.pos(), f = t.farmer->transform().forward();
+    float yaw = t.yaw();
+    for (int i = 0; i < 60; ++i) {
+        t.backend->pendingInput().throttle = 1;
+        t.backend->pendingInput().steer = 0.5f;
+        t.frames(1);
+    }
+    EXPECT_GT(glm::dot(t.pos() - start, f), 3.0f);
+    EXPECT_GT(t.yaw() - yaw, 20.0f);
+    t.at("/UI/Joystick").setActive(false);
+    glm::vec3 p = t.pos();
+    for (int i = 0; i < 30; ++i) {
+        t.backend->pendingInput().throttle = 1;
+        t.frames(1);
+    }
+    EXPECT_LT(glm::distance(t.pos(), p), 0.05f);
 }
 
 }  // namespace

@@ -13,25 +13,25 @@ void Animator::fields(FieldVisitor& v) {
     v.field("stepsPerSecond", stepsPerSecond);
 }
 
-float Animator::GetFloat(const std::string& name) const {
+float Animator::getFloat(const std::string& name) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
 }
 
 float Animator::limbAngle(size_t i) const {
-    float blend = std::abs(GetFloat(blendParameter));
+    float blend = std::abs(getFloat(blendParameter));
     float side = (i % 2 == 0) ? 1.0f : -1.0f;
     return side * swingDegrees * std::min(1.0f, blend) * std::sin(phase_);
 }
 
 void Animator::onFrame() {
     constexpr float kTwoPi = 6.2831853f;
-    float blend = GetFloat(blendParameter);
+    float blend = getFloat(blendParameter);
     phase_ =
         std::fmod(phase_ + kTwoPi * stepsPerSecond * blend * engine().time().deltaTime(), kTwoPi);
     for (size_t i = 0; i < limbs.size(); ++i) {

@@ -18,10 +18,10 @@ class Animator : public Component {
     float swingDegrees = 30.0f;
     float stepsPerSecond = 1.6f;  // full strides per second at full blend
 
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-    float GetFloat(const std::string& name) const;
-    void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-    bool GetBool(const std::string& name) const;
+    void setFloat(const std::string& name, float v) { floats_[name] = v; }
+    float getFloat(const std::string& name) const;
+    void setBool(const std::string& name, bool v) { bools_[name] = v; }
+    bool getBool(const std::string& name) const;
     // The swing of limb i now, in degrees (what is drawn).
     float limbAngle(size_t i) const;
 
