@@ -1,4 +1,5 @@
 #include "../frontend/FrontEndFixture.h"
+#include "platform/Lifecycle.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Joystick.h"
@@ -114,7 +115,8 @@ TEST(Farmer, ShopAreasStopTheJoystickOtherTriggersDoNot) {
         ASSERT_GT(stick.vertical(), 0.9f);
         auto& door = t.at("/Counters/Bank Door");
         door.tag = c.tag;
-        t.engine->deliverTrigger(*t.farmer, *door.getComponent<eng::Collider>(), true);
+        eng::lifecycleOf(*t.engine).deliverTrigger(*t.farmer, *door.getComponent<eng::Collider>(),
+                                                   true);
         EXPECT_EQ(stick.vertical() == 0.0f, c.stops);
         // The finger is still down: only moving the stick again walks him on.
         glm::vec3 p = t.pos();
