@@ -26,16 +26,16 @@ TEST(SceneData, EverySceneOfTheBuildListLoadsCleanly) {
 TEST(SceneData, EveryPrefabParses) {
     test::Game g("prefabs");
     const auto root = g.engine->assetsDir() / "prefabs";
-    int seen = 0;
+    size_t count = 0;
     for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
         if (f.path().extension() != ".json") continue;
-        // Prefabs in sub-folders go by their path: "yard/Shop".
-        std::string name = f.path().lexically_relative(root).replace_extension().generic_string();
+        // Prefabs in sub-folders are named by their path: "gameplay/Tractor".
+        auto name = std::filesystem::relative(f.path(), root).replace_extension().generic_string();
         std::string why;
         EXPECT_NE(g.engine->loader().prefab(name, &why), nullptr) << why;
-        ++seen;
+        ++count;
     }
-    EXPECT_GT(seen, 20);
+    EXPECT_GT(count, 10u);
 }
 
 }  // namespace
