@@ -9,6 +9,7 @@
 #include "fieldwork/WaterTank.h"
 #include "frontend/LoadingBarScreen.h"
 #include "frontend/PrivacyPolicy.h"
+#include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
@@ -36,6 +37,7 @@ void registerGameTypes(eng::TypeRegistry& t) {
     t.add<LevelManager>("LevelManager");
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<SaveGameData>("SaveGameData");
+    t.add<SaveNotice>("SaveNotice");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
     t.add<SplashScreen>("SplashScreen");
