@@ -1,6 +1,7 @@
 // fieldday-save: shows and edits a saved progress record as JSON, for testers and support.
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,7 +19,8 @@ constexpr const char* kUsage =
     "       fieldday-save set FILE field=value [field=value ...]\n"
     "       fieldday-save --help\n"
     "\n"
-    "show  prints the progress record in FILE as JSON.\n"
+    "show  prints the progress record in FILE as JSON (a musicVolume that is not a number\n"
+    "      shows as \"NaN\", \"Infinity\" or \"-Infinity\").\n"
     "set   changes fields of the record in FILE and saves it; a missing FILE starts from the\n"
     "      defaults. Every assignment is checked before anything is written.\n"
     "\n"
@@ -97,6 +99,8 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write should fail with a reason, not kill the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

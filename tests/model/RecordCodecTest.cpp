@@ -398,6 +398,26 @@ TEST(RecordJson, KeysComeInFieldOrderAndFloatsShowShortest) {
     EXPECT_EQ(j.get<GameData>(), g);
 }
 
+TEST(RecordJson, NaNAndBothInfinitiesShowApart) {
+    struct Case {
+        float volume;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), R"("NaN")"},
+        {std::bit_cast<float>(0xffa00001u), R"("NaN")"},
+        {std::numeric_limits<float>::infinity(), R"("Infinity")"},
+        {-std::numeric_limits<float>::infinity(), R"("-Infinity")"},
+        {std::numeric_limits<float>::max(), "3.4028234663852886e+38"},
+    };
+    for (const auto& c : cases) {
+        GameData g;
+        g.musicVolume = c.volume;
+        nlohmann::ordered_json j = g;
+        EXPECT_EQ(j["musicVolume"].dump(), c.shown);
+    }
+}
+
 TEST(RecordJson, MissingKeysKeepDefaultsAndBadOnesThrow) {
     EXPECT_EQ(nlohmann::json::parse(R"({"coins":5})").get<GameData>().coins, 5);
     EXPECT_EQ(nlohmann::json::parse(R"({"coins":5})").get<GameData>().modeUnlocked, 1);
