@@ -90,6 +90,17 @@ for args in "--scene Nope" "--until-scene Nope" "--fixed-dt 1e-30" "--ads off,fi
 done
 "$bin/fieldday" --help | grep -q "4 progress could not be saved" || fail "--help does not name exit status 4"
 
+# A save kept aside comes back with restore once it reads; one that does not read is refused.
+d="$work/restore"
+mkdir -p "$d"
+cp "$fixtures/finished.bin" "$d/GameData.unreadable-20260101-000000"
+cp "$fixtures/default.bin" "$d/GameData"
+tool 0 restore "$d/GameData.unreadable-20260101-000000" "$d/GameData" &&
+    { cmp -s "$d/GameData" "$fixtures/finished.bin" || fail "restore did not bring the record back"; }
+tool 1 restore "$fixtures/truncated.bin" "$d/GameData" &&
+    { grep -q "truncated at byte 150.*left unchanged" "$work/err" || fail "restore said: $(cat "$work/err")"; }
+cmp -s "$d/GameData" "$fixtures/finished.bin" || fail "a refused restore changed the target"
+
 # Values JSON cannot hold are shown apart.
 cp "$fixtures/default.bin" "$work/nan"
 printf '\x00\x00\xc0\x7f' | dd of="$work/nan" bs=1 seek=300 conv=notrunc status=none
