@@ -86,8 +86,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(o.untilScene) || o.untilScene.empty())
                 return fail("--until-scene needs a scene name");
             if (!inBuildList(o.untilScene))
-                return fail(fmt::format("--until-scene: \"{}\" is not in the build list",
-                                        o.untilScene));
+                return fail(
+                    fmt::format("--until-scene: \"{}\" is not in the build list", o.untilScene));
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
             if (!inBuildList(o.scene))

@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the standard serialiser reads, the game reads: nothing is refused or moved.
 TEST(SaveStore, RecordsTheStandardReaderAcceptsArePlayed) {
-    for (auto [name, at, value] : {std::tuple{"bool byte 2", 0x130, 2}, {"minor version 1", 13, 1}}) {
+    for (auto [name, at, value] :
+         {std::tuple{"bool byte 2", 0x130, 2}, {"minor version 1", 13, 1}}) {
         SCOPED_TRACE(name);
         fs::path dir = test::freshDir("lenient");
         Bytes b = fixture("progress.bin");

@@ -36,26 +36,26 @@ TEST_P(SavedNumberLimits, StayAtTheLimitWhenALevelCompletes) {
     EXPECT_EQ(got.mode1_Level, e.after.mode1_Level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SavedNumberLimits,
-    ::testing::Values(
-        // Harvesting: coins and the level counter, no rank step.
-        Edge{"coins", 1, 4, with(&GameData::coins, kMax), false,
-             with(&GameData::mode1_Level, 2, with(&GameData::coins, kMax))},
-        Edge{"coins with the double reward", 1, 4, with(&GameData::coins, kMax - 2000), true,
-             with(&GameData::mode1_Level, 2, with(&GameData::coins, kMax))},
-        Edge{"level counter", 1, 4, with(&GameData::mode1_Level, kMax), false,
-             with(&GameData::coins, 2500, with(&GameData::mode1_Level, kMax))},
-        // Ploughing gives a rank step.
-        Edge{"rank", 1, 1, with(&GameData::rank, kMax), false,
-             with(&GameData::mode1_Level, 2, with(&GameData::coins, 2500,
-                                                  with(&GameData::rank, kMax)))}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, SavedNumberLimits,
+                         ::testing::Values(
+                             // Harvesting: coins and the level counter, no rank step.
+                             Edge{"coins", 1, 4, with(&GameData::coins, kMax), false,
+                                  with(&GameData::mode1_Level, 2, with(&GameData::coins, kMax))},
+                             Edge{"coins with the double reward", 1, 4,
+                                  with(&GameData::coins, kMax - 2000), true,
+                                  with(&GameData::mode1_Level, 2, with(&GameData::coins, kMax))},
+                             Edge{"level counter", 1, 4, with(&GameData::mode1_Level, kMax), false,
+                                  with(&GameData::coins, 2500, with(&GameData::mode1_Level, kMax))},
+                             // Ploughing gives a rank step.
+                             Edge{"rank", 1, 1, with(&GameData::rank, kMax), false,
+                                  with(&GameData::mode1_Level, 2,
+                                       with(&GameData::coins, 2500, with(&GameData::rank, kMax)))}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace fd

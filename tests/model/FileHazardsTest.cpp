@@ -82,7 +82,8 @@ TEST_F(FileHazards, AFifoInPlaceOfTheFileIsRefusedAtOnce) {
         loaded = loadRecordFile(file, &why).has_value();
         done = true;
     });
-    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 300 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool hung = !done;
     if (hung) {
         int w = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);

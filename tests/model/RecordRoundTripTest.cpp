@@ -22,7 +22,8 @@ TEST(RecordRoundTrip, HoldsForTheFixturesAndEveryOneByteChange) {
                 d[at] = static_cast<uint8_t>(v);
                 accepted += decodeGameData(d, nullptr).has_value();
                 const std::string broken = checkRecordRoundTrip(d);
-                ASSERT_TRUE(broken.empty()) << name << " byte " << at << " = " << v << ": " << broken;
+                ASSERT_TRUE(broken.empty())
+                    << name << " byte " << at << " = " << v << ": " << broken;
             }
         }
     }

@@ -125,9 +125,8 @@ TEST_F(AnalyticsEvents, AFolderInPlaceOfTheEventsFileIsReportedOnce) {
     auto log = engine().log().capture();
     for (int i = 0; i < 3; ++i) engine().analytics().logEvent("level_start");
     ASSERT_EQ(log->errors().size(), 1u);
-    EXPECT_EQ(log->errors()[0],
-              "analytics events not written to " + eventsFile().string() +
-                  ": is a folder, not a file");
+    EXPECT_EQ(log->errors()[0], "analytics events not written to " + eventsFile().string() +
+                                    ": is a folder, not a file");
     EXPECT_TRUE(fs::is_directory(eventsFile()));
 }
 

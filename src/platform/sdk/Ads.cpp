@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"

@@ -101,8 +101,7 @@ bool processRuns(pid_t pid) {
 
 }  // namespace
 
-bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out,
-                  std::string* why) {
+bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out, std::string* why) {
     // The kernel's own limit on links followed in one path.
     constexpr int kMaxLinks = 40;
     std::filesystem::path at = file;

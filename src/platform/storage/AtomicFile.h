@@ -24,8 +24,7 @@ std::vector<std::filesystem::path> removeStaleTemporaries(const std::filesystem:
 
 // Follows symbolic links from `file` to the path they end at (which need not exist). False
 // with a reason on a link loop or an unreadable link.
-bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out,
-                  std::string* why);
+bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out, std::string* why);
 
 // The whole content of a regular file of at most `maxBytes` bytes. A missing file, a folder, a
 // FIFO or device (never opened in a way that blocks) or a larger file yields nullopt with a
