@@ -12,7 +12,7 @@ void SwitchSkin::fields(eng::FieldVisitor& v) {
     v.field("colorSwitchPanel", colorSwitchPanel);
     v.field("blueColor", blueColor);
     v.field("yellowColor", yellowColor);
-    v.field("skinUnclockedPanel", skinUnclockedPanel);
+    v.field("skinUnclockedPanel", skinUnlockedPanel);
     v.field("tractorDisplay", tractorDisplay);
     v.field("tractorR", tractorR);
     v.field("tractorB", tractorB);
@@ -117,7 +117,7 @@ void SwitchSkin::CheckSkinUnlocked() {
     if (mode != LevelManager::Milking && mode != LevelManager::Woods &&
         mode != LevelManager::Fueling)
         return;
-    if (skinUnclockedPanel) skinUnclockedPanel->setActive(true);
+    if (skinUnlockedPanel) skinUnlockedPanel->setActive(true);
     if (tractorDisplay) tractorDisplay->setActive(true);
     eng::Ref<eng::SceneObject> shown = mode == LevelManager::Milking ? tractorR
                                        : mode == LevelManager::Woods ? tractorB

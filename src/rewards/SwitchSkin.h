@@ -14,7 +14,7 @@ namespace fd {
 
 class SwitchSkin : public eng::Component {
   public:
-    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnclockedPanel,
+    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnlockedPanel,
         tractorDisplay, tractorR, tractorB, tractorY;
     eng::Ref<eng::Renderer> tractorMesh, harvesterMesh, polySurface28, polySurface29, tube;
     eng::Material tractorGreen, tractorRed, tractorYellow, tractorBlue;

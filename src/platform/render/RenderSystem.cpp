@@ -23,7 +23,7 @@ namespace {
 using nlohmann::json;
 
 constexpr glm::vec4 kMissingColor{1.0f, 0.0f, 1.0f, 1.0f};
-constexpr int kMaxSpawnPerFrame = 500;  // a long hitch does not flood the screen
+constexpr int kMaxSpawnPerFrame = 500;  // a long stall does not flood the screen
 
 glm::mat4 mirrorX() {
     return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
