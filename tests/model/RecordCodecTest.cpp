@@ -408,7 +408,7 @@ TEST(RecordJson, NaNAndBothInfinitiesShowApart) {
         {std::bit_cast<float>(0xffa00001u), R"("NaN")"},
         {std::numeric_limits<float>::infinity(), R"("Infinity")"},
         {-std::numeric_limits<float>::infinity(), R"("-Infinity")"},
-        {std::numeric_limits<float>::max(), "3.4028234663852886e+38"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
     };
     for (const auto& c : cases) {
         GameData g;
