@@ -42,6 +42,10 @@ game 0 "$d" && {
     [ -p "$(ls -d "$d"/GameData.unreadable-* 2>/dev/null | head -1)" ] || fail "the FIFO was not kept aside"
     grep -q "preferences .* not read: is not a regular file" "$d/log.txt" || fail "the FIFO preferences were not reported"
 }
+d="$work/fifo-log"
+mkdir -p "$d"
+mkfifo "$d/log.txt"
+game 0 "$d" && { grep -q "log file $d/log.txt is not a regular file" "$work/err" || fail "the FIFO log was not reported: $(cat "$work/err")"; }
 mkfifo "$work/pipe"
 tool 1 show "$work/pipe" && { grep -q "is not a regular file" "$work/err" || fail "show FIFO said: $(cat "$work/err")"; }
 tool 1 set "$work/pipe" coins=5 && { [ -p "$work/pipe" ] || fail "set replaced the FIFO"; }
