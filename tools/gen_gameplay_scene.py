@@ -6,9 +6,12 @@ generated; edit this script and run it again rather than editing the JSON by han
 
     python3 tools/gen_gameplay_scene.py
 """
-import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scene"))
+import jsonfmt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "gameplay.json")
@@ -61,11 +64,16 @@ def shape(prim, pos=(0, 0, 0), scale=(1, 1, 1), rot=(0, 0, 0), material=0):
 
 
 def renderer(shapes, materials, shadow=True):
-    # The renderer lists its shapes as parallel arrays.
-    return {"type": "Renderer", "shapes": [s["primitive"].lower() for s in shapes],
-            "positions": [s["position"] for s in shapes], "rotations": [s.get("rotation", [0, 0, 0]) for s in shapes],
-            "scales": [s["scale"] for s in shapes], "shapeMaterials": [s["material"] for s in shapes],
-            "materials": materials, "shadow": shadow}
+    # Each shape is a record naming its own material.
+    records = []
+    for s in shapes:
+        r = {"shape": s["primitive"].lower(), "position": s["position"]}
+        if "rotation" in s:
+            r["rotation"] = s["rotation"]
+        r["scale"] = s["scale"]
+        r["material"] = materials[s["material"]]
+        records.append(r)
+    return {"type": "Renderer", "shapes": records, "shadow": shadow}
 
 
 def box_trigger(size, center=(0, 0, 0)):
@@ -717,7 +725,5 @@ def scene():
 
 
 if __name__ == "__main__":
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    jsonfmt.write(OUT, scene())
     print(f"wrote {OUT}")

@@ -38,7 +38,6 @@ class SwitchSkin : public eng::Component {
     void ColorSwitchPanel();
     void CheckSkin();
     const eng::Material& tractorPaint(const std::string& color) const;
-    std::vector<eng::Material> harvesterMat, poly28Mat;
     int mode = 0;
 };
 
