@@ -11,6 +11,7 @@
 #include "frontend/LoadingBarScreen.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PrivacyPolicy.h"
+#include "frontend/SaveNotice.h"
 #include "frontend/ScrollRectOnItem.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
@@ -46,6 +47,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
+    t.add<SaveNotice>("SaveNotice");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
     t.add<SplashScreen>("SplashScreen");
