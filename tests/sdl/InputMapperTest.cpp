@@ -119,6 +119,8 @@ TEST_F(SdlInput, HeldKeysDriveUntilReleasedOrFocusIsLost) {
         {{SDL_SCANCODE_S, SDL_SCANCODE_LEFT}, 0, 1, -1},
         {{SDL_SCANCODE_A, SDL_SCANCODE_RIGHT}, 0, 0, 0},
         {{SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}, 1, 1, 0},
+        {{SDL_SCANCODE_R}, -1, 0, 0},
+        {{SDL_SCANCODE_R, SDL_SCANCODE_W}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         InputMapper m;

@@ -148,6 +148,8 @@ void InputMapper::finish(InputFrame& out) const {
         return held_.count(a) > 0 || held_.count(b) > 0;
     };
     float throttle = down(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f;
+    // R holds reverse, like the on-screen R pedal.
+    float reverse = held_.count(SDL_SCANCODE_R) > 0 ? 1.0f : 0.0f;
     float brake = down(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f;
     float steer = (down(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
                   (down(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
@@ -156,7 +158,7 @@ void InputMapper::finish(InputFrame& out) const {
         brake = std::max(brake, pad.brake);
         steer += pad.steer;
     }
-    out.throttle = std::clamp(std::max(out.throttle, throttle), 0.0f, 1.0f);
+    out.throttle = std::clamp(std::max(out.throttle, throttle) - reverse, -1.0f, 1.0f);
     out.brake = std::clamp(std::max(out.brake, brake), 0.0f, 1.0f);
     out.steer = std::clamp(out.steer + steer, -1.0f, 1.0f);
 }
