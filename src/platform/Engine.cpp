@@ -307,6 +307,7 @@ void Engine::runFrame(double realSeconds) {
     }
     mainThread_.drain();
     ui_->handlePointers(input_.pointers);
+    if (input_.back) ui_->pressBack();
     // 2. scene load
     scenes_->takeOverIfReady();
     // 3. first frames

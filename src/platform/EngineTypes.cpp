@@ -6,6 +6,7 @@
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
@@ -52,6 +53,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
+    types.add<BackKey>("BackKey");
 }
 
 }  // namespace eng

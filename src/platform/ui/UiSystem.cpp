@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -246,6 +247,26 @@ Component* UiSystem::dragHandlerFor(SceneObject* hit) const {
         }
     }
     return nullptr;
+}
+
+bool UiSystem::pressBack() {
+    Button* best = nullptr;
+    int bestPriority = 0;
+    for (const Placed& p : placeAll()) {
+        auto* key = p.object->getComponent<BackKey>();
+        auto* button = p.object->getComponent<Button>();
+        if (!key || !button || !key->isActiveAndEnabled() || !button->acceptsPointer()) continue;
+        // A covered button cannot be pressed by a finger, nor by the back key.
+        SceneObject* hit = hitObject(p.rect.x + p.rect.w / 2, p.rect.y + p.rect.h / 2);
+        if (handlerFor(hit) != button) continue;
+        if (!best || key->priority >= bestPriority) {
+            best = button;
+            bestPriority = key->priority;
+        }
+    }
+    if (!best) return false;
+    best->pointerClick({});
+    return true;
 }
 
 void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {

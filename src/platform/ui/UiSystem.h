@@ -23,6 +23,8 @@ class UiSystem {
 
     // Frame step 1: presses, releases, drags and clicks with their bindings.
     void handlePointers(const std::vector<PointerEvent>& events);
+    // The back key was pressed: clicks the BackKey button it belongs to; false when none.
+    bool pressBack();
     void collectRender(RenderList& out);
 
     // The object's rectangle on screen (pixels, y down), whether shown or not; empty when it
