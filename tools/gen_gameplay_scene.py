@@ -344,12 +344,15 @@ def crop_mode(crop):
     (cx, cz), _ = FIELDS[crop]
     yaw = heading_deg(d)
     base = f"/Farm/{crop}"
+    # Where the guidance marker sends the player once the machine is hitched.
+    ex, ez = at(0, -FIELD_L / 2)
+    entry = lambda: obj("Field Entry", pos=(ex, 0, ez))
     levels = [
-        obj("Level 1 Ploughing", active=False, children=[plough_pieces(crop, base)]),
-        obj("Level 2 Seeding", active=False, children=[obj("Arrows", children=seeding_arrows(crop))]),
+        obj("Level 1 Ploughing", active=False, children=[plough_pieces(crop, base), entry()]),
+        obj("Level 2 Seeding", active=False, children=[obj("Arrows", children=seeding_arrows(crop)), entry()]),
         obj("Level 3 Watering", active=False, children=[water_pieces(crop),
-                                                        guide_arrows("Arrows", crop, (-10, 10), True, "Arrow")]),
-        obj("Level 4 Harvesting", active=False, children=[crop_patches(crop)]),
+                                                        guide_arrows("Arrows", crop, (-10, 10), True, "Arrow"), entry()]),
+        obj("Level 4 Harvesting", active=False, children=[crop_patches(crop), entry()]),
         obj("Level 5 Selling", active=False, children=[obj("Loaded Crop", pos=(cx, 0, cz))]),
     ]
     tools = [machine(crop, "Plough", "plough"), machine(crop, "Seeder", "seed"), machine(crop, "WaterTank", "water")]
@@ -409,7 +412,8 @@ def tractor():
     return obj("Tractor", tag="Tractor", pos=(x, H, z), components=[
         {"type": "RigidBody", "mass": 1800, "drag": 0.01, "angularDrag": 3},
         box_solid((2.4, 2, 4.2)),
-        {"type": "VehicleController", "maxSpeed": 11, "engineForce": 16000, "brakeForce": 22000},
+        {"type": "VehicleController", "maxSpeed": 11, "engineForce": 16000, "brakeForce": 22000,
+         "rollingResistance": 1.2, "engineBraking": 4.8, "steerAtTopSpeed": 0.38},
         {"type": "TractorController", "farmer": "./Farmer", "vehicle": "/Vehicles/Tractor", "pathArrow": "./Path Arrow",
          "body": "./Body#Renderer", "wheels": ["./Wheel FL", "./Wheel FR", "./Wheel RL", "./Wheel RR"],
          "vehicleController": "/Vehicles/Tractor#VehicleController", "rb": "/Vehicles/Tractor#RigidBody"}],
@@ -451,6 +455,7 @@ def harvester():
         {"type": "RigidBody", "mass": 6000, "drag": 2, "angularDrag": 3},
         box_solid((3.4, 3, 6.0)),
         {"type": "VehicleController", "maxSpeed": 8, "engineForce": 42000, "brakeForce": 60000, "wheelBase": 3.4,
+         "rollingResistance": 1.2, "engineBraking": 4.0, "steerAtTopSpeed": 0.5, "maxReverseSpeed": 3,
          "engineRunning": False, "controllable": False},
         {"type": "Harvest", "vehicle": "/Vehicles/Harvester", "vehicleController": "/Vehicles/Harvester#VehicleController",
          "rb": "/Vehicles/Harvester#RigidBody", "cutterAnimation": "./Cutter/Reel#TweenAnimation",
@@ -484,7 +489,8 @@ def trolley():
     return obj("Trolley Tractor", tag="Trolley", pos=(26, 0, -8), active=False, components=[
         {"type": "RigidBody", "mass": 2400, "drag": 0.01, "angularDrag": 3},
         box_solid((2.4, 2, 8.4), (0, 0, -2.0)),
-        {"type": "VehicleController", "maxSpeed": 10, "engineForce": 20000, "brakeForce": 28000},
+        {"type": "VehicleController", "maxSpeed": 10, "engineForce": 20000, "brakeForce": 28000,
+         "rollingResistance": 1.2, "engineBraking": 4.8, "steerAtTopSpeed": 0.4},
         {"type": "TrolleyController", "vehicle": "/Vehicles/Trolley Tractor",
          "vehicleController": "/Vehicles/Trolley Tractor#VehicleController", "rb": "/Vehicles/Trolley Tractor#RigidBody",
          "driver": "./Driver", "wheatLoaded": "./Wheat Loaded", "riceLoaded": "./Rice Loaded", "cornLoaded": "./Corn Loaded",
@@ -548,7 +554,8 @@ def cameras():
                                                                            {"type": "AudioListener", "enabled": False}]),
             obj("Follow Camera", pos=(0, 4, -8), components=[{"type": "Camera", "depth": 0, "fieldOfView": 60},
                                                             {"type": "FollowCamera", "target": "/Vehicles/Tractor", "followDistance": 9,
-                                                             "height": 4.5}]),
+                                                             "height": 4.5, "lookHeight": 0.6, "positionDamping": 5,
+                                                             "maxLagDegrees": 20}]),
             obj("Field Cam", active=False, components=[{"type": "Camera", "depth": 2, "fieldOfView": 55}]),
         ] + ups + chore_cams)
 
@@ -577,12 +584,16 @@ def hud():
         obj("Caption", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("ENGINE", 24)]),
         obj("Switch On", active=False, components=[rect((0, 0), (1, 1), (0, 0), (-16, -16)), image("#42d442", radius=50, target=False)],
             children=[obj("Caption", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("ON", 34)])]),
-        obj("Hand", components=[rect((0, 0.5), (0, 0.5), (-70, -40), (70, 70)), image("#ffe2b0", "sprites/hand", 30, False)]),
+        obj("Hand", components=[rect((0, 0.5), (0, 0.5), (-70, -40), (70, 70)), image("#ffe2b0", "sprites/hand", 30, False)],
+            children=[obj("Hint", components=[rect((1, 0.5), (1, 0.5), (-170, 70), (380, 44)),
+                                              image("#000000a0", radius=14, target=False),
+                                              text("Press the engine switch to start", 24)])]),
     ]
     progress = obj("Progress Circle", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -70), (120, 120)), image("#00000080", radius=60, target=False)],
                    children=[obj("Fill", components=[rect((0, 0), (1, 1), (0, 0), (-12, -12)), image("#ffd23a", radius=54, target=False, fill=3, amount=0)]),
                              obj("Text", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("0%", 32)])])
-    colour_panel = obj("Color Switch Panel", active=False, components=[rect((0, 1), (0, 1), (220, -60), (330, 80)), image("#00000060", radius=20, target=False)],
+    # Below the paint button, clear of the pause button and the driving controls.
+    colour_panel = obj("Color Switch Panel", active=False, components=[rect((0, 1), (0, 1), (180, -250), (330, 80)), image("#00000060", radius=20, target=False)],
                        children=[
                            button("Green", "", (0, 0.5), (0, 0.5), (45, 0), (60, 60), [call(SKIN, "ChangeSkin", "Green")], color="#3e9b3e"),
                            button("Red", "", (0, 0.5), (0, 0.5), (125, 0), (60, 60), [call(SKIN, "ChangeSkin", "Red")], color="#d23a2a"),
@@ -593,11 +604,17 @@ def hud():
     return obj("HUD", components=[{"type": "Canvas", "sortOrder": 0}], children=[
         obj("Controls", active=False, children=steer),
         engine_switch, progress,
-        button("Pause Button", "II", (0, 1), (0, 1), (60, -60), (90, 90), [call(GC, "GamePaused")], color="#00000080", fsize=40),
+        button("Pause Button", "II", (0, 1), (0, 1), (60, -60), (90, 90), [call(GC, "GamePaused")], color="#00000080", fsize=40,
+               extra=[{"type": "BackKey"}]),
         button("Color Switch", "PAINT", (0, 1), (0, 1), (60, -160), (90, 70), [{"target": "/HUD/Color Switch Panel", "setActive": True}],
                color="#ffffff90", fsize=22),
         colour_panel, badge,
         obj("Attach Hint", components=[rect((0.5, 1), (0.5, 1), (0, -170), (700, 50)), text("Drive to the machine to hitch it", 30)]),
+        button("Reset Vehicle", "RESET VEHICLE", (0.5, 1), (0.5, 1), (0, -250), (300, 80), [call("/Guidance#VehicleReset", "ResetVehicle")],
+               color="#e05a4a", fsize=28, active=False),
+        obj("Guidance Area", components=[rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
+            obj("Distance", active=False, components=[rect((0, 1), (0, 1), (0, 0), (140, 44)), image("#000000a0", radius=14, target=False),
+                                                      text("", 28, "#ffe14a")])]),
         obj("Steer Icon", active=False, components=[rect((0, 0), (0, 0), (40, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
         obj("Left Right Icon", active=False, components=[rect((0, 0), (0, 0), (90, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
     ])
@@ -627,8 +644,10 @@ def panels():
         obj("Field Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (680, 200)), text("", 32, "#333333")]),
         button("OK", "OK", (0.5, 0), (0.5, 0), (0, 80), (220, 90), [call(GC, "CloseFieldUI")], color="#3ea63e", fsize=36)])
     pause = panel("Pause Panel", "Paused", [
-        button("Resume", "RESUME", (0.5, 0.5), (0.5, 0.5), (0, 30), (300, 90), [call(GC, "GameResumed")], color="#3ea63e"),
-        button("Main Menu", "MAIN MENU", (0.5, 0.5), (0.5, 0.5), (0, -90), (300, 90), [call(GC, "LoadScene", "MainMenu Scene")], color="#9a9a9a")])
+        button("Resume", "RESUME", (0.5, 0.5), (0.5, 0.5), (0, 50), (300, 80), [call(GC, "GameResumed")], color="#3ea63e",
+               extra=[{"type": "BackKey", "priority": 1}]),
+        button("Restart", "RESTART", (0.5, 0.5), (0.5, 0.5), (0, -45), (300, 80), [call(GC, "LoadScene", "Gameplay Scene")], color="#f2a230"),
+        button("Main Menu", "MAIN MENU", (0.5, 0.5), (0.5, 0.5), (0, -140), (300, 80), [call(GC, "LoadScene", "MainMenu Scene")], color="#9a9a9a")])
     loading = obj("Loading Panel", active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#1f2a14f0")],
                   children=[obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 80)), text("Loading...", 48)])])
     badge_panel = panel("Badge Unlocked Panel", "Badge Unlocked!", [
@@ -702,6 +721,29 @@ def controller():
     return obj("GameController", components=[gc, ranking, skin])
 
 
+def guidance():
+    """The new player's help: the marker over the next place to go, and the stuck-vehicle reset."""
+    targets = []
+    for m in range(1, 11):
+        if m in CHORES:
+            targets.append(f"/Farm/{CHORES[m]}/{CHORES[m]} Spot")
+            continue
+        c = CROPS[(m - 1) // 2]
+        targets += [f"/Farm/{c}/Tools/{c} {k}" for k in ("Plough", "Seeder", "WaterTank")]
+        targets += [f"/Farm/{c}/Levels/{n}/Field Entry" for n in ("Level 1 Ploughing", "Level 2 Seeding", "Level 3 Watering",
+                                                                   "Level 4 Harvesting")]
+        targets.append(f"/Markers/Selling Waypoints/Selling Waypoints {c}/Marker 0")
+    follow = "/Cameras/Follow Camera#FollowCamera"
+    return obj("Guidance", components=[
+        {"type": "GuidanceMarker", "followCamera": follow, "targets": targets, "marker": "./Marker",
+         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "height": 6, "arriveDistance": 8},
+        {"type": "VehicleReset", "followCamera": follow, "resetButton": "/HUD/Reset Vehicle",
+         "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
+        children=[obj("Marker", active=False, components=[
+            renderer([shape("Cone", (0, 0, 0), (1.6, 2.2, 1.6), (180, 0, 0)), shape("Sphere", (0, 1.8, 0), (1.2, 1.2, 1.2))],
+                     ["guide_marker"], False)])])
+
+
 def sound():
     return obj("Sound", components=[
         {"type": "AudioSource", "clip": "farm_music", "loop": True, "volume": 0.4},
@@ -715,7 +757,7 @@ def sound():
 def scene():
     return {"comment": "Generated by tools/gen_gameplay_scene.py; edit the script, not this file.",
             "objects": [ground(), boundary(), buildings(), farm(), vehicles(), markers(), cameras(), sound(),
-                        controller(), hud(), panels()]}
+                        controller(), guidance(), hud(), panels()]}
 
 
 if __name__ == "__main__":
