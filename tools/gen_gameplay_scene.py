@@ -6,9 +6,12 @@ generated; edit this script and run it again rather than editing the JSON by han
 
     python3 tools/gen_gameplay_scene.py
 """
-import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scene"))
+import jsonfmt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "gameplay.json")
@@ -61,11 +64,16 @@ def shape(prim, pos=(0, 0, 0), scale=(1, 1, 1), rot=(0, 0, 0), material=0):
 
 
 def renderer(shapes, materials, shadow=True):
-    # The renderer lists its shapes as parallel arrays.
-    return {"type": "Renderer", "shapes": [s["primitive"].lower() for s in shapes],
-            "positions": [s["position"] for s in shapes], "rotations": [s.get("rotation", [0, 0, 0]) for s in shapes],
-            "scales": [s["scale"] for s in shapes], "shapeMaterials": [s["material"] for s in shapes],
-            "materials": materials, "shadow": shadow}
+    # Each shape is a record naming its own material.
+    records = []
+    for s in shapes:
+        r = {"shape": s["primitive"].lower(), "position": s["position"]}
+        if "rotation" in s:
+            r["rotation"] = s["rotation"]
+        r["scale"] = s["scale"]
+        r["material"] = materials[s["material"]]
+        records.append(r)
+    return {"type": "Renderer", "shapes": records, "shadow": shadow}
 
 
 def box_trigger(size, center=(0, 0, 0)):
@@ -134,6 +142,7 @@ def call(target, op, arg=None):
 GC = "/GameController#GameController"
 SOUND = "/Sound#SoundManager"
 SKIN = "/GameController#SwitchSkin"
+TASK = "/GameController#LevelTask"
 
 
 # ---- the farm ------------------------------------------------------------------------------
@@ -247,8 +256,7 @@ def plough_pieces(crop, level_path):
             name = f"Piece {r * PLOUGH_COLS + c}"
             pieces.append(obj(name, pos=(x, 0.03, z), rot=(0, yaw, 0), components=[
                 box_trigger((col_w - 0.2, 1, row_l - 0.2)),
-                {"type": "Plough", "ploughedField": "./Ploughed", "camManagement": "/Cameras#CamManagement",
-                 "tractorController": "/Vehicles/Tractor#TractorController"}],
+                {"type": "Plough", "ploughedField": "./Ploughed", "levelTask": TASK}],
                 children=[obj("Ploughed", components=[renderer([shape("Plane", scale=(col_w, 1, row_l))], ["soil_ploughed"], False)])]))
     return obj("Pieces", children=pieces)
 
@@ -261,8 +269,7 @@ def water_pieces(crop):
         x, z = at(u, v)
         pieces.append(obj(f"Patch {i}", pos=(x, 0.04, z), rot=(0, yaw, 0), components=[
             box_trigger((19, 1, 27)),
-            {"type": "Water", "water": "./Watered", "camManagement": "/Cameras#CamManagement",
-             "tractorController": "/Vehicles/Tractor#TractorController"}],
+            {"type": "Water", "water": "./Watered", "levelTask": TASK}],
             children=[obj("Watered", components=[renderer([shape("Plane", scale=(20, 1, 28))], ["soil_wet"], False)])]))
     return obj("Pieces", children=pieces)
 
@@ -319,15 +326,14 @@ def machine(crop, kind, pattern):
         comps = [box_trigger((3.2, 1, 2.2), (0, 0, -0.6)),
                  renderer([shape("Box", (0, 0.6, 0), (3.0, 0.8, 1.4)), shape("Cylinder", (0, 1.2, 0), (0.8, 0.6, 0.8), material=1)],
                           ["machine_idle", "seeder_hopper"]),
-                 {"type": "Seed", "seedingParticles": "./Seeds", "camManagement": "/Cameras#CamManagement",
-                  "tractorController": "/Vehicles/Tractor#TractorController"}]
+                 {"type": "Seed", "seedingParticles": "./Seeds", "levelTask": TASK}]
         children = [obj("Seeds", active=False, pos=(0, 0.4, -0.9), rot=(160, 0, 0), components=[
             {"type": "ParticleObject", "rate": 60, "speed": 2.0, "spread": 35, "size": 0.08, "color": "#d9b36c"}])]
         return obj(f"{crop} Seeder", tag="Seeder", pos=(x, 0.6, z), rot=(0, yaw, 0), components=comps, children=children)
     comps = [box_trigger((3.0, 1, 3.0), (0, 0, -0.4)),
              renderer([shape("Cylinder", (0, 1.0, 0), (1.8, 2.6, 1.8), (90, 0, 0)), shape("Box", (0, 0.3, 0), (2.2, 0.3, 3.0), material=1)],
                       ["machine_idle", "dark"]),
-             {"type": "WaterTank", "waterParticles": "./Spray"}]
+             {"type": "WaterTank", "waterParticles": "./Spray", "levelTask": TASK}]
     children = [obj("Spray", active=False, pos=(0, 0.6, -1.6), rot=(150, 0, 0), components=[
         {"type": "ParticleObject", "rate": 90, "speed": 4.0, "spread": 40, "size": 0.1, "color": "#7fb8f0"}])]
     return obj(f"{crop} WaterTank", tag="WaterTank", pos=(x, 0.6, z), rot=(0, yaw, 0), components=comps, children=children)
@@ -459,7 +465,7 @@ def harvester():
          "engineRunning": False, "controllable": False},
         {"type": "Harvest", "vehicle": "/Vehicles/Harvester", "vehicleController": "/Vehicles/Harvester#VehicleController",
          "rb": "/Vehicles/Harvester#RigidBody", "cutterAnimation": "./Cutter/Reel#TweenAnimation",
-         "objectsToDisabe": ["/HUD/Attach Hint"], "camManagement": "/Cameras#CamManagement"}],
+         "objectsToDisabe": ["/HUD/Attach Hint"], "levelTask": TASK}],
         children=[
             obj("Body", components=[renderer([shape("Box", (0, 1.9, 0), (3.0, 2.4, 4.8)), shape("Box", (0, 3.6, 0.8), (2.0, 1.2, 1.8), material=1)],
                                              ["harvester_green", "glass"])]),
@@ -695,7 +701,7 @@ def controller():
           "tractorController": "/Vehicles/Tractor#TractorController",
           "trolleyController": "/Vehicles/Trolley Tractor#TrolleyController",
           "seeding": [f"/Farm/{c}/Tools/{c} Seeder#Seed" for c in CROPS],
-          "waterTank": [f"/Farm/{c}/Tools/{c} WaterTank#WaterTank" for c in CROPS]}
+          "waterTank": [f"/Farm/{c}/Tools/{c} WaterTank#WaterTank" for c in CROPS], "levelTask": TASK}
     for c in CROPS:
         gc[f"{c.lower()}Levels"] = lv(c)
         gc[f"{c.lower()}Tool"] = tools(c)
@@ -718,7 +724,7 @@ def controller():
     for part in ("tractor", "harvester", "tube"):
         for colour in ("Green", "Red", "Yellow", "Blue"):
             skin[f"{part}{colour}"] = f"{part}_{colour.lower()}"
-    return obj("GameController", components=[gc, ranking, skin])
+    return obj("GameController", components=[gc, ranking, skin, {"type": "LevelTask"}])
 
 
 def guidance():
@@ -761,7 +767,5 @@ def scene():
 
 
 if __name__ == "__main__":
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    jsonfmt.write(OUT, scene())
     print(f"wrote {OUT}")

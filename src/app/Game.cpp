@@ -13,6 +13,7 @@
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "platform/NullBackend.h"
+#include "platform/sdk/Ads.h"
 
 #ifdef FD_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -38,11 +39,13 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
     cfg.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
     if (!backend) backend = std::make_unique<eng::NullBackend>();
     auto engine = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
-    registerGameTypes(engine->types());
+    // The game brings the ads SDK; the engine only keeps it until the scenes are gone.
+    auto& ads = engine->addService<eng::AdsSdk>(*engine);
+    registerGameTypes(engine->types(), ads);
     engine->addSystem<DebugOverlay>(*engine);  // F1
-    engine->ads().setSeed(o.seed);
+    ads.setSeed(o.seed);
     // A bad --ads value keeps the settings from the preferences, and says why.
-    if (std::string why; !o.ads.empty() && !engine->ads().applySettings(o.ads, &why))
+    if (std::string why; !o.ads.empty() && !ads.applySettings(o.ads, &why))
         engine->log().error("--ads {}: {}", o.ads, why);
     return engine;
 }
@@ -73,9 +76,10 @@ struct LevelTimeline {
     bool wasWorking = false;
     void observe(double now) {
         auto* gc = GameController::instance.get();
-        if (!gc) return;
-        if (wasWorking && !gc->doTask && taskDoneAt < 0) taskDoneAt = now;
-        wasWorking = gc->doTask;
+        if (!gc || !gc->levelTask) return;
+        bool working = gc->levelTask->doTask;
+        if (wasWorking && !working && taskDoneAt < 0) taskDoneAt = now;
+        wasWorking = working;
         if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldCam &&
             gc->camManagement->fieldCam->activeInHierarchy())
             cutAt = now;

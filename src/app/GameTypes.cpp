@@ -22,6 +22,7 @@
 #include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
 #include "model/LevelManager.h"
+#include "model/LevelTask.h"
 #include "model/SaveGameData.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
@@ -34,8 +35,9 @@
 
 namespace fd {
 
-void registerGameTypes(eng::TypeRegistry& t) {
+void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<LevelManager>("LevelManager");
+    t.add<LevelTask>("LevelTask");
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<SaveGameData>("SaveGameData");
     t.add<sceneload>("sceneload");
@@ -44,7 +46,7 @@ void registerGameTypes(eng::TypeRegistry& t) {
     t.add<SoundManager>("SoundManager");
     t.add<GraphicSettings>("GraphicSettings");
     t.add<AnalyticsInitialization>("AnalyticsInitialization");
-    t.add<AdsIdzcalling>("AdsIdzcalling");
+    t.add<AdsIdzcalling>("AdsIdzcalling", [&ads] { return std::make_unique<AdsIdzcalling>(ads); });
     t.add<RemoveBanner>("RemoveBanner");
     t.add<GameController>("GameController");
     t.add<CamManagement>("CamManagement");

@@ -1,11 +1,7 @@
 #include "fieldwork/Harvest.h"
 
-#include "gameplay/CamManagement.h"
-#include "gameplay/GameController.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
@@ -15,8 +11,8 @@ void Harvest::fields(eng::FieldVisitor& v) {
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
     v.field("cutterAnimation", cutterAnimation);
-    v.field("objectsToDisabe", objectsToDisabe);
-    v.field("camManagement", camManagement);
+    v.field("objectsToDisabe", objectsToDisable);
+    FieldCounter::fields(v);
 }
 
 void Harvest::describe(eng::TypeBuilder<Harvest>& b) {
@@ -24,7 +20,7 @@ void Harvest::describe(eng::TypeBuilder<Harvest>& b) {
 }
 
 void Harvest::onFirstFrame() {
-    if (cutterAnimation) cutterAnimation->DOPause();
+    if (cutterAnimation) cutterAnimation->pause();
 }
 
 void Harvest::IsHarvesterControllable(bool state, float drag) {
@@ -35,33 +31,19 @@ void Harvest::IsHarvesterControllable(bool state, float drag) {
     if (rb) rb->setDrag(drag);
 }
 
-void Harvest::onTriggerEnter(eng::Collider& other) {
-    auto* gc = GameController::instance.get();
-    if (!gc || other.object().tag != "Crop" || !gc->doTask) return;
-    other.object().setActive(false);
-    collection += 1;
-    showFieldProgress(collection, kTotal);
-    if (gc->progressText) sb = gc->progressText->text;
-    if (collection == kTotal) {
-        gc->doTask = false;
-        gc->MachineStop();
-        IsHarvesterControllable(false, 0.5f);
-        if (gc->controls) gc->controls->setActive(false);
-        invoke("UpperCam", 1.0f);
-    }
-}
-
-void Harvest::UpperCam() {
-    if (camManagement) camManagement->RoundCompleteCamera();
+void Harvest::finish() {
+    if (!levelTask) return;
+    levelTask->doTask = false;
+    levelTask->stopMachine();
+    IsHarvesterControllable(false, 0.5f);
+    levelTask->showControls(false);
+    invoke("UpperCam", 1.0f);
 }
 
 void Harvest::StopInField() {
     startSequence(Stop());
-    if (auto* gc = GameController::instance.get()) {
-        if (gc->engineSwitch) gc->engineSwitch->setActive(true);
-        if (gc->progressCircle) gc->progressCircle->setActive(true);
-    }
-    for (auto& o : objectsToDisabe)
+    if (levelTask) levelTask->showTaskWidgets();
+    for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }
 

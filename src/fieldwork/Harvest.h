@@ -1,10 +1,9 @@
 #pragma once
 // The harvester: counts the crop patches its cutter takes, and stops once at the field's
 // edge on the first entry.
-#include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
+#include "fieldwork/FieldCounter.h"
 
 namespace eng {
 class RigidBody;
@@ -14,19 +13,17 @@ class VehicleController;
 
 namespace fd {
 
-class CamManagement;
-
-class Harvest : public eng::Component {
+class Harvest : public FieldCounter {
   public:
     static constexpr float kTotal = 20;
     eng::Ref<eng::SceneObject> vehicle;
     eng::Ref<eng::VehicleController> vehicleController;
     eng::Ref<eng::RigidBody> rb;
     eng::Ref<eng::TweenAnimation> cutterAnimation;
-    float collection = 0;
-    std::vector<eng::Ref<eng::SceneObject>> objectsToDisabe;
-    eng::Ref<CamManagement> camManagement;
+    std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
 
+    Harvest() : FieldCounter(Kind::Pickup, "Crop", kTotal) {}
+    float collection() const { return count(); }
     void IsHarvesterControllable(bool state, float drag);
     void StopInField();
 
@@ -35,12 +32,10 @@ class Harvest : public eng::Component {
 
   protected:
     void onFirstFrame() override;
-    void onTriggerEnter(eng::Collider& other) override;
+    void finish() override;
 
   private:
-    void UpperCam();
     eng::Sequence Stop();
-    std::string sb;
     bool isField = false;
 };
 

@@ -11,7 +11,7 @@ static void setEmitting(const std::vector<eng::Ref<eng::SceneObject>>& trails, b
             if (auto* e = t->getComponent<eng::TrailEmitter>()) e->emitting = on;
 }
 
-void PloughTrail::StartEmiting() {
+void PloughTrail::StartEmitting() {
     setEmitting(Trails, true);
 }
 void PloughTrail::StopEmitting() {

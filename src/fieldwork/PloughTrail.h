@@ -11,11 +11,11 @@ class PloughTrail : public eng::Component {
     static inline eng::Ref<PloughTrail> instance;
     std::vector<eng::Ref<eng::SceneObject>> Trails;
 
-    void StartEmiting();
+    void StartEmitting();
     void StopEmitting();
     void fields(eng::FieldVisitor& v) override { v.field("Trails", Trails); }
     static void describe(eng::TypeBuilder<PloughTrail>& b) {
-        b.op("StartEmiting", &PloughTrail::StartEmiting)
+        b.op("StartEmiting", &PloughTrail::StartEmitting)
             .op("StopEmitting", &PloughTrail::StopEmitting);
     }
 

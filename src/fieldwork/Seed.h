@@ -1,27 +1,21 @@
 #pragma once
 // The seeder: counts the guide arrows it passes while seeding.
-#include <string>
-
-#include "fieldwork/FieldTask.h"
+#include "fieldwork/FieldCounter.h"
 
 namespace fd {
 
-class Seed : public eng::Component {
+class Seed : public FieldCounter {
   public:
     static constexpr float kTotal = 5;
     eng::Ref<eng::SceneObject> seedingParticles;
-    float arrowCount = 0;
-    FieldCounterRefs refs;
 
+    Seed() : FieldCounter(Kind::Pickup, "Arrow", kTotal) {}
+    float arrowCount() const { return count(); }
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Seed>& b) { b.op("UpperCam", &Seed::UpperCam); }
 
   protected:
-    void onTriggerEnter(eng::Collider& other) override;
-
-  private:
-    void UpperCam();
-    std::string sb;
+    void finish() override { finishTractorTask(false, false); }
 };
 
 }  // namespace fd

@@ -1,29 +1,22 @@
 #pragma once
 // One field piece of the watering level: counted once when the water tanker leaves it.
-#include <string>
-
-#include "fieldwork/FieldTask.h"
+#include "fieldwork/FieldCounter.h"
 
 namespace fd {
 
-class Water : public eng::Component {
+class Water : public FieldCounter {
   public:
     static constexpr float kTotal = 4;
     eng::Ref<eng::SceneObject> water;
-    FieldCounterRefs refs;
 
-    bool isDone() const { return isDone_; }
+    Water() : FieldCounter(Kind::Piece, "WaterTank", kTotal) {}
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Water>& b) { b.op("UpperCam", &Water::UpperCam); }
 
   protected:
     void onFirstFrame() override;
-    void onTriggerExit(eng::Collider& other) override;
-
-  private:
-    void UpperCam();
-    std::string sb;
-    bool isDone_ = false;
+    void onCounted() override;
+    void finish() override { finishTractorTask(false, true); }
 };
 
 }  // namespace fd

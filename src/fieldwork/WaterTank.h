@@ -1,5 +1,6 @@
 #pragma once
 // The water tanker: hides the guide arrows it touches while watering.
+#include "model/LevelTask.h"
 #include "platform/SceneObject.h"
 
 namespace fd {
@@ -7,7 +8,11 @@ namespace fd {
 class WaterTank : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> waterParticles;
-    void fields(eng::FieldVisitor& v) override { v.field("waterParticles", waterParticles); }
+    eng::Ref<LevelTask> levelTask;
+    void fields(eng::FieldVisitor& v) override {
+        v.field("waterParticles", waterParticles);
+        v.field("levelTask", levelTask);
+    }
 
   protected:
     void onTriggerEnter(eng::Collider& other) override;

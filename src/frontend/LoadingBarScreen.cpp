@@ -7,7 +7,7 @@
 namespace fd {
 
 void LoadingBarScreen::fields(eng::FieldVisitor& v) {
-    v.field("laodingBar", laodingBar);
+    v.field("laodingBar", loadingBar);
     v.field("totalTime", totalTime);
 }
 
@@ -15,11 +15,11 @@ void LoadingBarScreen::onFrame() {
     float t = loadingValue_ + engine().time().deltaTime();
     loadingValue_ = t >= totalTime ? totalTime : t;
     // totalTime / totalTime is exactly 1, so a full bar compares equal to 1 below.
-    if (laodingBar) laodingBar->setValue(loadingValue_ / totalTime);
+    if (loadingBar) loadingBar->setValue(loadingValue_ / totalTime);
 }
 
 void LoadingBarScreen::LoadScene() {
-    if (laodingBar && laodingBar->value() == 1.0f) engine().scenes().loadSceneAsync(next_);
+    if (loadingBar && loadingBar->value() == 1.0f) engine().scenes().loadSceneAsync(next_);
 }
 
 SplashScreen::SplashScreen() : LoadingBarScreen(LevelManager::mainmenu) {}

@@ -13,7 +13,7 @@ namespace fd {
 
 class LoadingBarScreen : public eng::Component {
   public:
-    eng::Ref<eng::Slider> laodingBar;
+    eng::Ref<eng::Slider> loadingBar;
     float totalTime = 1.0f;  // seconds, > 0
 
     void LoadScene();

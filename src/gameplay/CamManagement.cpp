@@ -79,7 +79,11 @@ void CamManagement::RoundCompleteCamera() {
 }
 
 void CamManagement::LevelDone() {
-    if (GameController::instance) GameController::instance->LevelCompleted();
+    auto* gc = GameController::instance.get();
+    if (gc && gc->levelTask)
+        gc->levelTask->completeLevel();
+    else if (gc)
+        gc->LevelCompleted();
 }
 
 }  // namespace fd

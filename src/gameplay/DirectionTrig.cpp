@@ -7,7 +7,8 @@ namespace fd {
 
 void DirectionTrig::onTriggerEnter(eng::Collider& other) {
     auto* gc = GameController::instance.get();
-    if (gc && gc->doTask && other.object().tag == "Arrow") other.object().setActive(false);
+    if (gc && gc->levelTask && gc->levelTask->doTask && other.object().tag == "Arrow")
+        other.object().setActive(false);
 }
 
 }  // namespace fd

@@ -28,15 +28,16 @@ bool FarmFieldTrig::isMachineTag(const std::string& tag) {
 
 void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
     auto* gc = GameController::instance.get();
-    if (!gc) return;
+    LevelTask* task = gc ? gc->levelTask.get() : nullptr;
+    if (!task) return;
     const std::string& tag = other.object().tag;
     if (!isFieldPanel) {
         isFieldPanel = true;
         gc->FieldPanel();
         if (tractorController) tractorController->TractorKinematics();
     }
-    gc->fieldEntered = true;
-    if (gc->doTask && isMachineTag(tag)) gc->MachineStart();
+    task->fieldEntered = true;
+    if (task->doTask && isMachineTag(tag)) gc->MachineStart();
     if (tag == "Harvester" && harvest) harvest->StopInField();
     if (checkpoints) checkpoints->setActive(false);
     if (checkBack) checkBack->setActive(false);
@@ -44,8 +45,8 @@ void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
 
 void FarmFieldTrig::onTriggerExit(eng::Collider& other) {
     auto* gc = GameController::instance.get();
-    if (!gc || !isMachineTag(other.object().tag)) return;
-    gc->fieldEntered = false;
+    if (!gc || !gc->levelTask || !isMachineTag(other.object().tag)) return;
+    gc->levelTask->fieldEntered = false;
     invoke("ToField", 3.0f);
     gc->MachineStop();
 }
@@ -54,7 +55,8 @@ void FarmFieldTrig::ToField() {
     auto* gc = GameController::instance.get();
     bool followShown = camManagement && camManagement->followCamera &&
                        camManagement->followCamera->object().activeInHierarchy();
-    if (followShown && gc && !gc->fieldEntered && checkBack) checkBack->setActive(true);
+    if (followShown && gc && gc->levelTask && !gc->levelTask->fieldEntered && checkBack)
+        checkBack->setActive(true);
 }
 
 }  // namespace fd

@@ -92,6 +92,7 @@ void GameController::fields(eng::FieldVisitor& v) {
     v.field("trolleyController", trolleyController);
     v.field("seeding", seeding);
     v.field("waterTank", waterTank);
+    v.field("levelTask", levelTask);
 }
 
 void GameController::describe(eng::TypeBuilder<GameController>& b) {
@@ -118,6 +119,15 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
 
 void GameController::onCreate() {
     instance = eng::Ref<GameController>(this);
+    if (levelTask)
+        levelTask->connect(eng::Ref<eng::Component>(this), *this, progressFill, progressText);
+    else
+        engine().log().error("GameController on {}: levelTask is not set; field tasks cannot run",
+                             object().name);
+    // The subscription ends with this controller, so a reward never reaches a dead scene.
+    if (AdsIdzcalling::instance)
+        AdsIdzcalling::instance->subscribeReward(eng::Ref<eng::Component>(this),
+                                                 [this] { Doublereward(); });
 }
 
 void GameController::onFirstFrame() {
@@ -138,14 +148,14 @@ void GameController::InitializeData() {
         mode_ = LevelManager::instance->mode;
         level_ = LevelManager::instance->level;
     }
-    farmChores = farmChoresFlag(mode_) != 0;
+    if (levelTask) levelTask->farmChores = farmChoresFlag(mode_) != 0;
     SwitchControl(SaveGameData::instance ? SaveGameData::instance->gameData.control : 1);
     show(controls, true);
 }
 
 void GameController::Farm() {
     showAt(allModes, mode_ - 1, true);
-    if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[0]);
+    if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[kTractor]);
     if (tractorController) tractorController->IsTractorControllable(true, true, 0.01f);
     switch (mode_) {
         case LevelManager::Wheat:
@@ -183,15 +193,17 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
         case 4:
             if (tractorController) tractorController->IsTractorControllable(false, false, 2.0f);
             if (harvest) harvest->IsHarvesterControllable(true, 0.01f);
-            if (camManagement && vehicles.size() > 1) camManagement->TractorCam(vehicles[1]);
+            if (camManagement && vehicles.size() > kHarvester)
+                camManagement->TractorCam(vehicles[kHarvester]);
             LevelStart(levelName, 3);
             break;
         case 5: {
-            showAt(vehicles, 0, false);
-            showAt(vehicles, 1, !isGrainCollectHarvester);
-            showAt(vehicles, 2, false);
-            showAt(vehicles, 3, true);
-            if (camManagement && vehicles.size() > 3) camManagement->TractorCam(vehicles[3]);
+            showAt(vehicles, kTractor, false);
+            showAt(vehicles, kHarvester, !isGrainCollectHarvester);
+            showAt(vehicles, kSpare, false);
+            showAt(vehicles, kTrolleyTractor, true);
+            if (camManagement && vehicles.size() > kTrolleyTractor)
+                camManagement->TractorCam(vehicles[kTrolleyTractor]);
             show(grainCollectHarvester, isGrainCollectHarvester);
             int crop = cropIndex(mode_);
             if (isGrainCollectHarvester && grainCollectHarvester && crop >= 0 &&
@@ -209,11 +221,12 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
 }
 
 void GameController::ChangeVehicle() {
-    showAt(vehicles, 0, false);
-    showAt(vehicles, 1, false);
-    showAt(vehicles, 2, false);
-    showAt(vehicles, 3, true);
-    if (camManagement && vehicles.size() > 3) camManagement->TractorCam(vehicles[3]);
+    showAt(vehicles, kTractor, false);
+    showAt(vehicles, kHarvester, false);
+    showAt(vehicles, kSpare, false);
+    showAt(vehicles, kTrolleyTractor, true);
+    if (camManagement && vehicles.size() > kTrolleyTractor)
+        camManagement->TractorCam(vehicles[kTrolleyTractor]);
 }
 
 void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
@@ -285,7 +298,7 @@ void GameController::CloseFieldUI() {
 eng::Sequence GameController::closeFieldSequence() {
     co_await eng::wait(1.0f);
     show(fieldPanel, false);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInteresAd();
+    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
     co_await eng::wait(1.0f);
     enable(canvasPanels, false);
     show(loadingPanel, false);
@@ -293,8 +306,9 @@ eng::Sequence GameController::closeFieldSequence() {
 }
 
 void GameController::MachineStart() {
-    doTask = true;
-    if (!fieldEntered) return;
+    if (!levelTask) return;
+    levelTask->doTask = true;
+    if (!levelTask->fieldEntered) return;
     show(switchOn, true);
     show(hand, false);
     switch (level_) {
@@ -311,7 +325,7 @@ void GameController::MachineStart() {
                 if (w) show(w->waterParticles, true);
             break;
         case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->DOPlay();
+            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->play();
             if (soundManager) soundManager->HarvesterSoundOn();
             break;
         default:
@@ -335,7 +349,7 @@ void GameController::MachineStop() {
                 if (w) show(w->waterParticles, false);
             break;
         case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->DOPause();
+            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->pause();
             if (soundManager) soundManager->HarvesterSoundOff();
             break;
         default:
@@ -344,22 +358,38 @@ void GameController::MachineStop() {
 }
 
 void GameController::StartPloughing() {
-    if (PloughTrail::instance) PloughTrail::instance->StartEmiting();
+    if (PloughTrail::instance) PloughTrail::instance->StartEmitting();
 }
 
 void GameController::StopPloughing() {
     if (PloughTrail::instance) PloughTrail::instance->StopEmitting();
 }
 
-void showFieldProgress(float count, float total) {
-    auto& gc = GameController::instance;
-    if (!gc) return;
-    float fill = total > 0 ? count / total : 0.0f;
-    if (gc->progressFill) gc->progressFill->fillAmount = fill;
-    // Multiplying first keeps whole counts exact: 7 of 20 is 35%, not 34.99...
-    int percent = total > 0 ? static_cast<int>(std::floor(100.0 * count / total)) : 0;
-    percent = std::clamp(percent, 0, 100);
-    if (gc->progressText) gc->progressText->text = fmt::format("{0}", fmt::format("{}%", percent));
+// ---- actions asked for by the task components ----------------------------------------------
+
+void GameController::showControls(bool shown) {
+    show(controls, shown);
+}
+
+void GameController::showPauseButton(bool shown) {
+    show(pauseButton, shown);
+}
+
+void GameController::showTaskWidgets() {
+    show(engineSwitch, true);
+    show(progressCircle, true);
+}
+
+void GameController::tractorControllable(bool farmer, bool drivable, float drag) {
+    if (tractorController) tractorController->IsTractorControllable(farmer, drivable, drag);
+}
+
+void GameController::freezeVehicle(bool frozen) {
+    if (auto* rb = activeVehicleBody()) rb->setKinematic(frozen);
+}
+
+void GameController::roundCompleteCamera() {
+    if (camManagement) camManagement->RoundCompleteCamera();
 }
 
 }  // namespace fd

@@ -1,9 +1,9 @@
 #pragma once
-// The hub of the gameplay scene: sets up the chosen mode and level, holds the shared flags
-// that the field and chore components read and write, runs the field task flow and ends
-// the level.
+// The gameplay scene's controller: sets up the chosen mode and level, runs the field task
+// flow and ends the level. The task components reach it through the level's task state.
 #include <vector>
 
+#include "model/LevelTask.h"
 #include "platform/SceneObject.h"
 
 namespace eng {
@@ -25,12 +25,15 @@ class WaterTank;
 class SwitchSkin;
 class RankingSystem;
 
-class GameController : public eng::Component {
+class GameController : public eng::Component, public LevelControl {
   public:
     static inline eng::Ref<GameController> instance;
 
+    // Slots of `vehicles`.
+    static constexpr int kTractor = 0, kHarvester = 1, kSpare = 2, kTrolleyTractor = 3;
+
     // Scene content.
-    std::vector<eng::Ref<eng::SceneObject>> vehicles;  // tractor, harvester, spare, trolley tractor
+    std::vector<eng::Ref<eng::SceneObject>> vehicles;  // by the slots above
     std::vector<eng::Ref<eng::SceneObject>> allModes;
     std::vector<eng::Ref<eng::SceneObject>> wheatLevels, riceLevels, cornLevels, sunflowerLevels,
         cottonLevels;
@@ -43,11 +46,8 @@ class GameController : public eng::Component {
     eng::Ref<SwitchSkin> switchSkin;
     eng::Ref<RankingSystem> rankingSystem;
 
-    // Shared state.
-    bool doTask = false;
-    bool fieldEntered = false;
-    bool farmChores = false;
-    float progress = 0;
+    // The level's task state (doing the task, field entered, chores, progress); on this object.
+    eng::Ref<LevelTask> levelTask;
 
     // User interface.
     eng::Ref<eng::Canvas> canvasHub, canvasPanels;
@@ -94,6 +94,18 @@ class GameController : public eng::Component {
     void Doublereward();
     void PlayScreenFade();
 
+    // What the task components ask for, through the task state.
+    void machineStop() override { MachineStop(); }
+    void ploughDirection(bool shown) override { PloughDirection(shown); }
+    void showControls(bool shown) override;
+    void showPauseButton(bool shown) override;
+    void showTaskWidgets() override;
+    void tractorControllable(bool farmer, bool drivable, float drag) override;
+    void freezeVehicle(bool frozen) override;
+    void playScreenFade() override { PlayScreenFade(); }
+    void roundCompleteCamera() override;
+    void levelCompleted() override { LevelCompleted(); }
+
     // Objective text of a level for the field panel.
     static const char* objectiveText(int level);
 
@@ -127,13 +139,11 @@ class GameController : public eng::Component {
     int mode_ = 0;
     int level_ = 0;
     bool levelCompletedRan_ = false;
-    bool isModeFinish() const { return level_ == 5 || farmChores; }
+    bool farmChores() const { return levelTask && levelTask->farmChores; }
+    bool isModeFinish() const { return level_ == 5 || farmChores(); }
 };
 
 // The analytics event of a completed level.
 std::string completionEventName(int mode, int level, bool farmChores);
-
-// Shows a field task's progress: fill count/total, text floor(100 * count/total) + "%".
-void showFieldProgress(float count, float total);
 
 }  // namespace fd

@@ -29,6 +29,8 @@ std::string completionEventName(int mode, int level, bool farmChores) {
 }
 
 void GameController::LevelCompleted() {
+    // Paying and advancing the record twice would be worse than a missed second call.
+    if (levelCompletedRan_) return;
     levelCompletedRan_ = true;
     if (canvasHub) canvasHub->setEnabled(false);
     if (canvasPanels) canvasPanels->setEnabled(true);
@@ -48,12 +50,12 @@ void GameController::SaveDataOnLevelCompleted() {
     if (SaveGameData::instance) {
         GameData& g = SaveGameData::instance->gameData;
         int unlocked = g.modeUnlocked;
-        if (!farmChores)
+        if (!farmChores())
             if (int32_t* counter = levelCounter(g, mode_)) *counter += 1;
         int total = LevelManager::instance ? LevelManager::instance->totalMode : 10;
         if (isModeFinish() && unlocked < total && mode_ == unlocked) g.modeUnlocked = unlocked + 1;
     }
-    logAnalyticsEvent(engine(), completionEventName(mode_, level_, farmChores));
+    logAnalyticsEvent(engine(), completionEventName(mode_, level_, farmChores()));
 }
 
 eng::Sequence GameController::unlockSequence() {
@@ -80,7 +82,7 @@ void GameController::ShowPanels() {
 }
 
 eng::RigidBody* GameController::activeVehicleBody() const {
-    for (int i : {0, 1, 3}) {
+    for (int i : {kTractor, kHarvester, kTrolleyTractor}) {
         if (i >= static_cast<int>(vehicles.size()) || !vehicles[i] ||
             !vehicles[i]->activeInHierarchy())
             continue;

@@ -17,7 +17,7 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("seederTransform", seederTransform);
     v.field("waterTankerTransform", waterTankerTransform);
     v.field("ploughMat", ploughMat);
-    v.field("seederhMat", seederhMat);
+    v.field("seederhMat", seederMat);
     v.field("waterTankMat", waterTankMat);
     v.field("objectsToDisable", objectsToDisable);
     v.field("soundManager", soundManager);
@@ -44,7 +44,7 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
         if (tractorController) tractorController->plough = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->PloughDirection(true);
     } else if (machine.tag == seeder) {
-        attach(machine, seederTransform, seederhMat);
+        attach(machine, seederTransform, seederMat);
         if (tractorController) tractorController->seeder = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->FieldDirection();
         if (follow) follow->followDistance = 8.0f;
@@ -65,7 +65,7 @@ void HookMachines::MachineAttached() {
     if (auto* gc = GameController::instance.get()) {
         if (gc->engineSwitch) gc->engineSwitch->setActive(true);
         if (gc->progressCircle) gc->progressCircle->setActive(true);
-        gc->fieldEntered = true;
+        if (gc->levelTask) gc->levelTask->fieldEntered = true;
     }
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);

@@ -15,7 +15,7 @@ class HookMachines : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> tractorTransform, ploughTransform, seederTransform,
         waterTankerTransform;
-    eng::Material ploughMat, seederhMat, waterTankMat;
+    eng::Material ploughMat, seederMat, waterTankMat;
     std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;

@@ -23,18 +23,6 @@ std::string responseText(const eng::ResponseInfo* info) {
     return info ? info->toString() : "";
 }
 
-// The gameplay controller is found by its type name, so the manager does not depend on the
-// gameplay code.
-eng::Component* gameController(eng::Engine& engine) {
-    eng::Component* found = nullptr;
-    auto look = [&](eng::SceneObject& o) {
-        if (!found) found = o.componentByTypeName("GameController");
-    };
-    if (eng::Scene* s = engine.activeScene()) s->forEach(look);
-    if (!found) engine.persistentScene().forEach(look);
-    return found;
-}
-
 }  // namespace
 
 void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
@@ -45,7 +33,7 @@ void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
         .op("DestroyBannerAd", &AdsIdzcalling::DestroyBannerAd)
         .op("LogResponseInfo", &AdsIdzcalling::LogResponseInfo)
         .op("RequestInterstitialAd", &AdsIdzcalling::RequestInterstitialAd)
-        .op("ShowInteresAd", &AdsIdzcalling::ShowInteresAd)
+        .op("ShowInteresAd", &AdsIdzcalling::ShowInterstitialAd)
         .op("DestroyInterstitialAd", &AdsIdzcalling::DestroyInterstitialAd)
         .op("LogResponseInterInfoInter", &AdsIdzcalling::LogResponseInterInfoInter)
         .op("RequestRewardedAd", &AdsIdzcalling::RequestRewardedAd)
@@ -58,7 +46,7 @@ void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
 
 void AdsIdzcalling::fields(eng::FieldVisitor& v) {
     v.field("BannerAdId", BannerAdId);
-    v.field("InterstitalAdId", InterstitalAdId);
+    v.field("InterstitalAdId", InterstitialAdId);
     v.field("RewardedAdId", RewardedAdId);
     v.field("Appopen1Id", Appopen1Id);
     v.field("Appopen2Id", Appopen2Id);
@@ -99,8 +87,8 @@ void AdsIdzcalling::onDestroy() {
 void AdsIdzcalling::CreateBannerView() {
     debug("Creating banner view.");
     if (_bannerView) DestroyBannerAd();
-    _bannerView = eng::BannerView::create(engine().ads(), BannerAdId, eng::AdSize::banner(),
-                                          eng::AdPosition::Top);
+    _bannerView =
+        eng::BannerView::create(_ads, BannerAdId, eng::AdSize::banner(), eng::AdPosition::Top);
     ListenToAdEvents();
     debug("Banner view created.");
 }
@@ -168,7 +156,7 @@ void AdsIdzcalling::RequestInterstitialAd() {
     debug("Loading interstitial ad.");
     eng::AdRequest request;
     eng::InterstitialAd::load(
-        engine().ads(), InterstitalAdId, request,
+        _ads, InterstitialAdId, request,
         whileAlive(this, [](AdsIdzcalling& m, const std::shared_ptr<eng::InterstitialAd>& ad,
                             const std::optional<eng::LoadAdError>& e) {
             if (e) {
@@ -188,7 +176,7 @@ void AdsIdzcalling::RequestInterstitialAd() {
         }));
 }
 
-void AdsIdzcalling::ShowInteresAd() {
+void AdsIdzcalling::ShowInterstitialAd() {
     if (_interstitialAd && _interstitialAd->canShowAd()) {
         debug("Showing interstitial ad.");
         _interstitialAd->show();
@@ -237,7 +225,7 @@ void AdsIdzcalling::RequestRewardedAd() {
     debug("Loading rewarded ad.");
     eng::AdRequest request;
     eng::RewardedAd::load(
-        engine().ads(), RewardedAdId, request,
+        _ads, RewardedAdId, request,
         whileAlive(this, [](AdsIdzcalling& m, const std::shared_ptr<eng::RewardedAd>& ad,
                             const std::optional<eng::LoadAdError>& e) {
             if (e) {
@@ -279,15 +267,23 @@ void AdsIdzcalling::LogResponseInfoRewarded() {
     debug(responseText(_rewardedAd->getResponseInfo()));
 }
 
+void AdsIdzcalling::subscribeReward(eng::Ref<eng::Component> subscriber,
+                                    std::function<void()> onReward) {
+    if (subscriber && onReward)
+        _rewardSubscriptions.push_back({std::move(subscriber), std::move(onReward)});
+}
+
 void AdsIdzcalling::RewardEarned() {
-    if (eng::Component* gc = gameController(engine())) {
-        engine().guarded(*gc, "Doublereward", [gc] {
-            if (!gc->callOperation("Doublereward"))
-                throw std::runtime_error("the GameController type has no Doublereward operation");
-        });
-    } else {
-        error("Rewarded ad: no GameController in the running scenes to take the reward.");
-    }
+    std::erase_if(_rewardSubscriptions, [](const RewardSubscription& s) { return !s.subscriber; });
+    // A copy: a subscriber may subscribe or be destroyed while it takes the reward.
+    auto subscriptions = _rewardSubscriptions;
+    for (auto& s : subscriptions)
+        if (s.subscriber) try {
+                s.onReward();
+            } catch (const std::exception& e) {
+                error(std::string("Rewarded ad: the reward's subscriber failed: ") + e.what());
+            }
+    if (subscriptions.empty()) error("Rewarded ad: nobody has subscribed to take the reward.");
     RequestRewardedAd();
 }
 

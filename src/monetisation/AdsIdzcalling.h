@@ -4,8 +4,10 @@
 // copy created); a later copy works the same way for as long as its scene lives, but is not
 // registered. Every step writes a debug line; failures write error lines and are never shown
 // to the player.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/sdk/Ads.h"
@@ -16,9 +18,12 @@ class AdsIdzcalling : public eng::Component {
   public:
     static inline eng::Ref<AdsIdzcalling> instance;
 
+    // The SDK comes from whoever assembles the game; it outlives every scene.
+    explicit AdsIdzcalling(eng::AdsSdk& ads) : _ads(ads) {}
+
     // Ad-unit ids, from the scene data.
     std::string BannerAdId;
-    std::string InterstitalAdId;
+    std::string InterstitialAdId;
     std::string RewardedAdId;
     std::string Appopen1Id, Appopen2Id, Appopen3Id;
 
@@ -32,7 +37,7 @@ class AdsIdzcalling : public eng::Component {
 
     void RequestInterstitialAd();
     // Shows the loaded interstitial, or reports that none is ready and asks for one.
-    void ShowInteresAd();
+    void ShowInterstitialAd();
     void DestroyInterstitialAd();
     void LogResponseInterInfoInter();
 
@@ -41,8 +46,10 @@ class AdsIdzcalling : public eng::Component {
     void ShowRewardedAd();
     void DestroyRewardedAd();
     void LogResponseInfoRewarded();
-    // Pays the double reward through the gameplay controller, then asks for the next ad.
+    // Hands the earned reward to every live subscriber, then asks for the next ad.
     void RewardEarned();
+    // Calls `onReward` for each earned reward while `subscriber` lives; dropped once it is gone.
+    void subscribeReward(eng::Ref<eng::Component> subscriber, std::function<void()> onReward);
     void AllRewardedAds_Success() {}
 
     // Read-only views of the handles, for tests and the inspector.
@@ -65,9 +72,15 @@ class AdsIdzcalling : public eng::Component {
     void debug(const std::string& line);
     void error(const std::string& line);
 
+    eng::AdsSdk& _ads;
     std::shared_ptr<eng::BannerView> _bannerView;
     std::shared_ptr<eng::InterstitialAd> _interstitialAd;
     std::shared_ptr<eng::RewardedAd> _rewardedAd;
+    struct RewardSubscription {
+        eng::Ref<eng::Component> subscriber;
+        std::function<void()> onReward;
+    };
+    std::vector<RewardSubscription> _rewardSubscriptions;
 };
 
 }  // namespace fd

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Lifecycle.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 
@@ -24,7 +25,7 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    engine().refreshComponent(*this);
+    lifecycleOf(engine()).refreshComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -33,7 +34,7 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::destroy() {
     if (destroyed_) return;
-    engine().queueDestroy(*this);
+    lifecycleOf(engine()).queueDestroy(*this);
 }
 
 void Component::startSequence(Sequence seq) {
@@ -118,7 +119,7 @@ bool Component::callOperation(std::string_view operation, const Value& arg) {
 void Component::registerTimers() {
     if (timersRegistered_) return;
     timersRegistered_ = true;
-    engine().registerTimers(*this);
+    lifecycleOf(engine()).registerTimers(*this);
 }
 
 bool Component::hasTimers() const {

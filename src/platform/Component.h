@@ -75,7 +75,7 @@ class Component : public Tracked {
     virtual void onDestroy() {}
 
   private:
-    friend class Engine;
+    friend class Lifecycle;
     friend class SceneObject;
     friend class Scene;
 

@@ -6,6 +6,8 @@
 //  9. deferred destroys; 10. render.
 #include <filesystem>
 #include <memory>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -18,13 +20,13 @@
 #include "platform/System.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
-#include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
 
 namespace eng {
 
 class UiSystem;
 class SceneLoader;
+class Lifecycle;
 
 struct EngineConfig {
     std::filesystem::path assetsDir;
@@ -52,7 +54,6 @@ class Engine {
     PlatformServices& platform() { return *platform_; }
     Preferences& prefs() { return *prefs_; }
     AnalyticsSdk& analytics() { return *analytics_; }
-    AdsSdk& ads() { return *ads_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     SceneManager& scenes() { return *scenes_; }
     SceneLoader& loader() { return *loader_; }
@@ -86,6 +87,23 @@ class Engine {
         return nullptr;
     }
 
+    // Adds a service that the application builds over the engine (the game's ads SDK); the
+    // engine owns it and lets it go after the scenes, so components may use it to the end.
+    template <class T, class... A>
+    T& addService(A&&... args) {
+        auto s = std::make_shared<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        services_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        return ref;
+    }
+    // Null when nobody added one.
+    template <class T>
+    T* service() const {
+        for (auto& [type, s] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+
     // One frame. `realSeconds` is ignored when the config has a fixed frame time.
     void runFrame(double realSeconds = 0);
     bool quitRequested() const { return platform_->quitRequested() || input_.quit; }
@@ -94,22 +112,14 @@ class Engine {
     template <class F>
     void forEachComponent(F&& f) {
         auto visit = [&](SceneObject& o) {
-            for (auto& c : o.components_) f(*c);
+            for (auto& c : o.components()) f(*c);
         };
         persistent_->forEach(visit);
         if (active_) active_->forEach(visit);
     }
-    // Trigger delivery for the physics system.
-    void deliverTrigger(SceneObject& to, Collider& other, bool enter);
 
-    // Used by scene objects, components and the scene manager.
-    void refreshActivation(SceneObject& o);
-    void refreshComponent(Component& c);
-    void activateComponent(Component& c);
-    void queueDestroy(SceneObject& o);
-    void queueDestroy(Component& c);
-    void registerTimers(Component& c);
-    void makePersistent(SceneObject& o);
+    // A scene built in code (the scene manager, tests, benchmarks) and its taking over: the
+    // old scene is disabled, then destroyed, before the new one starts.
     std::unique_ptr<Scene> newScene(const std::string& name, int buildIndex);
     void replaceActiveScene(std::unique_ptr<Scene> next);
 
@@ -124,13 +134,8 @@ class Engine {
     }
 
   private:
+    friend Lifecycle& lifecycleOf(Engine& engine);
     void reportHookError(Component& c, const char* hook, const char* what);
-    void deactivateComponent(Component& c, bool objectGoing);
-    void runFirstFrames();
-    void runFrameHooks();
-    void runTimers();
-    void runDestroys();
-    void destroyComponentNow(Component& c);
     void unloadScene(Scene& s);
     void render();
 
@@ -143,17 +148,14 @@ class Engine {
     std::unique_ptr<PlatformServices> platform_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AnalyticsSdk> analytics_;
-    std::unique_ptr<AdsSdk> ads_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<UiSystem> ui_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
-    std::vector<Ref<Component>> firstFrames_;
-    std::vector<Ref<Component>> timed_;
-    std::vector<Ref<SceneObject>> destroyObjects_;
-    std::vector<Ref<Component>> destroyComponents_;
+    std::unique_ptr<Lifecycle> lifecycle_;
     InputFrame input_;
     std::vector<PointerEvent> queuedPointers_;
     bool audioPaused_ = false;

@@ -2,8 +2,10 @@
 // Each component type describes its fields once, through a visitor:
 //   void fields(FieldVisitor& v) override { v.field("totalTime", totalTime); ... }
 // The scene-data loader, the validator and the debug inspector all walk that description.
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -67,6 +69,15 @@ class FieldVisitor {
     virtual void field(std::string_view name, Material& v) = 0;
     virtual void field(std::string_view name, std::vector<Material>& v) = 0;
     virtual void field(std::string_view name, std::vector<Binding>& v) = 0;
+    // One of a few names, kept as its index in `names` ("shape": "box").
+    virtual void choiceField(std::string_view name, int& index,
+                             std::span<const std::string_view> names) = 0;
+    // A list of records; `visit(i, v)` describes element i's members to v.
+    virtual void recordListField(std::string_view name, std::function<void(size_t)> resize,
+                                 std::function<size_t()> size,
+                                 std::function<void(size_t, FieldVisitor&)> visit) = 0;
+    // Inside a record: this member must be given (the others keep their defaults).
+    virtual void required(std::string_view name) { (void)name; }
     virtual void refField(std::string_view name, RefSlot slot) = 0;
     // A list of references: `resize` then `at(i)` gives each element's slot.
     virtual void refListField(std::string_view name, std::function<void(size_t)> resize,
@@ -81,6 +92,21 @@ class FieldVisitor {
         refListField(
             name, [&list](size_t n) { list.resize(n); },
             [&list](size_t i) { return makeSlot(list[i]); }, [&list] { return list.size(); });
+    }
+    // A record is any type that describes its members with `void fields(FieldVisitor&)`.
+    template <class T>
+    requires requires(T& t, FieldVisitor& v) { t.fields(v); }
+    void field(std::string_view name, std::vector<T>& list) {
+        recordListField(
+            name, [&list](size_t n) { list.resize(n); }, [&list] { return list.size(); },
+            [&list](size_t i, FieldVisitor& v) { list[i].fields(v); });
+    }
+    template <class E, size_t N>
+    requires std::is_enum_v<E>
+    void choiceField(std::string_view name, E& e, const std::array<std::string_view, N>& names) {
+        int v = static_cast<int>(e);
+        choiceField(name, v, std::span<const std::string_view>(names));
+        e = static_cast<E>(v);
     }
     // Enums travel as their integer value.
     template <class E>

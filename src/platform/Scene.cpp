@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Lifecycle.h"
 
 namespace eng {
 
@@ -27,7 +28,7 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(&ref.transform_);
     }
-    engine_.refreshActivation(ref);
+    lifecycleOf(engine_).refreshActivation(ref);
     return ref;
 }
 
@@ -97,7 +98,7 @@ void Scene::reparent(Transform& t, Transform* newParent) {
     } else {
         target.roots_.push_back(&t);
     }
-    engine_.refreshActivation(t.object());
+    lifecycleOf(engine_).refreshActivation(t.object());
 }
 
 void Scene::erase(SceneObject& o) {

@@ -42,6 +42,7 @@ class Scene {
 
   private:
     friend class Engine;
+    friend class Lifecycle;
     friend class Transform;
     friend class SceneObject;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/Lifecycle.h"
 #include "platform/Scene.h"
 
 namespace eng {
@@ -23,17 +24,24 @@ Engine& SceneObject::engine() const {
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    engine().refreshActivation(*this);
+    lifecycleOf(engine()).refreshActivation(*this);
 }
 
 void SceneObject::destroy() {
     if (destroyRequested_) return;
     destroyRequested_ = true;
-    engine().queueDestroy(*this);
+    lifecycleOf(engine()).queueDestroy(*this);
 }
 
 void SceneObject::markPersistent() {
-    engine().makePersistent(*this);
+    Transform* root = &transform_;
+    while (root->parent()) root = root->parent();
+    Scene& from = root->object().scene();
+    Scene& to = engine().persistentScene();
+    if (&from == &to) return;
+    from.detach(*root);
+    from.moveSubtreeTo(*root, to);
+    to.roots_.push_back(root);
 }
 
 bool SceneObject::persistent() const {
@@ -58,7 +66,7 @@ Component& SceneObject::addComponent(const TypeInfo& type) {
     c->type_ = &type;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (activeInHierarchy_) engine().activateComponent(ref);
+    if (activeInHierarchy_) lifecycleOf(engine()).activateComponent(ref);
     return ref;
 }
 

@@ -75,7 +75,7 @@ class SceneObject : public Tracked {
 
   private:
     friend class Scene;
-    friend class Engine;
+    friend class Lifecycle;
     friend class Component;
 
     template <class T>

@@ -77,10 +77,15 @@ class TypeRegistry {
     // operations. Registering a name twice replaces the first entry.
     template <class T>
     const TypeInfo& add(std::string name) {
+        return add<T>(std::move(name), [] { return std::make_unique<T>(); });
+    }
+    // The same with a factory of its own, for a type that is handed what it needs.
+    template <class T, class F>
+    const TypeInfo& add(std::string name, F make) {
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->cppType = std::type_index(typeid(T));
-        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->create = [make = std::move(make)] { return std::unique_ptr<Component>(make()); };
         if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
             TypeBuilder<T> b(*info);
             T::describe(b);

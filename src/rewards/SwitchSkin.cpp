@@ -12,7 +12,7 @@ void SwitchSkin::fields(eng::FieldVisitor& v) {
     v.field("colorSwitchPanel", colorSwitchPanel);
     v.field("blueColor", blueColor);
     v.field("yellowColor", yellowColor);
-    v.field("skinUnclockedPanel", skinUnclockedPanel);
+    v.field("skinUnclockedPanel", skinUnlockedPanel);
     v.field("tractorDisplay", tractorDisplay);
     v.field("tractorR", tractorR);
     v.field("tractorB", tractorB);
@@ -61,8 +61,6 @@ void SwitchSkin::onFirstFrame() {
 }
 
 void SwitchSkin::InitializeData() {
-    harvesterMat.assign(3, {});
-    poly28Mat.assign(2, {});
     mode = LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0;
 }
 
@@ -97,10 +95,9 @@ void SwitchSkin::ChangeSkin(const std::string& color) {
         if (color == "Yellow") h = &harvesterYellow, t = &tubeYellow;
         if (color == "Blue") h = &harvesterBlue, t = &tubeBlue;
         if (h) {
-            std::fill(harvesterMat.begin(), harvesterMat.end(), *h);
-            if (harvesterMesh) harvesterMesh->materials = harvesterMat;
-            std::fill(poly28Mat.begin(), poly28Mat.end(), *h);
-            if (polySurface28) polySurface28->materials = poly28Mat;
+            // The whole body takes the paint, glass included.
+            if (harvesterMesh) harvesterMesh->paintAll(*h);
+            if (polySurface28) polySurface28->paintAll(*h);
             if (polySurface29) polySurface29->setMaterial(*h);
             if (tube) tube->setMaterial(*t);
         }
@@ -117,7 +114,7 @@ void SwitchSkin::CheckSkinUnlocked() {
     if (mode != LevelManager::Milking && mode != LevelManager::Woods &&
         mode != LevelManager::Fueling)
         return;
-    if (skinUnclockedPanel) skinUnclockedPanel->setActive(true);
+    if (skinUnlockedPanel) skinUnlockedPanel->setActive(true);
     if (tractorDisplay) tractorDisplay->setActive(true);
     eng::Ref<eng::SceneObject> shown = mode == LevelManager::Milking ? tractorR
                                        : mode == LevelManager::Woods ? tractorB

@@ -14,7 +14,7 @@ namespace fd {
 
 class SwitchSkin : public eng::Component {
   public:
-    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnclockedPanel,
+    eng::Ref<eng::SceneObject> colorSwitchPanel, blueColor, yellowColor, skinUnlockedPanel,
         tractorDisplay, tractorR, tractorB, tractorY;
     eng::Ref<eng::Renderer> tractorMesh, harvesterMesh, polySurface28, polySurface29, tube;
     eng::Material tractorGreen, tractorRed, tractorYellow, tractorBlue;
@@ -38,7 +38,6 @@ class SwitchSkin : public eng::Component {
     void ColorSwitchPanel();
     void CheckSkin();
     const eng::Material& tractorPaint(const std::string& color) const;
-    std::vector<eng::Material> harvesterMat, poly28Mat;
     int mode = 0;
 };
 

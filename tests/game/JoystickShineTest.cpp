@@ -43,17 +43,17 @@ TEST_F(StickAndShine, JoystickFollowsTheFingerWithinItsRadiusAndResetsOnRelease)
     auto r = *g.engine->ui().screenRect(base);
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2;  // the screen centre at 1280x720
     touch(PointerEvent::Type::Down, cx + 45, cy);
-    EXPECT_NEAR(stick.Horizontal(), 0.5f, 1e-4f);
-    EXPECT_NEAR(stick.Vertical(), 0.0f, 1e-4f);
+    EXPECT_NEAR(stick.horizontal(), 0.5f, 1e-4f);
+    EXPECT_NEAR(stick.vertical(), 0.0f, 1e-4f);
     touch(PointerEvent::Type::Move, cx, cy - 300);  // far up, past the radius
-    EXPECT_NEAR(stick.Vertical(), 1.0f, 1e-4f);
+    EXPECT_NEAR(stick.vertical(), 1.0f, 1e-4f);
     EXPECT_NEAR(knob.getComponent<eng::RectTransform>()->anchoredPosition.y, 90.0f, 1e-3f);
     touch(PointerEvent::Type::Move, cx + 3, cy);  // inside the dead zone
-    EXPECT_EQ(stick.Horizontal(), 0.0f);
+    EXPECT_EQ(stick.horizontal(), 0.0f);
     touch(PointerEvent::Type::Move, cx - 90, cy);
-    EXPECT_NEAR(stick.Horizontal(), -1.0f, 1e-4f);
+    EXPECT_NEAR(stick.horizontal(), -1.0f, 1e-4f);
     touch(PointerEvent::Type::Up, cx - 90, cy);
-    EXPECT_EQ(stick.Horizontal(), 0.0f);
+    EXPECT_EQ(stick.horizontal(), 0.0f);
     EXPECT_FALSE(stick.held());
     EXPECT_EQ(knob.getComponent<eng::RectTransform>()->anchoredPosition, glm::vec2(0.0f));
 }
@@ -62,9 +62,9 @@ TEST_F(StickAndShine, HidingAHeldJoystickLetsGo) {
     auto& base = widget("Stick", {0, 0}, {200, 200}, canvas);
     auto& stick = base.addComponent<eng::Joystick>();
     touch(PointerEvent::Type::Down, 640 + 60, 360);
-    EXPECT_GT(stick.Horizontal(), 0.5f);
+    EXPECT_GT(stick.horizontal(), 0.5f);
     base.setActive(false);
-    EXPECT_EQ(stick.Horizontal(), 0.0f);
+    EXPECT_EQ(stick.horizontal(), 0.0f);
 }
 
 TEST_F(StickAndShine, ShineSweepsOverItsImageOnlyWhileEnabled) {

@@ -149,21 +149,21 @@ TEST_F(LoadingBar, ALongFrameFillsTheBarToExactlyOne) {
     // One frame far longer than the time left.
     g.engine->time().setTimeScale(500.0f);
     g.engine->runFrame();
-    EXPECT_EQ(loader->laodingBar->value(), 1.0f);
+    EXPECT_EQ(loader->loadingBar->value(), 1.0f);
     EXPECT_EQ(loader->loadingValue(), loader->totalTime);
     // The value-changed binding asked for the next scene once the bar was full.
     EXPECT_TRUE(g.engine->scenes().loadPending());
 }
 
 TEST_F(LoadingBar, LoadSceneBelowFullDoesNothing) {
-    loader->laodingBar->setValue(0.9999f);
+    loader->loadingBar->setValue(0.9999f);
     loader->LoadScene();
     EXPECT_FALSE(g.engine->scenes().loadPending());
 }
 
 TEST_F(LoadingBar, LoadSceneOnAFullBarRequestsTheSceneAgain) {
     ASSERT_TRUE(g.runUntil([&] { return g.engine->scenes().loadPending(); }, 5));
-    EXPECT_EQ(loader->laodingBar->value(), 1.0f);
+    EXPECT_EQ(loader->loadingBar->value(), 1.0f);
     loader->LoadScene();
     EXPECT_TRUE(g.engine->scenes().loadPending());
     g.engine->runFrame();
@@ -174,7 +174,7 @@ TEST_F(LoadingBar, FillsLinearlyOverItsTotalTime) {
     // Halfway through the launch bar, it is half full.
     int frames = static_cast<int>(loader->totalTime * 60.0f / 2.0f);
     g.frames(frames);
-    EXPECT_NEAR(loader->laodingBar->value(), 0.5f, 1.0f / 60.0f);
+    EXPECT_NEAR(loader->loadingBar->value(), 0.5f, 1.0f / 60.0f);
 }
 
 }  // namespace

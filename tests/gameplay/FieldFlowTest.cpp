@@ -94,7 +94,7 @@ TEST(Hitching, TheSeederSnapsToItsPoseAndReadiesTheSwitch) {
     EXPECT_TRUE(g.shown("/HUD/Engine Switch"));
     EXPECT_TRUE(g.shown("/HUD/Progress Circle"));
     EXPECT_FALSE(g.shown("/HUD/Attach Hint"));
-    EXPECT_TRUE(g.gc().fieldEntered);
+    EXPECT_TRUE(g.gc().levelTask->fieldEntered);
     auto* rb = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
     EXPECT_TRUE(rb->isKinematic());
     g.seconds(0.25);
@@ -107,7 +107,7 @@ TEST(Hitching, AnyOtherTagChangesNothing) {
     Gameplay g(1, 1);
     g.enter(kHitch, "/Vehicles/Harvester");
     EXPECT_FALSE(g.shown("/HUD/Engine Switch"));
-    EXPECT_FALSE(g.gc().fieldEntered);
+    EXPECT_FALSE(g.gc().levelTask->fieldEntered);
     EXPECT_TRUE(g.backend->nullAudio().oneShots().empty());
 }
 
@@ -123,9 +123,9 @@ class Ploughing : public ::testing::Test {
 };
 
 TEST_F(Ploughing, SwitchOutsideTheFieldOnlyArmsTheMachine) {
-    g.gc().fieldEntered = false;
+    g.gc().levelTask->fieldEntered = false;
     g.gc().MachineStart();
-    EXPECT_TRUE(g.gc().doTask);
+    EXPECT_TRUE(g.gc().levelTask->doTask);
     EXPECT_FALSE(g.shown("/HUD/Engine Switch/Switch On"));
     g.seconds(1.5);
     EXPECT_FALSE(trailOn(g, kTrail));
@@ -142,8 +142,8 @@ TEST_F(Ploughing, LeavingTheFieldLiftsThePloughAndComingBackLowersIt) {
     EXPECT_TRUE(trailOn(g, kTrail));
     g.exit(kField, plough());
     EXPECT_FALSE(trailOn(g, kTrail));
-    EXPECT_FALSE(g.gc().fieldEntered);
-    EXPECT_TRUE(g.gc().doTask);
+    EXPECT_FALSE(g.gc().levelTask->fieldEntered);
+    EXPECT_TRUE(g.gc().levelTask->doTask);
     g.seconds(1.1);
     glm::vec3 up = g.at(plough()).transform().localPosition;
     EXPECT_NEAR(up.y, -0.63f, 1e-3f);
@@ -187,22 +187,22 @@ TEST_F(Ploughing, TheFirstEntryShowsTheObjectiveOnceAndFreezesTheTractor) {
 
 TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     g.exit(piece(0), plough());  // machine off: not counted, still countable later
-    EXPECT_FLOAT_EQ(g.gc().progress, 0.0f);
+    EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 0.0f);
     g.gc().MachineStart();
     g.exit(piece(0), plough());
     g.exit(piece(0), plough());
-    EXPECT_FLOAT_EQ(g.gc().progress, 1.0f);
+    EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 1.0f);
     EXPECT_EQ(progressText(), "3%");
     EXPECT_TRUE(g.shown(piece(0) + "/Ploughed"));
     g.exit(piece(1), "/Vehicles/Tractor");  // wrong tag
-    EXPECT_FLOAT_EQ(g.gc().progress, 1.0f);
+    EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 1.0f);
     for (int i = 1; i < 32; ++i) g.exit(piece(i), plough());
     EXPECT_EQ(progressText(), "96%");
-    EXPECT_TRUE(g.gc().doTask);
+    EXPECT_TRUE(g.gc().levelTask->doTask);
     g.exit(piece(32), plough());
     EXPECT_EQ(progressText(), "100%");
     EXPECT_FLOAT_EQ(g.gc().progressFill->fillAmount, 1.0f);
-    EXPECT_FALSE(g.gc().doTask);
+    EXPECT_FALSE(g.gc().levelTask->doTask);
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     EXPECT_FALSE(g.shown("/Farm/Wheat/Plough Arrows"));
     auto* vc = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
@@ -210,7 +210,7 @@ TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 0.5f);
     // The 34th piece counts nothing.
     g.exit(piece(33), plough());
-    EXPECT_FLOAT_EQ(g.gc().progress, 33.0f);
+    EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 33.0f);
     // The camera cut comes exactly one second later, the completion 3.5 s after it.
     g.seconds(0.95);
     EXPECT_FALSE(g.shown("/Cameras/Field Cam"));
@@ -242,7 +242,7 @@ TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
         EXPECT_FALSE(g.shown(arrow + std::to_string(i)));
         EXPECT_EQ(g.gc().progressText->text, texts[i]);
     }
-    EXPECT_FALSE(g.gc().doTask);
+    EXPECT_FALSE(g.gc().levelTask->doTask);
     EXPECT_FALSE(g.shown(seeder + "/Seeds"));
     EXPECT_FALSE(g.shown("/Vehicles/Tractor/Farmer"));  // seeding ends with the driver off
 }
@@ -255,13 +255,13 @@ TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {
     EXPECT_TRUE(g.shown(tank + "/Spray"));
     g.enter(tank, "/Farm/Cotton/Levels/Level 3 Watering/Arrows/Arrows 0");
     EXPECT_FALSE(g.shown("/Farm/Cotton/Levels/Level 3 Watering/Arrows/Arrows 0"));
-    EXPECT_FLOAT_EQ(g.gc().progress, 0.0f);
+    EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 0.0f);
     const char* texts[] = {"25%", "50%", "75%", "100%"};
     for (int i = 0; i < 4; ++i) {
         g.exit("/Farm/Cotton/Levels/Level 3 Watering/Pieces/Patch " + std::to_string(i), tank);
         EXPECT_EQ(g.gc().progressText->text, texts[i]);
     }
-    EXPECT_FALSE(g.gc().doTask);
+    EXPECT_FALSE(g.gc().levelTask->doTask);
     g.seconds(1.05);
     glm::vec3 view = g.at("/Cameras/Cotton Upper Cam").transform().position();
     EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f,

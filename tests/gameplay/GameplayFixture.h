@@ -5,6 +5,7 @@
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "platform/Lifecycle.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Canvas.h"
 
@@ -33,10 +34,10 @@ struct Gameplay : Game {
     }
     // A contact as the physics reports it: to the volume's components, from `other`.
     void enter(const std::string& volume, const std::string& other) {
-        engine->deliverTrigger(at(volume), collider(other), true);
+        eng::lifecycleOf(*engine).deliverTrigger(at(volume), collider(other), true);
     }
     void exit(const std::string& volume, const std::string& other) {
-        engine->deliverTrigger(at(volume), collider(other), false);
+        eng::lifecycleOf(*engine).deliverTrigger(at(volume), collider(other), false);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 };

@@ -1,5 +1,5 @@
 // The ad manager against the scripted ads SDK: what it requests and when, the exact lines it
-// logs, reloads after close, and the reward reaching the gameplay controller.
+// logs, reloads after close, and the reward reaching whoever subscribed to it.
 #include "monetisation/AdsIdzcalling.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +22,10 @@ using eng::AdKind;
 using eng::AdOutcome;
 using fd::AdsIdzcalling;
 
-// Stands in for the gameplay controller: only its type name and operation matter.
+// Stands in for the gameplay controller: counts the rewards it is handed.
 class FakeGameController : public eng::Component {
   public:
     int doubled = 0;
-    void Doublereward() { ++doubled; }
-    static void describe(eng::TypeBuilder<FakeGameController>& b) {
-        b.op("Doublereward", &FakeGameController::Doublereward);
-    }
 };
 
 std::string response(int n, const std::string& unit) {
@@ -44,8 +40,9 @@ class Manager : public AdsTest {
   protected:
     void SetUp() override {
         AdsTest::SetUp();
-        engine().types().add<AdsIdzcalling>("AdsIdzcalling");
-        engine().types().add<FakeGameController>("GameController");
+        engine().types().add<AdsIdzcalling>(
+            "AdsIdzcalling", [this] { return std::make_unique<AdsIdzcalling>(ads()); });
+        engine().types().add<FakeGameController>("FakeGameController");
         engine().types().add<fd::RemoveBanner>("RemoveBanner");
         ads().useScript(eng::AdsScript{});
         ads().applySettings("countdown=1", nullptr);
@@ -54,7 +51,7 @@ class Manager : public AdsTest {
     AdsIdzcalling& addManager(const std::string& name = "Ads") {
         auto& m = scene().createObject(name).addComponent<AdsIdzcalling>();
         m.BannerAdId = "unit/banner";
-        m.InterstitalAdId = "unit/inter";
+        m.InterstitialAdId = "unit/inter";
         m.RewardedAdId = "unit/rewarded";
         return m;
     }
@@ -66,8 +63,10 @@ class Manager : public AdsTest {
         log().clear();
         return m;
     }
-    FakeGameController& addController() {
-        return scene().createObject("GameController").addComponent<FakeGameController>();
+    FakeGameController& addController(AdsIdzcalling& m) {
+        auto& gc = scene().createObject("GameController").addComponent<FakeGameController>();
+        m.subscribeReward(eng::Ref<eng::Component>(&gc), [&gc] { ++gc.doubled; });
+        return gc;
     }
     eng::AdsScript& script() { return *ads().script(); }
 
@@ -229,7 +228,7 @@ TEST_F(Manager, FailedLoadsAreNotRetriedByThemselves) {
 
     // The next show finds nothing, says so and asks again.
     log().clear();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(),
               (Lines{"ERROR Interstitial ad is not ready yet.", "Loading interstitial ad."}));
     EXPECT_EQ(requests(AdKind::Interstitial), 2u);
@@ -243,7 +242,7 @@ TEST_F(Manager, AnInterstitialIsShownOnlyOnceLoaded) {
     AdsIdzcalling& m = addManager();
     frames(1);
     log().clear();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(),
               (Lines{"ERROR Interstitial ad is not ready yet.", "Loading interstitial ad."}));
     EXPECT_FALSE(ads().fullScreenAdShowing());
@@ -251,14 +250,14 @@ TEST_F(Manager, AnInterstitialIsShownOnlyOnceLoaded) {
     runSeconds(1.1);
     ASSERT_NE(m.interstitialAd(), nullptr);
     log().clear();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(), Lines{"Showing interstitial ad."});
     EXPECT_TRUE(ads().fullScreenAdShowing());
 }
 
 TEST_F(Manager, AnInterstitialShownAndClosedIsRequestedAgainAtOnce) {
     AdsIdzcalling& m = readyManager();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     frames(1);
     EXPECT_EQ(lines(),
               (Lines{"Showing interstitial ad.", "Interstitial ad full screen content opened.",
@@ -284,7 +283,7 @@ TEST_F(Manager, AFailedShowIsAnErrorLineAndKeepsTheAd) {
     broken.showError = eng::AdError{eng::kAdErrorShowFailed, "eng.ads", "Renderer lost."};
     script().add(AdKind::Interstitial, broken);
     AdsIdzcalling& m = readyManager();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     frames(1);
     EXPECT_EQ(lines(),
               (Lines{"Showing interstitial ad.",
@@ -299,7 +298,7 @@ TEST_F(Manager, AnAdTheSdkWillNotShowCountsAsNotReady) {
     stale.showable = false;
     script().add(AdKind::Interstitial, stale);
     AdsIdzcalling& m = readyManager();
-    m.ShowInteresAd();
+    m.ShowInterstitialAd();
     EXPECT_EQ(lines(), (Lines{"ERROR Interstitial ad is not ready yet.",
                               "Destroying interstitial ad.", "Loading interstitial ad."}));
     EXPECT_FALSE(ads().fullScreenAdShowing());
@@ -311,8 +310,8 @@ TEST_F(Manager, AWatchedRewardedAdPaysTheDoubleRewardOnceAndRequestsTwice) {
     AdOutcome o;
     o.reward = {"coins", 2};
     script().add(AdKind::Rewarded, o);
-    FakeGameController& gc = addController();
     AdsIdzcalling& m = readyManager();
+    FakeGameController& gc = addController(m);
     m.ShowRewardedAd();
     frames(1);
     EXPECT_EQ(lines(),
@@ -333,8 +332,8 @@ TEST_F(Manager, ARewardedAdClosedWithoutARewardPaysNothing) {
     AdOutcome o;
     o.earnsReward = false;
     script().add(AdKind::Rewarded, o);
-    FakeGameController& gc = addController();
     AdsIdzcalling& m = readyManager();
+    FakeGameController& gc = addController(m);
     m.ShowRewardedAd();
     runSeconds(1.1);
     log().clear();
@@ -348,8 +347,8 @@ TEST_F(Manager, ARewardedAdClosedWithoutARewardPaysNothing) {
 
 TEST_F(Manager, ShowRewardedAdWithNothingReadyPaysNothingAndAsksAgain) {
     script().add(AdKind::Rewarded, AdOutcome::noFill());
-    FakeGameController& gc = addController();
     AdsIdzcalling& m = addManager();
+    FakeGameController& gc = addController(m);
     frames(2);
     log().clear();
     m.ShowRewardedAd();
@@ -359,12 +358,32 @@ TEST_F(Manager, ShowRewardedAdWithNothingReadyPaysNothingAndAsksAgain) {
     EXPECT_EQ(gc.doubled, 0);
 }
 
-TEST_F(Manager, ARewardWithNoGameControllerIsReportedAndStillReloads) {
+TEST_F(Manager, ARewardWithNoSubscriberIsReportedAndStillReloads) {
     AdsIdzcalling& m = readyManager();
     m.RewardEarned();
-    EXPECT_EQ(lines(), (Lines{"ERROR Rewarded ad: no GameController in the running scenes to take "
-                              "the reward.",
+    EXPECT_EQ(lines(), (Lines{"ERROR Rewarded ad: nobody has subscribed to take the reward.",
                               "Destroying rewarded ad.", "Loading rewarded ad."}));
+}
+
+TEST_F(Manager, TheRewardReachesLiveSubscribersAndNotADestroyedOne) {
+    AdsIdzcalling& m = readyManager();
+    int goneRewards = 0;
+    auto& gone = scene().createObject("Old Controller").addComponent<FakeGameController>();
+    m.subscribeReward(eng::Ref<eng::Component>(&gone), [&goneRewards] { ++goneRewards; });
+    FakeGameController& live = addController(m);
+    gone.object().destroy();
+    frames(1);
+    log().clear();
+    m.RewardEarned();
+    EXPECT_EQ(goneRewards, 0);
+    EXPECT_EQ(live.doubled, 1);
+    EXPECT_EQ(lines(), (Lines{"Destroying rewarded ad.", "Loading rewarded ad."}));
+    live.object().destroy();
+    frames(1);
+    log().clear();
+    m.RewardEarned();
+    ASSERT_FALSE(lines().empty());
+    EXPECT_EQ(lines().front(), "ERROR Rewarded ad: nobody has subscribed to take the reward.");
 }
 
 // ---- banner ---------------------------------------------------------------------------------
@@ -460,8 +479,8 @@ TEST(LaunchAds, TheLaunchSceneCarriesTheManagerWithItsAdUnits) {
     ASSERT_TRUE(AdsIdzcalling::instance);
     AdsIdzcalling& m = *AdsIdzcalling::instance;
     EXPECT_TRUE(m.object().persistent());
-    for (const std::string* id : {&m.BannerAdId, &m.InterstitalAdId, &m.RewardedAdId, &m.Appopen1Id,
-                                  &m.Appopen2Id, &m.Appopen3Id})
+    for (const std::string* id : {&m.BannerAdId, &m.InterstitialAdId, &m.RewardedAdId,
+                                  &m.Appopen1Id, &m.Appopen2Id, &m.Appopen3Id})
         EXPECT_FALSE(id->empty());
     ASSERT_TRUE(game.runUntil([&] { return m.interstitialAd() && m.rewardedAd(); }, 2.0))
         << "the default settings fill every request";
@@ -478,11 +497,11 @@ TEST(LaunchAds, CommandLineSettingsReachTheSdk) {
     o.dataDir = dir.string();
     o.ads = "off";
     o.seed = 9;
-    EXPECT_FALSE(fd::makeGameEngine(o, nullptr)->ads().settings().enabled);
+    EXPECT_FALSE(fd::makeGameEngine(o, nullptr)->service<eng::AdsSdk>()->settings().enabled);
 
     o.ads = "fill=2";
     auto engine = fd::makeGameEngine(o, nullptr);
-    EXPECT_EQ(engine->ads().settings().toString(), eng::AdsSettings{}.toString());
+    EXPECT_EQ(engine->service<eng::AdsSdk>()->settings().toString(), eng::AdsSettings{}.toString());
     engine->log().flush();
     EXPECT_NE(readText(dir / "log.txt")
                   .find("--ads fill=2: \"fill\" needs a number from 0 to 1, not \"2\""),

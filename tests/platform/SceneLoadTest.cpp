@@ -190,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_repeat_shape", "/Root/Piece.repeat", "count"},
         BadCase{"bad_repeat_huge", "/Root/Piece.repeat", "10000"},
         BadCase{"bad_object_key", "/Root/Child", "\"positon\""},
-        BadCase{"bad_position", "/Root/Child.position", "[x, y, z]"}),
+        BadCase{"bad_position", "/Root/Child.position", "[x, y, z]"},
+        BadCase{"bad_shape_unknown", "/Root/Child#Renderer.shapes[1].shape", "\"hexagon\""},
+        BadCase{"bad_shape_member", "/Root/Child#Renderer.shapes[1]", "\"position\""},
+        BadCase{"bad_shape_material", "/Root/Child#Renderer.shapes[1].material", "\"sorl\""}),
     caseName);
 
 TEST_F(SceneLoads, FileThatIsNotJsonIsRefusedByName) {
@@ -210,7 +213,7 @@ TEST_F(SceneLoads, EveryBadFixtureIsInTheTable) {
     size_t bad = 0;
     for (const auto& e : engine().scenes().buildList())
         if (e.name.rfind("bad_", 0) == 0) ++bad;
-    EXPECT_EQ(bad, 25u);
+    EXPECT_EQ(bad, 28u);
 }
 
 // ---- prefabs, repeat, references ----------------------------------------------------------

@@ -36,14 +36,13 @@ constexpr const char* kTinyScene = R"({"objects": [
    "components": [{"type": "Camera", "fieldOfView": 50, "clearColor": "#8dc6ef"},
                   {"type": "AudioListener"}]},
   {"name": "Tractor", "position": [3, 0, 0], "rotation": [0, 30, 0], "scale": 2,
-   "components": [{"type": "Renderer", "materials": ["tractor_red", "tyre"],
-                   "shapes": ["box", "cylinder"],
-                   "positions": [[0, 0.5, 0], [0.6, 0.3, 0.8]],
-                   "rotations": [[0, 0, 0], [0, 0, 90]],
-                   "scales": [[1, 0.8, 2], [0.6, 0.2, 0.6]],
-                   "shapeMaterials": [0, 1]}]},
+   "components": [{"type": "Renderer", "shapes": [
+       {"shape": "box", "position": [0, 0.5, 0], "scale": [1, 0.8, 2], "material": "tractor_red"},
+       {"shape": "cylinder", "position": [0.6, 0.3, 0.8], "rotation": [0, 0, 90],
+        "scale": [0.6, 0.2, 0.6], "material": "tyre"}]}]},
   {"name": "Field", "scale": [20, 0.1, 20],
-   "components": [{"type": "Renderer", "materials": ["soil_ploughed"], "shadow": false}]}
+   "components": [{"type": "Renderer", "shadow": false,
+                   "shapes": [{"shape": "box", "position": [0, 0, 0], "material": "soil_ploughed"}]}]}
 ]})";
 
 TEST_F(RenderList, TinySceneHasCameraAndPaintedShapesInPlace) {
@@ -67,7 +66,7 @@ TEST_F(RenderList, TinySceneHasCameraAndPaintedShapesInPlace) {
     EXPECT_EQ(list.meshes[1].primitive, eng::Primitive::Cylinder);
     EXPECT_EQ(list.meshes[0].color, glm::vec4(0xc9 / 255.0f, 0x30 / 255.0f, 0x2a / 255.0f, 1));
     EXPECT_EQ(list.meshes[1].color, glm::vec4(0x24 / 255.0f, 0x24 / 255.0f, 0x24 / 255.0f, 1));
-    // A renderer without shapes is its object's unit box.
+    // A shape without rotation and scale is its object's unit box.
     EXPECT_EQ(list.meshes[2].primitive, eng::Primitive::Box);
     expectMatNear(list.meshes[2].world,
                   eng::RenderSystem::toDisplay(object("/Field").transform().worldMatrix()));
@@ -119,40 +118,49 @@ TEST_F(RenderList, CamerasInDepthOrderAndTheTaggedOneIsMain) {
     EXPECT_EQ(renderSystem().mainCamera(), object("/Overlay").getComponent<eng::Camera>());
 }
 
-TEST_F(RenderList, UnknownNamesAreReportedOnceAndDrawMagenta) {
+TEST_F(RenderList, PaintsSetInCodeThatDoNotExistDrawMagentaAndAreReportedOnce) {
     load(R"({"objects": [
-      {"name": "A", "components": [{"type": "Renderer", "materials": ["no_such_paint"]}]},
-      {"name": "B", "components": [{"type": "Renderer", "materials": ["grass"],
-                                     "shapes": ["box", "pyramid"], "shapeMaterials": [0, 3]}]}]})");
+      {"name": "A", "components": [{"type": "Renderer", "shapes": [
+          {"shape": "box", "position": [0, 0, 0], "material": "grass"}]}]},
+      {"name": "B", "components": [{"type": "Renderer"}]}]})");
+    object("/A").getComponent<eng::Renderer>()->setMaterial({"no_such_paint"});
     frames(3);
     const glm::vec4 magenta{1, 0, 1, 1};
-    ASSERT_EQ(rendered().meshes.size(), 3u);
+    ASSERT_EQ(rendered().meshes.size(), 2u);
     EXPECT_EQ(rendered().meshes[0].color, magenta);
-    EXPECT_NE(rendered().meshes[1].color, magenta);
-    EXPECT_EQ(rendered().meshes[2].color, magenta);
-    EXPECT_EQ(rendered().meshes[2].primitive, eng::Primitive::Box);
+    EXPECT_EQ(rendered().meshes[1].color, magenta);
+    EXPECT_EQ(rendered().meshes[1].primitive, eng::Primitive::Box);
     auto errors = log().errors();
-    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("\"pyramid\" is not a shape"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("/B"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("no material \"no_such_paint\""), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("/B#Renderer: shape 1 uses material 3 of 1"), std::string::npos)
-        << errors[2];
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("no material \"no_such_paint\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("/B#Renderer has no shapes"), std::string::npos) << errors[1];
 }
 
-TEST_F(RenderList, BrokenMaterialsFileIsReportedOnceAndTheGameGoesOn) {
+TEST_F(RenderList, NewPaintKeepsTheOtherPartsUnlessAllArePainted) {
+    load(kTinyScene);
+    auto& r = *object("/Tractor").getComponent<eng::Renderer>();
+    r.setMaterial({"tractor_blue"});
+    EXPECT_EQ(r.shapes[0].material.name, "tractor_blue");
+    EXPECT_EQ(r.shapes[1].material.name, "tyre");
+    EXPECT_EQ(r.material().name, "tractor_blue");
+    r.paintAll({"tractor_green"});
+    EXPECT_EQ(r.shapes[1].material.name, "tractor_green");
+}
+
+TEST_F(RenderList, BrokenMaterialsFileIsReportedOnceHeadlessAndRefusesScenesThatPaint) {
     writeAsset("materials.json", R"({"materials": {"grass": {"color": "#62a33d"}, )");
-    load(
-        R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "materials": ["grass"]}]}]})");
-    frames(5);
-    ASSERT_EQ(rendered().meshes.size(), 1u);
-    EXPECT_EQ(rendered().meshes[0].color, glm::vec4(1, 0, 1, 1));
+    writeScene(R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "shapes": [
+        {"shape": "box", "position": [0, 0, 0], "material": "grass"}]}]}]})");
+    std::string why;
+    EXPECT_FALSE(engine().scenes().loadNow("test", &why));
+    EXPECT_FALSE(engine().scenes().loadNow("test", &why));
+    EXPECT_NE(why.find("/A#Renderer.shapes[0].material: no material \"grass\""), std::string::npos)
+        << why;
     auto errors = log().errors();
-    ASSERT_GE(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("materials.json: expected"), std::string::npos) << errors[0];
-    size_t fileLines = 0;
-    for (auto& e : errors) fileLines += e.find("materials.json:") != std::string::npos;
-    EXPECT_EQ(fileLines, 1u);
+    // A scene that paints nothing still loads.
+    load();
 }
 
 TEST_F(RenderList, BadMaterialEntriesAreNamedTogetherAndTheRestLoad) {

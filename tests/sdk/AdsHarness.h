@@ -21,7 +21,11 @@ class AdsTest : public enginetest::EngineTest {
         load("empty");
     }
 
-    eng::AdsSdk& ads() { return engine().ads(); }
+    // The SDK of the current engine, added on first use as the game adds it.
+    eng::AdsSdk& ads() {
+        if (auto* a = engine().service<eng::AdsSdk>()) return *a;
+        return engine().addService<eng::AdsSdk>(engine());
+    }
 
     // Down and up at the centre of the object's screen rect, then one frame.
     void tap(eng::SceneObject& o) {

@@ -44,11 +44,16 @@ struct Loaded {
     long long frame = -1;
 };
 
+eng::AdsSdk& adsOf(eng::Engine& e) {
+    if (auto* a = e.service<eng::AdsSdk>()) return *a;
+    return e.addService<eng::AdsSdk>(e);
+}
+
 template <class T>
 std::shared_ptr<Loaded<T>> loadInto(eng::Engine& e, const std::string& unit) {
     auto out = std::make_shared<Loaded<T>>();
     eng::Engine* engine = &e;
-    T::load(e.ads(), unit, {},
+    T::load(adsOf(e), unit, {},
             [out, engine](std::shared_ptr<T> ad, std::optional<eng::LoadAdError> err) {
                 out->ad = std::move(ad);
                 out->error = std::move(err);
@@ -63,8 +68,8 @@ std::shared_ptr<Loaded<T>> loadInto(eng::Engine& e, const std::string& unit) {
 // Which of 24 interstitial requests filled, and on which frame each was answered.
 std::vector<std::pair<bool, long long>> drawPattern(eng::Engine& e, unsigned seed) {
     std::string why;
-    EXPECT_TRUE(e.ads().applySettings("fill=0.5,latency=0.25", &why)) << why;
-    e.ads().setSeed(seed);
+    EXPECT_TRUE(adsOf(e).applySettings("fill=0.5,latency=0.25", &why)) << why;
+    adsOf(e).setSeed(seed);
     std::vector<std::shared_ptr<Loaded<eng::InterstitialAd>>> loads;
     for (int i = 0; i < 24; ++i) loads.push_back(loadInto<eng::InterstitialAd>(e, "unit"));
     for (int i = 0; i < 40; ++i) e.runFrame();

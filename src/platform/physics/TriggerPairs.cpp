@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Lifecycle.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -78,9 +79,9 @@ void PhysicsSystem::Impl::deliver(std::map<PairKey, Pair> now) {
         SceneObject& obj = self->object();
         RigidBody* body = rec(*self).attached;
         Ref<SceneObject> bodyObject(body && &body->object() != &obj ? &body->object() : nullptr);
-        engine.deliverTrigger(obj, *other, enter);
+        lifecycleOf(engine).deliverTrigger(obj, *other, enter);
         if (bodyObject && registered(self) && registered(other))
-            engine.deliverTrigger(*bodyObject, *other, enter);
+            lifecycleOf(engine).deliverTrigger(*bodyObject, *other, enter);
     };
     for (Event& e : events) {
         side(e.pair.a, e.pair.b, e.enter);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -23,33 +24,10 @@ namespace {
 using nlohmann::json;
 
 constexpr glm::vec4 kMissingColor{1.0f, 0.0f, 1.0f, 1.0f};
-constexpr int kMaxSpawnPerFrame = 500;  // a long hitch does not flood the screen
+constexpr int kMaxSpawnPerFrame = 500;  // a long stall does not flood the screen
 
 glm::mat4 mirrorX() {
     return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
-}
-
-bool parseColor(const json& j, glm::vec4& out) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        float c[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-            const std::string byte = s.substr(1 + 2 * i, 2);
-            if (byte.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-            c[i] = static_cast<float>(std::stoi(byte, nullptr, 16)) / 255.0f;
-        }
-        out = {c[0], c[1], c[2], c[3]};
-        return true;
-    }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        c[i] = j[i].get<float>();
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return true;
 }
 
 // A small generator per particle object, so a spray looks the same on every run.
@@ -139,6 +117,7 @@ glm::vec3 RenderSystem::toDisplay(const glm::vec3& world) {
 }
 
 void RenderSystem::reportOnce(const std::string& key, const std::string& line) const {
+    std::lock_guard lock(reportMutex_);
     if (reported_.insert(key).second) engine_.log().errorLine(line);
 }
 
@@ -182,6 +161,7 @@ void RenderSystem::loadMaterials() const {
 }
 
 const MaterialDef& RenderSystem::material(const std::string& name) const {
+    std::lock_guard lock(materialsMutex_);
     loadMaterials();
     if (auto it = materials_.find(name); it != materials_.end()) return it->second;
     reportOnce("material:" + name,
@@ -191,12 +171,14 @@ const MaterialDef& RenderSystem::material(const std::string& name) const {
 }
 
 bool RenderSystem::hasMaterial(const std::string& name) const {
+    std::lock_guard lock(materialsMutex_);
     loadMaterials();
     auto it = materials_.find(name);
     return it != materials_.end() && it->second.color != kMissingColor;
 }
 
 size_t RenderSystem::materialCount() const {
+    std::lock_guard lock(materialsMutex_);
     loadMaterials();
     return static_cast<size_t>(std::count_if(materials_.begin(), materials_.end(), [](auto& kv) {
         return kv.second.color != kMissingColor;
@@ -250,17 +232,12 @@ void RenderSystem::collectRender(RenderList& out) {
                 const Shape& s = r->shapes.empty() ? unitBox : r->shapes[i];
                 const MaterialDef missing{kMissingColor, {}};
                 const MaterialDef* m = &missing;
-                if (s.material >= 0 && static_cast<size_t>(s.material) < r->materials.size())
-                    m = &material(r->materials[static_cast<size_t>(s.material)].name);
-                else if (r->materials.empty())
+                if (r->shapes.empty())
                     reportOnce("none:" + r->object().path(),
-                               fmt::format("{}#Renderer has no materials; it draws magenta",
+                               fmt::format("{}#Renderer has no shapes; it draws a magenta box",
                                            r->object().path()));
                 else
-                    reportOnce(fmt::format("slot:{}:{}", r->object().path(), i),
-                               fmt::format("{}#Renderer: shape {} uses material {} of {}; it "
-                                           "draws magenta",
-                                           r->object().path(), i, s.material, r->materials.size()));
+                    m = &material(s.material.name);
                 DrawMesh d;
                 d.primitive = s.primitive;
                 d.world = toDisplay(world * shapeMatrix(s));

@@ -10,6 +10,7 @@
 // systems after it use toDisplay().
 #include <glm/glm.hpp>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -33,8 +34,8 @@ class RenderSystem : public System {
     void beforeDestroys(float dt) override;
     void collectRender(RenderList& out) override;
 
-    // Materials from assets/materials.json, read on first use; an unknown name draws
-    // magenta (and is reported once).
+    // Materials from assets/materials.json, read on first use (the scene loader checks
+    // names, perhaps from its worker thread); an unknown name draws magenta (reported once).
     const MaterialDef& material(const std::string& name) const;
     bool hasMaterial(const std::string& name) const;
     size_t materialCount() const;
@@ -53,6 +54,7 @@ class RenderSystem : public System {
     void reportOnce(const std::string& key, const std::string& line) const;
 
     Engine& engine_;
+    mutable std::mutex materialsMutex_, reportMutex_;
     mutable bool materialsLoaded_ = false;
     mutable std::map<std::string, MaterialDef> materials_;
     mutable std::set<std::string> reported_;

@@ -1,6 +1,9 @@
 #pragma once
-// What an object looks like: one or more primitive shapes, each painted with one entry of
-// the renderer's material array. Changing materials[i] repaints every shape that uses i.
+// What an object looks like: one or more primitive shapes, each painted with a material
+// from assets/materials.json. In scene data the shapes are a list of records:
+//   "shapes": [{"shape": "box", "position": [0, 1, 0], "rotation": [0, 0, 0],
+//               "scale": [1, 1, 1], "material": "soil"}]
+// (rotation and scale may be left out).
 #include <vector>
 
 #include "platform/Backend.h"
@@ -13,18 +16,23 @@ struct Shape {
     glm::vec3 position{0.0f};  // local to the object
     glm::vec3 rotation{0.0f};  // Euler degrees
     glm::vec3 scale{1.0f};
-    int material = 0;
+    Material material;
+
+    void fields(FieldVisitor& v);
 };
 
 class Renderer : public Component {
   public:
     std::vector<Shape> shapes;
-    std::vector<Material> materials;  // names from assets/materials.json
     bool shadow = true;
     glm::vec4 color{1.0f};  // tint multiplied into every material (arrow sprites)
 
-    Material material() const { return materials.empty() ? Material{} : materials[0]; }
-    void setMaterial(const Material& m);  // materials[0]
+    // The renderer's own paint: the first shape's material.
+    Material material() const { return shapes.empty() ? Material{} : shapes[0].material; }
+    // Repaints every shape that wears the first shape's material (a new skin keeps the tyres).
+    void setMaterial(const Material& m);
+    // Repaints every shape.
+    void paintAll(const Material& m);
 
     void fields(FieldVisitor& v) override;
 };

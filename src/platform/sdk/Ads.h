@@ -45,7 +45,7 @@ struct AdRequestRecord {
 class AdsSdk {
   public:
     // Reads the settings from the preferences store; a bad value is reported once and the
-    // defaults stay. The engine creates the SDK; it lives as long as the engine.
+    // defaults stay. The game adds it to the engine as a service; it lives as long as the engine.
     explicit AdsSdk(Engine& engine);
     ~AdsSdk();
     AdsSdk(const AdsSdk&) = delete;

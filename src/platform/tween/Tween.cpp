@@ -126,13 +126,13 @@ void TweenAnimation::fields(FieldVisitor& v) {
 }
 
 void TweenAnimation::describe(TypeBuilder<TweenAnimation>& b) {
-    b.op("DOPlay", &TweenAnimation::DOPlay)
-        .op("DOPause", &TweenAnimation::DOPause)
-        .op("DORestart", &TweenAnimation::DORestart);
+    b.op("DOPlay", &TweenAnimation::play)
+        .op("DOPause", &TweenAnimation::pause)
+        .op("DORestart", &TweenAnimation::restart);
 }
 
 void TweenAnimation::onFirstFrame() {
-    if (autoPlay) DOPlay();
+    if (autoPlay) play();
 }
 
 void TweenAnimation::onDestroy() {
@@ -143,7 +143,7 @@ bool TweenAnimation::isPlaying() const {
     return handle_ && !handle_.paused();
 }
 
-void TweenAnimation::DOPlay() {
+void TweenAnimation::play() {
     if (handle_) {
         handle_.play();
         return;
@@ -173,11 +173,11 @@ void TweenAnimation::DOPlay() {
     }
 }
 
-void TweenAnimation::DOPause() {
+void TweenAnimation::pause() {
     handle_.pause();
 }
 
-void TweenAnimation::DORestart() {
+void TweenAnimation::restart() {
     handle_.kill();
     if (hasStart_) {
         Transform& t = transform();
@@ -185,7 +185,7 @@ void TweenAnimation::DORestart() {
         t.localRotation = startRotation_;
         t.localScale = startScale_;
     }
-    DOPlay();
+    play();
 }
 
 }  // namespace eng

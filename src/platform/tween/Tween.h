@@ -74,9 +74,9 @@ class TweenAnimation : public Component {
     bool relative = false;
     bool autoPlay = false;
 
-    void DOPlay();
-    void DOPause();
-    void DORestart();
+    void play();
+    void pause();
+    void restart();
     bool isPlaying() const;
 
     void fields(FieldVisitor& v) override;
@@ -88,7 +88,7 @@ class TweenAnimation : public Component {
 
   private:
     TweenHandle handle_;
-    // The pose before the first play, for DORestart.
+    // The pose before the first play, for restart().
     bool hasStart_ = false;
     glm::vec3 startPosition_{0.0f}, startScale_{1.0f};
     glm::quat startRotation_{1, 0, 0, 0};

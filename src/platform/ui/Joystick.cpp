@@ -14,7 +14,7 @@ void Joystick::fields(FieldVisitor& v) {
     v.field("deadZone", deadZone);
 }
 
-void Joystick::Reset() {
+void Joystick::reset() {
     value_ = glm::vec2(0.0f);
     held_ = false;
     if (auto* h = handle.get()) h->anchoredPosition = glm::vec2(0.0f);

@@ -14,21 +14,21 @@ class Joystick : public Component, public PointerHandler {
     float radius = 90.0f;    // canvas units the handle may travel
     float deadZone = 0.08f;  // share of the radius that reads as 0
 
-    float Horizontal() const { return value_.x; }
-    float Vertical() const { return value_.y; }
+    float horizontal() const { return value_.x; }
+    float vertical() const { return value_.y; }
     bool held() const { return held_; }
     // Centres the handle and zeroes the input (also when the object is hidden).
-    void Reset();
+    void reset();
 
     void pointerDown(const PointerInfo& p) override { follow(p); }
     void pointerDrag(const PointerInfo& p) override { follow(p); }
-    void pointerUp(const PointerInfo&) override { Reset(); }
+    void pointerUp(const PointerInfo&) override { reset(); }
 
     void fields(FieldVisitor& v) override;
-    static void describe(TypeBuilder<Joystick>& b) { b.op("Reset", &Joystick::Reset); }
+    static void describe(TypeBuilder<Joystick>& b) { b.op("Reset", &Joystick::reset); }
 
   protected:
-    void onDisable() override { Reset(); }
+    void onDisable() override { reset(); }
 
   private:
     void follow(const PointerInfo& p);

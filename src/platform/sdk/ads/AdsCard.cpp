@@ -78,14 +78,14 @@ constexpr glm::vec4 kBadge{0.98f, 0.78f, 0.2f, 1.0f};
 
 }  // namespace
 
-void AdsCard::Close() {
+void AdsCard::close() {
     // Pressing where the hidden button would be never gets here; the check covers a
     // binding wired to this operation by hand.
     if (closeButton && !closable()) return;
     if (closed) closed();
 }
 
-void AdsCard::Click() {
+void AdsCard::click() {
     if (clicked) clicked();
 }
 

@@ -14,7 +14,7 @@ namespace eng {
 class Engine;
 class Text;
 
-// Sits on the root of a card or a strip; its buttons call Close and Click.
+// Sits on the root of a card or a strip; its buttons call close() and click().
 class AdsCard : public Component {
   public:
     std::function<void()> closed;   // the close button was pressed
@@ -23,12 +23,12 @@ class AdsCard : public Component {
     Ref<SceneObject> closeButton;
     Ref<Text> countdown;
 
-    void Close();
-    void Click();
+    void close();
+    void click();
     bool closable() const;
 
     static void describe(TypeBuilder<AdsCard>& b) {
-        b.op("Close", &AdsCard::Close).op("Click", &AdsCard::Click);
+        b.op("Close", &AdsCard::close).op("Click", &AdsCard::click);
     }
 
   protected:

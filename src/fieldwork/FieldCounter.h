@@ -1,0 +1,51 @@
+#pragma once
+// Counts contacts of one tag towards the level's task and ends the task at its total. Field
+// pieces (plough, water) count once each into the level's shared progress when the machine
+// leaves them; pick-ups (seeder arrows, harvester crops) count into the counter's own tally
+// as they are touched, and are hidden so that they cannot count twice.
+#include <string_view>
+
+#include "model/LevelTask.h"
+#include "platform/SceneObject.h"
+
+namespace fd {
+
+class FieldCounter : public eng::Component {
+  public:
+    eng::Ref<LevelTask> levelTask;
+
+    // What has been counted: the level's shared progress for pieces, the own tally otherwise.
+    float count() const;
+    float total() const { return total_; }
+    // A piece has been counted (pick-ups never set it).
+    bool isDone() const { return isDone_; }
+
+    void fields(eng::FieldVisitor& v) override { v.field("levelTask", levelTask); }
+
+  protected:
+    enum class Kind { Piece, Pickup };
+    FieldCounter(Kind kind, std::string_view tag, float total)
+        : kind_(kind), tag_(tag), total_(total) {}
+
+    // Runs after a contact was counted, before the total is checked.
+    virtual void onCounted() {}
+    // Ends the task once the total is reached.
+    virtual void finish() = 0;
+    // The end of a tractor task: machine off, tractor parked, controls hidden, camera in 1 s.
+    void finishTractorTask(bool ploughing, bool farmerState);
+    // The delayed "UpperCam": the end-of-task camera cut.
+    void UpperCam();
+
+    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+
+  private:
+    void countContact(eng::Collider& other);
+    Kind kind_;
+    std::string_view tag_;
+    float total_;
+    float tally_ = 0;
+    bool isDone_ = false;
+};
+
+}  // namespace fd
