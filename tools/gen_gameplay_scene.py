@@ -585,7 +585,7 @@ def hud():
                extra=[{"type": "Pedal", "kind": 2}]),
     ]
     engine_switch = button("Engine Switch", "", (1, 0.5), (1, 0.5), (-110, 40), (130, 130), [call(GC, "MachineStart")],
-                           color="#404040e0", active=False)
+                           color="#404040e0", active=False, extra=[{"type": "KeyShortcut", "key": 1}])
     engine_switch["children"] = [
         obj("Caption", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("ENGINE", 24)]),
         obj("Switch On", active=False, components=[rect((0, 0), (1, 1), (0, 0), (-16, -16)), image("#42d442", radius=50, target=False)],
@@ -611,13 +611,13 @@ def hud():
         obj("Controls", active=False, children=steer),
         engine_switch, progress,
         button("Pause Button", "II", (0, 1), (0, 1), (60, -60), (90, 90), [call(GC, "GamePaused")], color="#00000080", fsize=40,
-               extra=[{"type": "BackKey"}]),
+               extra=[{"type": "KeyShortcut", "key": 0}]),
         button("Color Switch", "PAINT", (0, 1), (0, 1), (60, -160), (90, 70), [{"target": "/HUD/Color Switch Panel", "setActive": True}],
                color="#ffffff90", fsize=22),
         colour_panel, badge,
         obj("Attach Hint", components=[rect((0.5, 1), (0.5, 1), (0, -170), (700, 50)), text("Drive to the machine to hitch it", 30)]),
         button("Reset Vehicle", "RESET VEHICLE", (0.5, 1), (0.5, 1), (0, -250), (300, 80), [call("/Guidance#VehicleReset", "ResetVehicle")],
-               color="#e05a4a", fsize=28, active=False),
+               color="#e05a4a", fsize=28, active=False, extra=[{"type": "KeyShortcut", "key": 1}]),
         obj("Guidance Area", components=[rect((0, 0), (1, 1), (0, 0), (0, 0))], children=[
             obj("Distance", active=False, components=[rect((0, 1), (0, 1), (0, 0), (140, 44)), image("#000000a0", radius=14, target=False),
                                                       text("", 28, "#ffe14a")])]),
@@ -633,10 +633,12 @@ def panel(name, title, children, active=False, color="#fff8e8"):
 
 def panels():
     objective = panel("Objective Completed", "Level Complete!", [
-        button("Next Level", "NEXT LEVEL", (0.5, 0), (0.5, 0), (170, 90), (300, 90), [call(GC, "NextLevel")], color="#3ea63e", fsize=30),
+        button("Next Level", "NEXT LEVEL", (0.5, 0), (0.5, 0), (170, 90), (300, 90), [call(GC, "NextLevel")], color="#3ea63e", fsize=30,
+               extra=[{"type": "KeyShortcut", "key": 1, "priority": 1}]),
         button("Main Menu", "MENU", (0.5, 0), (0.5, 0), (0, -60), (200, 70), [call(GC, "LoadScene", "MainMenu Scene")], color="#9a9a9a", fsize=26)])
     mode_done = panel("Mode Completed", "Mission Complete!", [
-        button("Next Mission", "NEXT MISSION", (0.5, 0), (0.5, 0), (170, 90), (300, 90), [call(GC, "NextMission")], color="#3ea63e", fsize=30),
+        button("Next Mission", "NEXT MISSION", (0.5, 0), (0.5, 0), (170, 90), (300, 90), [call(GC, "NextMission")], color="#3ea63e", fsize=30,
+               extra=[{"type": "KeyShortcut", "key": 1, "priority": 1}]),
         button("Main Menu", "MENU", (0.5, 0), (0.5, 0), (0, -60), (200, 70), [call(GC, "LoadScene", "MainMenu Scene")], color="#9a9a9a", fsize=26)])
     # The coins and the double-reward offer belong to whichever completion panel is shown.
     reward = obj("Reward Strip Holder", components=[
@@ -648,10 +650,11 @@ def panels():
                    color="#7c4dd8", fsize=28)])])
     field = panel("Field Panel", "Objective", [
         obj("Field Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (680, 200)), text("", 32, "#333333")]),
-        button("OK", "OK", (0.5, 0), (0.5, 0), (0, 80), (220, 90), [call(GC, "CloseFieldUI")], color="#3ea63e", fsize=36)])
+        button("OK", "OK", (0.5, 0), (0.5, 0), (0, 80), (220, 90), [call(GC, "CloseFieldUI")], color="#3ea63e", fsize=36,
+               extra=[{"type": "KeyShortcut", "key": 1, "priority": 1}])])
     pause = panel("Pause Panel", "Paused", [
         button("Resume", "RESUME", (0.5, 0.5), (0.5, 0.5), (0, 50), (300, 80), [call(GC, "GameResumed")], color="#3ea63e",
-               extra=[{"type": "BackKey", "priority": 1}]),
+               extra=[{"type": "KeyShortcut", "key": 0, "priority": 1}, {"type": "KeyShortcut", "key": 1}]),
         button("Restart", "RESTART", (0.5, 0.5), (0.5, 0.5), (0, -45), (300, 80), [call(GC, "LoadScene", "Gameplay Scene")], color="#f2a230"),
         button("Main Menu", "MAIN MENU", (0.5, 0.5), (0.5, 0.5), (0, -140), (300, 80), [call(GC, "LoadScene", "MainMenu Scene")], color="#9a9a9a")])
     loading = obj("Loading Panel", active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#1f2a14f0")],

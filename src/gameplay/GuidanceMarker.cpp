@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -32,10 +33,13 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
     for (auto& t : targets) {
         if (!t || !t->activeInHierarchy()) continue;
         if (std::find(reached_.begin(), reached_.end(), t) != reached_.end()) continue;
-        // Hitched, or driven close enough: done with it.
-        if (t->transform().isChildOf(vehicle.transform()) ||
-            flatDistance(t->transform().position(), vehicle.transform().position()) <
-                arriveDistance) {
+        // A machine (it has a collider to hitch by) is done once it rides on the vehicle; a
+        // place once the vehicle gets close.
+        bool machine = t->getComponent<eng::Collider>() != nullptr;
+        bool done = machine ? t->transform().isChildOf(vehicle.transform())
+                            : flatDistance(t->transform().position(),
+                                           vehicle.transform().position()) < arriveDistance;
+        if (done) {
             reached_.push_back(t);
             continue;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Shows a new player where to go: a marker hangs over the first of `targets` that is shown,
 // not yet reached and not hitched to the driven vehicle (the follow camera's target), and a
-// HUD label beside it on screen gives its distance. A target is reached once the vehicle
-// comes within arriveDistance of it; with nothing left to reach, both are hidden. The label
+// HUD label beside it on screen gives its distance. A machine (a target with a collider) is
+// reached once it is hitched to the vehicle, a place once the vehicle comes within
+// arriveDistance of it; with nothing left to reach, both are hidden. The label
 // keeps to the screen's edge while the target is out of view.
 #include <string>
 #include <vector>

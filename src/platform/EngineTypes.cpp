@@ -6,12 +6,12 @@
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -53,7 +53,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
-    types.add<BackKey>("BackKey");
+    types.add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace eng

@@ -50,7 +50,10 @@ struct Driver {
     void back() {
         g.backend->pendingInput().back = true;
         frames(1);
-        g.backend->pendingInput().back = false;
+    }
+    void confirm() {
+        g.backend->pendingInput().confirm = true;
+        frames(1);
     }
 };
 
@@ -168,6 +171,12 @@ TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
     EXPECT_EQ(g.at("/HUD/Guidance Area/Distance").getComponent<eng::Text>()->text,
               std::to_string(static_cast<int>(std::lround(metres))) + " m");
 
+    // Driving right past the machine is not hitching it: the marker stays on it.
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    tractor.transform().setPosition({p.x + 3, tractor.transform().position().y, p.z + 2});
+    g.frames(2);
+    EXPECT_EQ(guide->current(), &plough);
+
     // Hitched, the engine switch shows with its hand and a line of text, and the marker
     // moves on to the field.
     g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
@@ -177,8 +186,9 @@ TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
     EXPECT_FALSE(g.at("/HUD/Engine Switch/Hand/Hint").getComponent<eng::Text>()->text.empty());
     ASSERT_NE(guide->current(), nullptr);
     EXPECT_EQ(guide->current(), &g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry"));
-    Driver(g).tap("/HUD/Engine Switch");
+    Driver(g).confirm();  // Enter presses the engine switch
     EXPECT_FALSE(g.shown("/HUD/Engine Switch/Hand/Hint"));
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
 }
 
 TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {

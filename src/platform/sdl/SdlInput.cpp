@@ -33,7 +33,7 @@ void InputMapper::setSizes(int windowWidth, int windowHeight, int drawableWidth,
 void InputMapper::begin(InputFrame& out) {
     out.pointers.clear();
     out.throttle = out.brake = out.steer = 0;
-    out.back = out.toggleOverlay = out.quit = false;
+    out.back = out.confirm = out.toggleOverlay = out.quit = false;
     out.toBackground = out.toForeground = false;
 }
 
@@ -60,6 +60,11 @@ void InputMapper::key(SDL_Scancode code, bool down, bool repeat, InputFrame& out
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
             out.back = true;
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            out.confirm = true;
             break;
         case SDL_SCANCODE_F1:
             out.toggleOverlay = true;
@@ -134,6 +139,7 @@ void InputMapper::handle(const SDL_Event& e, InputFrame& out) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 out.back = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) out.confirm = true;
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             pads_.erase(e.cdevice.which);

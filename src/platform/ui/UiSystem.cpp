@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/ui/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
 #include "platform/ui/Slider.h"
@@ -249,19 +249,23 @@ Component* UiSystem::dragHandlerFor(SceneObject* hit) const {
     return nullptr;
 }
 
-bool UiSystem::pressBack() {
+bool UiSystem::pressShortcut(int key) {
     Button* best = nullptr;
     int bestPriority = 0;
     for (const Placed& p : placeAll()) {
-        auto* key = p.object->getComponent<BackKey>();
+        const KeyShortcut* shortcut = nullptr;
+        for (auto& c : p.object->components())
+            if (auto* k = dynamic_cast<KeyShortcut*>(c.get());
+                k && k->isActiveAndEnabled() && static_cast<int>(k->key) == key)
+                shortcut = k;
         auto* button = p.object->getComponent<Button>();
-        if (!key || !button || !key->isActiveAndEnabled() || !button->acceptsPointer()) continue;
+        if (!shortcut || !button || !button->acceptsPointer()) continue;
         // A covered button cannot be pressed by a finger, nor by the back key.
         SceneObject* hit = hitObject(p.rect.x + p.rect.w / 2, p.rect.y + p.rect.h / 2);
         if (handlerFor(hit) != button) continue;
-        if (!best || key->priority >= bestPriority) {
+        if (!best || shortcut->priority >= bestPriority) {
             best = button;
-            bestPriority = key->priority;
+            bestPriority = shortcut->priority;
         }
     }
     if (!best) return false;
