@@ -18,6 +18,7 @@
 #include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
+#include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
@@ -39,6 +40,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<LevelManager>("LevelManager");
     t.add<LevelTask>("LevelTask");
     t.add<AutoplayRoute>("AutoplayRoute");
+    t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
