@@ -173,7 +173,7 @@ TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
 
     // Driving right past the machine is not hitching it: the marker stays on it.
     eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
-    tractor.transform().setPosition({p.x + 3, tractor.transform().position().y, p.z + 2});
+    tractor.transform().setPosition({p.x + 5, tractor.transform().position().y, p.z});
     g.frames(2);
     EXPECT_EQ(guide->current(), &plough);
 

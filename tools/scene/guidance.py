@@ -26,5 +26,5 @@ def guidance():
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
-            {"shape": "cone", "rotation": [180, 0, 0], "scale": [1.6, 2.2, 1.6], "material": "guide_marker"},
+            {"shape": "cone", "position": [0, 0, 0], "rotation": [180, 0, 0], "scale": [1.6, 2.2, 1.6], "material": "guide_marker"},
             {"shape": "sphere", "position": [0, 1.8, 0], "scale": [1.2, 1.2, 1.2], "material": "guide_marker"}]}])])
