@@ -30,6 +30,7 @@ class Autoplay {
     bool tap(const char* path);
     void drive(eng::SceneObject& vehicle);
     void setInputs(float throttle, float brake, float steer);
+    void stop();
     bool pickRoute();
     void say(const char* what);
 

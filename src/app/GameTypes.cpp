@@ -19,11 +19,13 @@
 #include "gameplay/FarmFieldTrig.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GizmosTrig.h"
+#include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
 #include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
+#include "gameplay/VehicleReset.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
 #include "model/SaveGameData.h"
@@ -65,6 +67,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<CheckPointTrig>("CheckPointTrig");
     t.add<DirectionTrig>("DirectionTrig");
     t.add<PathArrow>("PathArrow");
+    t.add<GuidanceMarker>("GuidanceMarker");
+    t.add<VehicleReset>("VehicleReset");
     t.add<GizmosTrig>("GizmosTrig");
     t.add<Plough>("Plough");
     t.add<Seed>("Seed");

@@ -12,6 +12,7 @@
 #include "platform/ui/FadeOnShow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -54,6 +55,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
     types.add<Animator>("Animator");
+    types.add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace eng

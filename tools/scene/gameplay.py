@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cameras  # noqa: E402
 import controller  # noqa: E402
 import farm  # noqa: E402
+import guidance  # noqa: E402
 import jsonfmt  # noqa: E402
 import world  # noqa: E402
 from common import obj  # noqa: E402
@@ -35,7 +36,7 @@ def scene():
                        "assets/prefabs/gameplay/; edit those, not this file.",
             "objects": [world.ground(), world.boundary(), world.buildings(), farm.farm(),
                         vehicles(), world.markers(), cameras.cameras(),
-                        obj("Sound", prefab="gameplay/Sound"), controller.controller(),
+                        obj("Sound", prefab="gameplay/Sound"), controller.controller(), guidance.guidance(),
                         obj("HUD", prefab="gameplay/HUD"), obj("Panels", prefab="gameplay/Panels")]}
 
 
