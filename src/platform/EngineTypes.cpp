@@ -1,4 +1,5 @@
 #include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/PopOnChange.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -54,6 +56,8 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
+    types.add<Animator>("Animator");
+    types.add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace eng

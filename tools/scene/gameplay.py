@@ -15,6 +15,7 @@ import cameras  # noqa: E402
 import controller  # noqa: E402
 import dressing  # noqa: E402
 import farm  # noqa: E402
+import guidance  # noqa: E402
 import jsonfmt  # noqa: E402
 import world  # noqa: E402
 from common import obj  # noqa: E402
@@ -37,7 +38,7 @@ def scene():
             "objects": [world.ground(), dressing.fenced(world.boundary()), world.buildings(),
                         dressing.dressing(), farm.farm(),
                         vehicles(), world.markers(), cameras.cameras(),
-                        obj("Sound", prefab="gameplay/Sound"), controller.controller(),
+                        obj("Sound", prefab="gameplay/Sound"), controller.controller(), guidance.guidance(),
                         obj("HUD", prefab="gameplay/HUD"), obj("Panels", prefab="gameplay/Panels")]}
 
 

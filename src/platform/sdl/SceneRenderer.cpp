@@ -19,6 +19,8 @@ constexpr float kGroundLift = 0.02f;  // keeps ground decals off the ground's de
 constexpr glm::vec3 kSun{0.60f, 0.56f, 0.47f};
 constexpr glm::vec3 kSkyLight{0.56f, 0.60f, 0.66f};
 constexpr glm::vec3 kGroundLight{0.42f, 0.40f, 0.35f};
+// Shapes whose bounding radius is below this share of their distance are not drawn.
+constexpr float kTinyAngle = 0.006f;
 constexpr glm::vec3 kFog{90.0f, 380.0f, 0.8f};
 
 struct Frustum {
@@ -191,7 +193,11 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawMesh& m = list.meshes[i];
         if (m.color.w <= 0.0f) continue;
-        if (!frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world))) continue;
+        const float radius = boundingRadius(m.world);
+        const glm::vec3 centre(m.world[3]);
+        if (!frustum.touches(centre, radius)) continue;
+        // Far and small (a fence bay across the farm) is a pixel or two in the haze.
+        if (radius < kTinyAngle * glm::distance(centre, camera.position)) continue;
         visible_.push_back(i);
         (m.color.w < 1.0f ? translucent_ : opaque_).push_back(i);
     }
@@ -420,6 +426,9 @@ void SceneRenderer::buildShadows(const RenderList& list, const std::vector<size_
         const glm::vec3 centre(m.world[3]);
         const float bottom = centre.y - halfHeight;
         if (centre.y + halfHeight < 0) continue;
+        // Small parts (lamps, pillars) and things well off the ground add blobs that cost fill
+        // and are lost under the bigger ones.
+        if (big < 0.16f || bottom > 1.5f) continue;
         const float strength = 0.4f * std::clamp(1.0f - std::max(bottom, 0.0f) / 3.0f, 0.0f, 1.0f);
         if (strength <= 0) continue;
         glm::vec2 axis = std::abs(b) > 1e-9f ? glm::normalize(glm::vec2(big - c, b))
