@@ -100,6 +100,7 @@ void Autoplay::beforeFrame() {
         switchPressed_ = false;
         rewardTried_ = adSeen_ = leaving_ = false;
     }
+    frontEndActive_ = scene_ && frontEnd_.drive(*scene_);
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
     if (handleOverlays()) return;
     switch (phase_) {

@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayFrontEnd.h"
 #include "platform/Engine.h"
 
 namespace fd {
 
 class Autoplay {
   public:
-    explicit Autoplay(eng::Engine& engine) : engine_(engine) {}
+    explicit Autoplay(eng::Engine& engine) : engine_(engine), frontEnd_(engine) {}
 
     // Called before each frame: looks at the screen and sets this frame's inputs.
     void beforeFrame();
-    const std::string& status() const { return status_; }
+    const std::string& status() const { return frontEndActive_ ? frontEnd_.status() : status_; }
 
   private:
     enum class Phase { WaitScene, Drive, Done };
@@ -47,6 +48,8 @@ class Autoplay {
     bool leaving_ = false;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
+    AutoplayFrontEnd frontEnd_;  // the menu and the yard
+    bool frontEndActive_ = false;
 };
 
 }  // namespace fd

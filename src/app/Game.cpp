@@ -13,6 +13,7 @@
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
+#include "model/SaveGameData.h"
 #include "platform/NullBackend.h"
 #include "platform/sdk/Ads.h"
 
@@ -87,6 +88,40 @@ struct LevelTimeline {
         if (completedAt < 0 && gc->levelCompletedRan()) completedAt = now;
     }
 };
+// Levels completed and left for the main menu: by the time the menu runs, the gameplay scene
+// has unloaded and written the progress to the file.
+struct LevelsPlayed {
+    int done = 0;
+    bool completed = false;
+    void observe(eng::Engine& engine) {
+        auto* s = engine.activeScene();
+        if (!s) return;
+        if (s->name() == LevelManager::gameplay) {
+            auto* gc = GameController::instance.get();
+            completed = completed || (gc && gc->levelCompletedRan());
+        } else if (s->name() == LevelManager::mainmenu && completed) {
+            completed = false;
+            ++done;
+        }
+    }
+};
+}  // namespace
+
+namespace {
+// Leaving the game: the running scene unloads now, while the record's holder still lives,
+// so that the save points of its controllers run and a failed save changes the status.
+int finishGame(eng::Engine& engine, int status) {
+    engine.replaceActiveScene(nullptr);
+    if (SaveGameData::instance && SaveGameData::instance->saveFailed()) {
+        std::fprintf(stderr, "fieldday: progress could not be saved: %s\n",
+                     SaveGameData::instance->firstFailure().c_str());
+        if (status == 0 || status == 3) return kExitSaveFailed;
+    }
+    return status;
+}
+
+// Frames until the run is done; the status it ends with.
+int playUntilDone(eng::Engine* engine, const Options& o);
 }  // namespace
 
 int runGame(const Options& o) {
@@ -111,6 +146,11 @@ int runGame(const Options& o) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());
         return 1;
     }
+    return finishGame(*engine, playUntilDone(engine.get(), o));
+}
+
+namespace {
+int playUntilDone(eng::Engine* engine, const Options& o) {
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
     // Headless runs read the run's clock and may script a trip to the background.
@@ -119,6 +159,7 @@ int runGame(const Options& o) {
     if (headless) trip.installClock(*engine);
     bool tripReported = false;
     LevelTimeline timeline;
+    LevelsPlayed played;
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -160,8 +201,19 @@ int runGame(const Options& o) {
                 timeline.taskDoneAt, timeline.cutAt, timeline.completedAt);
             return 0;
         }
+        if (o.levels > 0) {
+            played.observe(*engine);
+            if (played.done >= o.levels) return 0;
+        }
         if (engine->quitRequested()) return 0;
         if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
+            if (o.levels > 0) {
+                std::fprintf(stderr,
+                             "fieldday: %d of %d levels played in %.1f s of game time (%s)\n",
+                             played.done, o.levels, o.maxSeconds,
+                             bot ? bot->status().c_str() : "no autoplay");
+                return 3;
+            }
             if (o.untilComplete) {
                 std::fprintf(stderr,
                              "fieldday: the level did not complete in %.1f s of game time (%s)\n",
@@ -177,5 +229,6 @@ int runGame(const Options& o) {
         }
     }
 }
+}  // namespace
 
 }  // namespace fd

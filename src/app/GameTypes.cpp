@@ -7,8 +7,12 @@
 #include "fieldwork/Seed.h"
 #include "fieldwork/Water.h"
 #include "fieldwork/WaterTank.h"
+#include "frontend/ButtonAnim.h"
 #include "frontend/LoadingBarScreen.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PrivacyPolicy.h"
+#include "frontend/SaveNotice.h"
+#include "frontend/ScrollRectOnItem.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
@@ -33,6 +37,9 @@
 #include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
+#include "yard/BeforeFarming.h"
+#include "yard/PlayerController.h"
+#include "yard/VehicleMarket.h"
 
 namespace fd {
 
@@ -42,6 +49,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
+    t.add<SaveNotice>("SaveNotice");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
     t.add<SplashScreen>("SplashScreen");
@@ -70,6 +78,15 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<Harvest>("Harvest");
     t.add<RankingSystem>("RankingSystem");
     t.add<SwitchSkin>("SwitchSkin");
+    t.add<MainMenu>("MainMenu");
+    t.add<ButtonAnim>("ButtonAnim");
+    t.add<ScrollRectOnItem>("ScrollRectOnItem");
+    t.add<BeforeFarming>("BeforeFarming");
+    t.add<VehicleMarket>("VehicleMarket");
+    t.add<FarmerMarket>("FarmerMarket");
+    t.add<PlayerController>("PlayerController");
+    t.add<FarmerMovement>("FarmerMovement");
+    t.add<Rotation>("Rotation");
 }
 
 }  // namespace fd

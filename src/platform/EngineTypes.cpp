@@ -1,4 +1,5 @@
 #include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -53,6 +54,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
+    types.add<Animator>("Animator");
     types.add<KeyShortcut>("KeyShortcut");
 }
 
