@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scene"))
 import jsonfmt  # noqa: E402
+import scene_chores  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "gameplay.json")
@@ -384,21 +385,13 @@ def crop_mode(crop):
                                               obj("Tools", children=tools), routes])
 
 
-def chore_mode(mode, name):
-    # Chore content arrives with the chores themselves; the mode root and its spot exist.
-    spots = {2: (-130, 30), 4: (-140, -120), 6: (40, -120), 8: (140, 20), 10: (285, 225)}
-    x, z = spots[mode]
-    return obj(name, active=False, children=[obj(f"{name} Spot", pos=(x, 0, z), components=[
-        renderer([shape("Cylinder", (0, 0.05, 0), (8, 0.1, 8))], ["marker"], False)])])
-
-
 def farm():
     return obj("Farm", children=[chore_or_crop(m) for m in range(1, 11)])
 
 
 def chore_or_crop(mode):
     if mode in CHORES:
-        return chore_mode(mode, CHORES[mode])
+        return scene_chores.chore_mode(mode, CHORES[mode])
     return crop_mode(CROPS[(mode - 1) // 2])
 
 
@@ -501,7 +494,8 @@ def trolley():
                   obj("Driver", pos=(0, 2.2, -0.4), components=[renderer([shape("Cylinder", (0, 0.4, 0), (0.5, 0.8, 0.5))], ["farmer"])]),
                   wheel("Wheel FL", -1.0, 1.4, 0.55, 0.4), wheel("Wheel FR", 1.0, 1.4, 0.55, 0.4),
                   wheel("Wheel RL", -1.1, -0.6, 0.9, 0.6), wheel("Wheel RR", 1.1, -0.6, 0.9, 0.6),
-                  wheel("Trailer L", -1.3, -4.2, 0.6, 0.4), wheel("Trailer R", 1.3, -4.2, 0.6, 0.4)] + loads)
+                  wheel("Trailer L", -1.3, -4.2, 0.6, 0.4), wheel("Trailer R", 1.3, -4.2, 0.6, 0.4)] + loads
+                 + [scene_chores.trolley_logs()])
 
 
 def grain_harvester():
@@ -539,9 +533,8 @@ def cameras():
         # Above the yard end of the field, looking down across it.
         px, pz = cx - d[0] * 42, cz - d[1] * 42
         ups.append(obj(f"{c} Upper Cam", active=False, pos=(px, 46, pz), rot=(45, heading_deg(d), 0)))
-    chore_cams = [obj(n, active=False, pos=p, rot=r, components=[{"type": "Camera", "depth": 3}])
-                  for n, p, r in (("Cow Milking Cam", (-120, 8, 20), (20, -90, 0)), ("Grain Collect Cam", (0, 20, 0), (45, 0, 0)),
-                                  ("Tractor Wash Cam", (140, 8, 8), (20, 0, 0)), ("Pick Egg Cam", (280, 10, 215), (25, 20, 0)))]
+    chore_cams = scene_chores.chore_cameras() + [
+        obj("Grain Collect Cam", active=False, pos=(0, 20, 0), rot=(45, 0, 0), components=[{"type": "Camera", "depth": 3}])]
     return obj("Cameras", components=[
         {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera", "followCamera": "/Cameras/Follow Camera#FollowCamera",
          "fieldCam": "/Cameras/Field Cam", "wheatUpperCam": "/Cameras/Wheat Upper Cam", "riceUpperCam": "/Cameras/Rice Upper Cam",
@@ -606,7 +599,7 @@ def hud():
         obj("Attach Hint", components=[rect((0.5, 1), (0.5, 1), (0, -170), (700, 50)), text("Drive to the machine to hitch it", 30)]),
         obj("Steer Icon", active=False, components=[rect((0, 0), (0, 0), (40, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
         obj("Left Right Icon", active=False, components=[rect((0, 0), (0, 0), (90, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
-    ])
+    ] + scene_chores.chore_hud())
 
 
 def panel(name, title, children, active=False, color="#fff8e8"):
