@@ -286,7 +286,7 @@ def chore_cameras():
     cx, cz = COW
     wx, wz = WASH_PLACE
     hx, hz = HEN_HOUSE
-    views = (("Cow Milking Cam", (cx + 1.8, 2.3, cz - 4.4), (cx, 1.0, cz)),
+    views = (("Cow Milking Cam", (cx + 4.2, 2.0, cz - 3.2), (cx - 0.2, 0.9, cz - 0.6)),
              ("Tractor Wash Cam", (wx + 7.5, 4.0, wz - 8.0), (wx, 1.3, wz)),
              ("Pick Egg Cam", (hx - 1.0, 4.0, hz - 2.0), (hx + 5.0, 0.8, hz + 4.6)))
     cams = [g.obj(n, active=False, pos=p, rot=look(p, t), components=[{"type": "Camera", "depth": 3, "fieldOfView": 55}])
