@@ -53,7 +53,9 @@ int shots(Gameplay& g, const std::string& clip) {
     return n;
 }
 
-bool completed(Gameplay& g) { return g.gc().levelCompletedRan(); }
+bool completed(Gameplay& g) {
+    return g.gc().levelCompletedRan();
+}
 
 // Frames until the level completes; the game time it took.
 double untilCompleted(Gameplay& g, double limit = 60) {
@@ -68,11 +70,10 @@ struct Stranger {
 };
 
 TEST(Chores, OnlyTheirOwnVehicleCountsAtAnyChorePlace) {
-    for (const Stranger& c : {Stranger{2, kShed, "/Vehicles/Harvester"},
-                              Stranger{4, kPile, "/Vehicles/Harvester"},
-                              Stranger{4, kPile, kTractor}, Stranger{6, kPump, "/Vehicles/Harvester"},
-                              Stranger{8, kWash, "/Vehicles/Harvester"},
-                              Stranger{10, kHens, "/Vehicles/Harvester"}}) {
+    for (const Stranger& c :
+         {Stranger{2, kShed, "/Vehicles/Harvester"}, Stranger{4, kPile, "/Vehicles/Harvester"},
+          Stranger{4, kPile, kTractor}, Stranger{6, kPump, "/Vehicles/Harvester"},
+          Stranger{8, kWash, "/Vehicles/Harvester"}, Stranger{10, kHens, "/Vehicles/Harvester"}}) {
         Gameplay g(c.mode, 1, "stranger");
         g.enter(c.volume, c.other);
         g.seconds(5);
@@ -166,8 +167,8 @@ TEST(Woods, DropRefusedBeforeThePickUpThenHaulsAndAnnouncesBlue) {
     glm::vec3 at = g.at(kTrolley).transform().position();
     EXPECT_NEAR(at.x, spot.x, 0.3f);
     EXPECT_NEAR(at.z, spot.z, 0.3f);
-    EXPECT_FLOAT_EQ(g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->followDistance,
-                    10.0f);
+    EXPECT_FLOAT_EQ(
+        g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->followDistance, 10.0f);
 
     g.enter(kDrop, kTrolley);
     EXPECT_TRUE(place->dropping());
