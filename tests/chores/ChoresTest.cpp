@@ -7,6 +7,7 @@
 #include "chores/ReFeul.h"
 #include "chores/WashTractorUI.h"
 #include "chores/WashVehicle.h"
+#include "platform/NullBackend.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SmoothFollow.h"
@@ -310,6 +311,45 @@ TEST(Eggs, TwentySevenSecondsWithNoInput) {
     glm::vec3 walked = farmer.transform().position();
     EXPECT_GT(glm::distance(walked, spot), 10.0f);
     EXPECT_LT(glm::distance(cam.transform().position(), walked), 9.0f);
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// Space, Enter or a gamepad's A, held for the frames until `done` (at most `seconds`).
+bool holdKeyUntil(test::Gameplay& g, const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        g.backend->pendingInput().action = true;
+        g.engine->runFrame();
+        if (done()) return true;
+    }
+    return false;
+}
+
+TEST(HoldKey, WorksTheShownHoldButtonOrScrubAreaOnly) {
+    struct Case {
+        int mode;
+        std::string volume, panel, bar;
+        double seconds;
+    };
+    for (const Case& c : {Case{6, kPump, "/HUD/Refill Panel", "/HUD/Refill Panel/Bar/Fill", 3},
+                          Case{8, kWash, "/HUD/Wash Panel", "/HUD/Wash Panel/Bar/Fill", 10}}) {
+        test::Gameplay g(c.mode, 1, "holdkey");
+        auto* bar = g.at(c.bar).getComponent<eng::Image>();
+        g.enter(c.volume, kTractor);
+        // Held while the panel is still hidden: nothing to press.
+        holdKeyUntil(
+            g, [] { return false; }, 1);
+        EXPECT_EQ(bar->fillAmount, 0.0f) << c.panel;
+        g.runUntil([&] { return g.shown(c.panel); }, 6);
+        EXPECT_TRUE(holdKeyUntil(
+            g, [&] { return !g.shown(c.panel); }, c.seconds))
+            << c.panel;
+        EXPECT_EQ(bar->fillAmount, 1.0f) << c.panel;
+    }
 }
 
 }  // namespace

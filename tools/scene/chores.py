@@ -48,8 +48,8 @@ def markers(name, points, active=True):
 
 
 def spot(name, xz):
-    """Where the tractor's path arrow points in this mode."""
-    return obj(name, prefab="gameplay/ChoreSpot", pos=(xz[0], 0, xz[1]))
+    """Where the tractor's path arrow points in this mode; the checkpoints mark it on the ground."""
+    return obj(name, pos=(xz[0], 0, xz[1]))
 
 
 def farmer(name, pos, yaw, active=False, animator=None, children=None):
