@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "app/Autoplay.h"
+#include "app/BackgroundTrip.h"
 #include "app/DebugOverlay.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
+#include "model/SaveGameData.h"
 #include "platform/NullBackend.h"
 #include "platform/sdk/Ads.h"
 
@@ -88,6 +90,23 @@ struct LevelTimeline {
 };
 }  // namespace
 
+namespace {
+// Leaving the game: the running scene unloads now, while the record's holder still lives,
+// so that the save points of its controllers run and a failed save changes the status.
+int finishGame(eng::Engine& engine, int status) {
+    engine.replaceActiveScene(nullptr);
+    if (SaveGameData::instance && SaveGameData::instance->saveFailed()) {
+        std::fprintf(stderr, "fieldday: progress could not be saved: %s\n",
+                     SaveGameData::instance->firstFailure().c_str());
+        if (status == 0 || status == 3) return kExitSaveFailed;
+    }
+    return status;
+}
+
+// Frames until the run is done; the status it ends with.
+int playUntilDone(eng::Engine* engine, const Options& o);
+}  // namespace
+
 int runGame(const Options& o) {
     std::unique_ptr<eng::Backend> backend;
     if (!o.headless) {
@@ -110,23 +129,41 @@ int runGame(const Options& o) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());
         return 1;
     }
+    return finishGame(*engine, playUntilDone(engine.get(), o));
+}
+
+namespace {
+int playUntilDone(eng::Engine* engine, const Options& o) {
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
+    // Headless runs read the run's clock and may script a trip to the background.
+    auto* headless = dynamic_cast<eng::NullBackend*>(&engine->backend());
+    BackgroundTrip trip(o.backgroundAt, o.away);
+    if (headless) trip.installClock(*engine);
+    bool tripReported = false;
     LevelTimeline timeline;
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         double real = 0;
-        if (engine->backend().headless()) {
-            real = 0;
+        if (headless) {
+            trip.beforeFrame(*engine, *headless);
+        } else if (engine->inBackground()) {
+            // Away: sleep until the platform has news, then start the frame clock afresh.
+            engine->backend().waitForEvents();
+            last = std::chrono::steady_clock::now();
         } else {
             engine->backend().waitFrame(engine->platform().targetFrameRate());
             auto now = std::chrono::steady_clock::now();
             real = std::min(0.25, std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (bot) bot->beforeFrame();
+        if (bot && !engine->inBackground()) bot->beforeFrame();
         engine->runFrame(real);
+        if (trip.returned() && !tripReported) {
+            tripReported = true;
+            std::fprintf(stderr, "fieldday: %s\n", trip.summary().c_str());
+        }
         if (!o.screenshot.empty() && !shot && engine->time().time() >= o.screenshotAt) {
             shot = true;
             if (!engine->backend().saveScreenshot(o.screenshot)) {
@@ -163,5 +200,6 @@ int runGame(const Options& o) {
         }
     }
 }
+}  // namespace
 
 }  // namespace fd

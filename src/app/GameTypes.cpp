@@ -17,6 +17,7 @@
 #include "fieldwork/WaterTank.h"
 #include "frontend/LoadingBarScreen.h"
 #include "frontend/PrivacyPolicy.h"
+#include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
@@ -25,6 +26,7 @@
 #include "gameplay/GizmosTrig.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
+#include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "model/LevelManager.h"
@@ -45,7 +47,9 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<LevelManager>("LevelManager");
     t.add<LevelTask>("LevelTask");
     t.add<AutoplayRoute>("AutoplayRoute");
+    t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
+    t.add<SaveNotice>("SaveNotice");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
     t.add<SplashScreen>("SplashScreen");

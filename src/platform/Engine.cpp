@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleSystem.h"
@@ -32,12 +33,14 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
       log_(config_.consoleLog, ensureFolder(config_.dataDir).empty()
                                    ? std::filesystem::path{}
                                    : config_.dataDir / "log.txt") {
+    if (std::string problem = prepareDataFolder(config_.dataDir); !problem.empty())
+        log_.errorLine(problem);
     lifecycle_ = std::make_unique<Lifecycle>(*this);
     platform_ = std::make_unique<PlatformServices>(*backend_);
     prefs_ = std::make_unique<Preferences>(
         config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "preferences.json",
         log_);
-    analytics_ = std::make_unique<AnalyticsSdk>(config_.dataDir, mainThread_);
+    analytics_ = std::make_unique<AnalyticsSdk>(config_.dataDir, mainThread_, &log_);
     scenes_ = std::make_unique<SceneManager>(*this, config_.buildList);
     scenes_->setDeterministic(config_.fixedDt > 0);
     loader_ = std::make_unique<SceneLoader>(*this);
@@ -62,7 +65,8 @@ Engine::~Engine() {
 
 void Engine::setAudioPaused(bool paused) {
     audioPaused_ = paused;
-    backend_->audio().pauseAll(paused);
+    // Nothing sounds while the app is away, whatever the game asks.
+    backend_->audio().pauseAll(paused || appLifecycle_.inBackground());
 }
 
 Lifecycle& lifecycleOf(Engine& engine) {
@@ -104,13 +108,28 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> next) {
 
 // ---- frame --------------------------------------------------------------------------------
 
+bool Engine::followAppState() {
+    if (input_.toBackground && appLifecycle_.toBackground()) {
+        backend_->audio().pauseAll(true);
+        log_.flush();
+    }
+    if (input_.toForeground && appLifecycle_.toForeground())
+        backend_->audio().pauseAll(audioPaused_);
+    if (!appLifecycle_.inBackground()) return true;
+    // Touches made while away, and the bot's, are dropped with the frame.
+    queuedPointers_.clear();
+    input_.pointers.clear();
+    return false;
+}
+
 void Engine::runFrame(double realSeconds) {
+    // 1. platform events (the app's trips to the background first), SDK callbacks, widget
+    // pointer events.
+    backend_->pollInput(input_);
+    if (!followAppState()) return;
     double dt = config_.fixedDt > 0 ? config_.fixedDt : realSeconds;
     time_.advance(dt);
     if (!audioPaused_) backend_->audio().advance(static_cast<float>(dt));
-
-    // 1. platform events, SDK callbacks, widget pointer events.
-    backend_->pollInput(input_);
     if (!queuedPointers_.empty()) {
         input_.pointers.insert(input_.pointers.end(), queuedPointers_.begin(),
                                queuedPointers_.end());

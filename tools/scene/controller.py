@@ -75,4 +75,6 @@ def controller():
     for part in ("tractor", "harvester", "tube"):
         for colour in ("Green", "Red", "Yellow", "Blue"):
             skin[f"{part}{colour}"] = f"{part}_{colour.lower()}"
-    return obj("GameController", components=[gc, ranking, skin, {"type": "LevelTask"}])
+    pause = {"type": "PauseOnBackground", "pauseButton": "/HUD/Pause Button",
+             "pausePanel": "/Panels/Pause Panel"}
+    return obj("GameController", components=[gc, ranking, skin, {"type": "LevelTask"}, pause])

@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/sdk/ads/AdsCard.h"
 #include "platform/sdk/ads/AdsCore.h"
+#include "platform/sdk/ads/AdsStartup.h"
 
 namespace eng {
 
@@ -68,6 +71,7 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
     text = trim(text);
     if (text.empty())
         return fail("no settings given; use e.g. \"fill=0.9,latency=0.5\" or \"off\"");
+    bool valueGiven = false, offGiven = false;
     for (bool more = true; more;) {
         size_t comma = text.find(',');
         std::string_view item = trim(text.substr(0, comma));
@@ -76,6 +80,7 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
         if (item.empty()) return fail("an empty setting between commas");
         if (item == "off" || item == "on") {
             s.enabled = item == "on";
+            offGiven = !s.enabled;
             continue;
         }
         size_t eq = item.find('=');
@@ -95,7 +100,11 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
         if (key == "fill") s.fill = v;
         if (key == "latency") s.latency = v;
         if (key == "countdown") s.countdown = v;
+        valueGiven = true;
     }
+    // A fill or a latency for ads that are off says two things at once: which one was meant?
+    if (offGiven && valueGiven)
+        return fail("\"off\" takes no fill, latency or countdown; give \"off\" alone");
     return s;
 }
 
@@ -124,7 +133,13 @@ class AdsFrameStep : public System {
 
 AdsSdk::AdsSdk(Engine& engine) : core_(std::make_shared<adsdetail::Core>(engine)) {
     engine.types().add<AdsCard>("AdsCard");
+    engine.types().add<AdsStartup>("AdsStartup",
+                                   [this] { return std::make_unique<AdsStartup>(*this); });
     engine.addSystem<AdsFrameStep>(core_);
+    adsdetail::Core* c = core_.get();
+    core_->appState = engine.appLifecycle().subscribe([c](bool background) {
+        c->reportAppState(background ? AppState::Background : AppState::Foreground);
+    });
 
     Preferences& prefs = engine.prefs();
     const std::string key = AdsSettings::kPrefsKey;
@@ -194,8 +209,14 @@ bool AdsSdk::applySettings(std::string_view text, std::string* why) {
     return true;
 }
 
-void AdsSdk::setSeed(unsigned seed) {
-    core_->rng.seed(seed);
+void AdsSdk::setSeed(uint64_t seed) {
+    // Seeds that fit 32 bits give the draws they always gave.
+    if (seed <= UINT32_MAX) {
+        core_->rng.seed(static_cast<uint32_t>(seed));
+        return;
+    }
+    std::seed_seq mixed{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+    core_->rng.seed(mixed);
 }
 void AdsSdk::useScript(AdsScript script) {
     core_->script = std::move(script);
@@ -209,6 +230,13 @@ void AdsSdk::clearScript() {
 
 AppStateNotifier& AdsSdk::appStateNotifier() {
     return core_->notifier;
+}
+
+void AdsSdk::setClock(Clock clock) {
+    core_->clock = std::move(clock);
+}
+std::chrono::system_clock::time_point AdsSdk::localTime() const {
+    return core_->clock ? core_->clock() : std::chrono::system_clock::now();
 }
 
 bool AdsSdk::fullScreenAdShowing() const {
