@@ -60,6 +60,14 @@ void Autoplay::setInputs(float throttle, float brake, float steer) {
     kit->bot.steer = steer;
 }
 
+// Brakes while the vehicle still rolls and lets go once it stands: a brake held at a
+// standstill would back it up.
+void Autoplay::stop() {
+    auto* v = vehiclePath_.empty() ? nullptr : find(vehiclePath_.c_str());
+    auto* vc = v ? v->getComponent<eng::VehicleController>() : nullptr;
+    setInputs(0, vc && std::abs(vc->speed()) > 0.2f ? 1.0f : 0.0f, 0);
+}
+
 void Autoplay::say(const char* what) {
     if (status_ == what) return;
     status_ = what;
@@ -111,7 +119,7 @@ bool Autoplay::workHoldWidgets() {
         holdY_ = r->y + r->h / 2;
         engine_.queuePointer({eng::PointerEvent::Type::Down, kHoldFinger, holdX_, holdY_});
     }
-    setInputs(0, 1, 0);
+    stop();
     auto* key = held_->getComponent<eng::HoldKey>();
     if (!key || !key->scrub) {
         say("holding the button");
@@ -143,6 +151,7 @@ void Autoplay::beforeFrame() {
         switchPressed_ = false;
         rewardTried_ = adSeen_ = leaving_ = false;
     }
+    frontEndActive_ = scene_ && frontEnd_.drive(*scene_);
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
     if (handleOverlays()) return;
     if (workHoldWidgets()) return;
@@ -170,7 +179,7 @@ void Autoplay::beforeFrame() {
             // The objective panel covers the controls: read it and close it.
             if (shown("/Panels/Field Panel")) {
                 say("reading the objective");
-                setInputs(0, 1, 0);
+                stop();
                 tap("/Panels/Field Panel/OK");
                 return;
             }
@@ -180,7 +189,7 @@ void Autoplay::beforeFrame() {
             if (!shown("/HUD/Controls")) {
                 controlsLost_ = true;
                 say("waiting for the controls");
-                setInputs(0, 1, 0);
+                stop();
                 return;
             }
             say("driving");
@@ -191,7 +200,7 @@ void Autoplay::beforeFrame() {
         }
         case Phase::Done:
             if (!shown("/HUD/Controls")) controlsLost_ = true;
-            setInputs(0, 1, 0);
+            stop();
             return;
     }
 }
@@ -199,7 +208,7 @@ void Autoplay::beforeFrame() {
 bool Autoplay::handleOverlays() {
     // An ad on screen: wait for its close button (a rewarded ad counts down first) and close it.
     if (shown("/AdsCard")) {
-        setInputs(0, 1, 0);
+        stop();
         if (shown("/AdsCard/AdsCloseButton")) {
             say("closing the ad");
             tap("/AdsCard/AdsCloseButton");
@@ -220,7 +229,7 @@ bool Autoplay::handleOverlays() {
                         : shown("/Panels/Mode Completed")    ? "/Panels/Mode Completed"
                                                              : nullptr;
     if (!panel) return false;
-    setInputs(0, 1, 0);
+    stop();
     // Wait for the panel to finish scaling in, as a player would.
     if (find(panel)->transform().localScale.x < 0.999f || leaving_) return true;
     double now = engine_.time().time();
@@ -259,7 +268,7 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
             break;
     }
     if (segment_ + 1 >= route_.size()) {
-        setInputs(0, 1, 0);
+        stop();
         say("route done");
         phase_ = Phase::Done;
         return;

@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayFrontEnd.h"
 #include "platform/Engine.h"
 
 namespace fd {
 
 class Autoplay {
   public:
-    explicit Autoplay(eng::Engine& engine) : engine_(engine) {}
+    explicit Autoplay(eng::Engine& engine) : engine_(engine), frontEnd_(engine) {}
 
     // Called before each frame: looks at the screen and sets this frame's inputs.
     void beforeFrame();
-    const std::string& status() const { return status_; }
+    const std::string& status() const { return frontEndActive_ ? frontEnd_.status() : status_; }
 
   private:
     enum class Phase { WaitScene, Drive, Done };
@@ -29,6 +30,7 @@ class Autoplay {
     bool tap(const char* path);
     void drive(eng::SceneObject& vehicle);
     void setInputs(float throttle, float brake, float steer);
+    void stop();
     bool pickRoute(int leg);
     // Holds a shown hold button, or scrubs a shown scrub area, as a finger would; true while
     // such a widget is being worked.
@@ -54,6 +56,8 @@ class Autoplay {
     bool leaving_ = false;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
+    AutoplayFrontEnd frontEnd_;  // the menu and the yard
+    bool frontEndActive_ = false;
 };
 
 }  // namespace fd

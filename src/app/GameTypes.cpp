@@ -15,20 +15,25 @@
 #include "fieldwork/Seed.h"
 #include "fieldwork/Water.h"
 #include "fieldwork/WaterTank.h"
+#include "frontend/ButtonAnim.h"
 #include "frontend/LoadingBarScreen.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PrivacyPolicy.h"
 #include "frontend/SaveNotice.h"
+#include "frontend/ScrollRectOnItem.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
 #include "gameplay/FarmFieldTrig.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GizmosTrig.h"
+#include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
 #include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
+#include "gameplay/VehicleReset.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
 #include "model/SaveGameData.h"
@@ -40,6 +45,9 @@
 #include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
+#include "yard/BeforeFarming.h"
+#include "yard/PlayerController.h"
+#include "yard/VehicleMarket.h"
 
 namespace fd {
 
@@ -67,6 +75,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<CheckPointTrig>("CheckPointTrig");
     t.add<DirectionTrig>("DirectionTrig");
     t.add<PathArrow>("PathArrow");
+    t.add<GuidanceMarker>("GuidanceMarker");
+    t.add<VehicleReset>("VehicleReset");
     t.add<GizmosTrig>("GizmosTrig");
     t.add<Plough>("Plough");
     t.add<Seed>("Seed");
@@ -84,6 +94,15 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<WashTractorUI>("WashTractorUI");
     t.add<PlaceEggs>("PlaceEggs");
     t.add<FigureAnimation>("FigureAnimation");
+    t.add<MainMenu>("MainMenu");
+    t.add<ButtonAnim>("ButtonAnim");
+    t.add<ScrollRectOnItem>("ScrollRectOnItem");
+    t.add<BeforeFarming>("BeforeFarming");
+    t.add<VehicleMarket>("VehicleMarket");
+    t.add<FarmerMarket>("FarmerMarket");
+    t.add<PlayerController>("PlayerController");
+    t.add<FarmerMovement>("FarmerMovement");
+    t.add<Rotation>("Rotation");
 }
 
 }  // namespace fd

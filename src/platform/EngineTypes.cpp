@@ -14,6 +14,7 @@
 #include "platform/ui/HoldKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -58,6 +59,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Animator>("Animator");
     types.add<SmoothFollow>("SmoothFollow");
     types.add<HoldKey>("HoldKey");
+    types.add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace eng

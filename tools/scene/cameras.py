@@ -36,7 +36,12 @@ def cameras():
                                                             {"type": "FollowCamera",
                                                              "target": "/Vehicles/Tractor",
                                                              "followDistance": 9,
-                                                             "height": 4.5}]),
+                                                             "height": 4.5,
+                                                             # Low enough that a hitched machine
+                                                             # stays in view.
+                                                             "lookHeight": 0.6,
+                                                             "positionDamping": 5,
+                                                             "maxLagDegrees": 20}]),
             obj("Field Cam", active=False, components=[{"type": "Camera", "depth": 2,
                                                         "fieldOfView": 55}]),
         ] + ups + chore_cams)

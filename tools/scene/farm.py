@@ -100,16 +100,19 @@ def crop_field(crop):
     at, d = field_frame(crop)
     (cx, cz), _ = FIELDS[crop]
     yaw = heading_deg(d)
+    # Where the guidance marker sends the player once the machine is hitched.
+    ex, ez = at(0, -FIELD_L / 2)
+    entry = lambda: obj("Field Entry", pos=(ex, 0, ez))
     levels = [
-        obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()])]),
+        obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()]), entry()]),
         obj(LEVELS[1], active=False, children=[arrows(
             "Arrows", "Arrow", "gameplay/SeedArrow", [(-12, -12), (-12, 14), (0, 0), (12, -14), (12, 12)],
-            0.3, crop)]),
+            0.3, crop), entry()]),
         obj(LEVELS[2], active=False, children=[
             placed("Pieces", crop, 0.04, water_patches()),
             arrows("Arrows", "Arrows", "gameplay/WaterArrow", [(u, -FIELD_L / 2 + 4) for u in (-10, 10)],
-                   0.2, crop, True)]),
-        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)])]),
+                   0.2, crop, True), entry()]),
+        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)]), entry()]),
         obj(LEVELS[4], active=False, children=[obj("Loaded Crop", pos=(cx, 0, cz))]),
     ]
     routes = obj("Routes", children=[

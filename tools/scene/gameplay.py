@@ -15,6 +15,7 @@ import cameras  # noqa: E402
 import chores  # noqa: E402
 import controller  # noqa: E402
 import farm  # noqa: E402
+import guidance  # noqa: E402
 import jsonfmt  # noqa: E402
 import world  # noqa: E402
 from common import obj  # noqa: E402
@@ -37,8 +38,9 @@ def scene():
                        "assets/prefabs/gameplay/; edit those, not this file.",
             "objects": [world.ground(), world.boundary(), world.buildings(), farm.farm(),
                         vehicles(), world.markers(), cameras.cameras(),
-                        obj("Sound", prefab="gameplay/Sound"), controller.controller(),
-                        obj("HUD", prefab="gameplay/HUD", children=chores.chore_hud()), obj("Panels", prefab="gameplay/Panels")]}
+                        obj("Sound", prefab="gameplay/Sound"), controller.controller(), guidance.guidance(),
+                        obj("HUD", prefab="gameplay/HUD", children=chores.chore_hud()),
+                        obj("Panels", prefab="gameplay/Panels")]}
 
 
 if __name__ == "__main__":
