@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -357,10 +358,10 @@ TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
     EXPECT_FALSE(dark(at(img, off.x, off.y)));
 }
 
-TEST_F(SdlBackendTest, OverlayLinesDrawTopLeftOverTheUi) {
+TEST_F(SdlBackendTest, OverlayLinesDrawBottomCentreOverTheUi) {
     RenderList list = sky();
     list.ui.push_back(image({0, 0, 1280, 720}, {1, 1, 1, 1}));
-    // The overlay sits on a darkened panel with light text.
+    // The overlay sits on a darkened panel with light text, clear of the corner controls.
     auto shaded = [](const PixelImage& img, ScreenRect r) {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
@@ -368,14 +369,24 @@ TEST_F(SdlBackendTest, OverlayLinesDrawTopLeftOverTheUi) {
                 n += at(img, x, y).r < 160 ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(shaded(frame(list), {0, 0, 200, 40}), 0);
+    const ScreenRect bottomCentre{440, 600, 400, 120};
+    EXPECT_EQ(shaded(frame(list), bottomCentre), 0);
     list.overlayLines = {"fps 60", "meshes 2"};
     const PixelImage img = frame(list);
-    EXPECT_GT(shaded(img, {0, 0, 200, 40}), 2000);
+    EXPECT_GT(shaded(img, bottomCentre), 2000);
+    EXPECT_EQ(shaded(img, {0, 0, 200, 40}), 0);
     EXPECT_EQ(shaded(img, {600, 300, 300, 100}), 0);
+    // Light text inside the dark panel's bounds.
+    int x0 = 1280, y0 = 720, x1 = 0, y1 = 0;
+    for (int y = 600; y < 720; ++y)
+        for (int x = 440; x < 840; ++x)
+            if (at(img, x, y).r < 160) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
     int lightText = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 100; ++x) lightText += at(img, x, y).r > 200 ? 1 : 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) lightText += at(img, x, y).r > 200 ? 1 : 0;
     EXPECT_GT(lightText, 30);
 }
 
