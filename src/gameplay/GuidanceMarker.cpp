@@ -72,9 +72,9 @@ void GuidanceMarker::onFrame() {
     show(true, onScreen);
 }
 
-// Puts the label just under the marker's point on screen; when that point is off screen or
-// behind the camera, at the screen's edge on the side the target lies. False when the
-// label cannot be placed (no camera, no layout).
+// Puts the label just under the marker's point on screen; when that point is out of view,
+// towards the side the target lies on. False when the label cannot be placed (no camera,
+// no layout).
 bool GuidanceMarker::placeLabel(const glm::vec3& world) {
     eng::SceneObject& label = distanceLabel->object();
     auto* cam = followCamera->object().getComponent<eng::Camera>();
@@ -87,19 +87,24 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world) {
     float w = static_cast<float>(std::max(1, engine().ui().screenWidth()));
     float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
     float t = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-    glm::vec2 n;
-    if (local.z > 0.5f) {
-        n = {local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
+    glm::vec2 n{0.0f};
+    bool inView = local.z > 0.5f;
+    if (inView) n = {local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
+    inView = inView && std::abs(n.x) <= 0.95f && std::abs(n.y) <= 0.95f;
+    float px, py;  // pixels, y down
+    if (inView) {
+        px = (n.x + 1.0f) * 0.5f * w;
+        py = (1.0f - n.y) * 0.5f * h + 40.0f * engine().ui().scaleOf(label);  // under the point
     } else {
-        n = {local.x >= 0 ? 1.0f : -1.0f, 0.0f};  // behind: to the side it lies on
+        // Out of view: towards the side it lies on, in the band under the top row of the
+        // HUD and inside the side columns of controls.
+        float side = local.x >= 0 ? 1.0f : -1.0f;
+        px = (0.7f * side + 1.0f) * 0.5f * w;
+        py = 0.31f * h;
     }
-    constexpr float kEdge = 0.85f;
-    float over = std::max(std::abs(n.x), std::abs(n.y));
-    if (over > kEdge) n *= kEdge / over;
-    float px = (n.x + 1.0f) * 0.5f * w, py = (1.0f - n.y) * 0.5f * h;  // pixels, y down
     float s = std::max(engine().ui().scaleOf(label), 1e-3f);
     rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
-    rt->anchoredPosition = {(px - area->x) / s, -(py - area->y) / s - 40.0f};
+    rt->anchoredPosition = {(px - area->x) / s, -(py - area->y) / s};
     return true;
 }
 

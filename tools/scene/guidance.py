@@ -22,7 +22,7 @@ def targets():
 def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "marker": "./Marker",
-         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "height": 6, "arriveDistance": 8},
+         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "height": 6, "arriveDistance": 20},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
