@@ -5,6 +5,7 @@
 
 #include "app/AutoplayRoute.h"
 #include "model/LevelManager.h"
+#include "platform/ui/HoldKey.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSystem.h"
@@ -16,6 +17,9 @@ constexpr float kLookahead = 7.0f;    // metres along the route
 constexpr float kCruise = 6.0f;       // m/s on straights
 constexpr float kTurnSpeed = 3.0f;    // m/s in tight turns
 constexpr float kTapInterval = 0.5f;  // seconds between taps, like a patient player
+constexpr int kFinger = 7;
+constexpr int kHoldFinger = 8;
+constexpr float kScrubSpeed = 700.0f;  // canvas units a second, a brisk rub
 
 float wrapAngle(float a) {
     while (a > 3.14159265f) a -= 6.2831853f;
@@ -41,8 +45,8 @@ bool Autoplay::tap(const char* path) {
     auto r = engine_.ui().screenRect(*o);
     if (!r || r->w <= 0 || r->h <= 0) return false;
     float x = r->x + r->w / 2, y = r->y + r->h / 2;
-    engine_.queuePointer({eng::PointerEvent::Type::Down, 7, x, y});
-    engine_.queuePointer({eng::PointerEvent::Type::Up, 7, x, y});
+    engine_.queuePointer({eng::PointerEvent::Type::Down, kFinger, x, y});
+    engine_.queuePointer({eng::PointerEvent::Type::Up, kFinger, x, y});
     nextTapAt_ = engine_.time().time() + kTapInterval;
     return true;
 }
@@ -70,24 +74,67 @@ void Autoplay::say(const char* what) {
     engine_.log().debug("autoplay: {}", status_);
 }
 
-bool Autoplay::pickRoute() {
+bool Autoplay::pickRoute(int leg) {
     if (!LevelManager::instance) return false;
     int mode = LevelManager::instance->mode, level = LevelManager::instance->level;
-    bool found = false;
+    AutoplayRoute* found = nullptr;
     scene_->forEach([&](eng::SceneObject& o) {
         if (found) return;
         if (auto* r = o.getComponent<AutoplayRoute>();
-            r && r->mode == mode && (isFarmChore(mode) || r->level == level)) {
-            route_ = r->points;
-            found = true;
-        }
+            r && r->mode == mode && (isFarmChore(mode) || r->level == level) && r->leg == leg)
+            found = r;
     });
+    if (!found || found->points.empty()) return false;
+    route_ = found->points;
+    vehiclePath_ = found->vehicle;
+    segment_ = 0;
     // Start from where the vehicle stands, so the first leg lines up with the route.
-    if (auto* v = scene_->find("/Vehicles/Tractor"); found && v) {
+    if (auto* v = find(vehiclePath_.c_str()))
         route_.insert(route_.begin(), v->transform().position());
+    return route_.size() >= 2;
+}
+
+void Autoplay::releaseHold() {
+    if (!held_ && holdX_ == 0 && holdY_ == 0) return;
+    engine_.queuePointer({eng::PointerEvent::Type::Up, kHoldFinger, holdX_, holdY_});
+    held_.reset();
+    holdX_ = holdY_ = 0;
+}
+
+bool Autoplay::workHoldWidgets() {
+    if (held_ && !engine_.ui().shown(*held_)) {
+        say("let go: the panel closed");
+        releaseHold();
     }
-    vehiclePath_ = "/Vehicles/Tractor";
-    return found && route_.size() >= 2;
+    if (!held_) {
+        eng::SceneObject* widget = nullptr;
+        scene_->forEach([&](eng::SceneObject& o) {
+            if (!widget && o.getComponent<eng::HoldKey>() && engine_.ui().shown(o)) widget = &o;
+        });
+        if (!widget) return false;
+        auto r = engine_.ui().screenRect(*widget);
+        if (!r || r->w <= 0 || r->h <= 0) return false;
+        held_ = eng::Ref<eng::SceneObject>(widget);
+        holdX_ = r->x + r->w / 2;
+        holdY_ = r->y + r->h / 2;
+        engine_.queuePointer({eng::PointerEvent::Type::Down, kHoldFinger, holdX_, holdY_});
+    }
+    stop();
+    auto* key = held_->getComponent<eng::HoldKey>();
+    if (!key || !key->scrub) {
+        say("holding the button");
+        return true;
+    }
+    say("scrubbing");
+    auto r = engine_.ui().screenRect(*held_);
+    if (!r) return true;
+    float step = kScrubSpeed * engine_.ui().scaleOf(*held_) * engine_.time().deltaTime();
+    float left = r->x + r->w * 0.1f, right = r->x + r->w * 0.9f;
+    holdX_ += scrubDir_ * step;
+    if (holdX_ > right) holdX_ = right, scrubDir_ = -1;
+    if (holdX_ < left) holdX_ = left, scrubDir_ = 1;
+    engine_.queuePointer({eng::PointerEvent::Type::Move, kHoldFinger, holdX_, holdY_});
+    return true;
 }
 
 void Autoplay::beforeFrame() {
@@ -97,17 +144,31 @@ void Autoplay::beforeFrame() {
         phase_ = Phase::WaitScene;
         route_.clear();
         segment_ = 0;
+        leg_ = 0;
+        controlsLost_ = false;
+        held_.reset();
+        holdX_ = holdY_ = 0;
         switchPressed_ = false;
         rewardTried_ = adSeen_ = leaving_ = false;
     }
     frontEndActive_ = scene_ && frontEnd_.drive(*scene_);
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
     if (handleOverlays()) return;
+    if (workHoldWidgets()) return;
+    // A scripted part gave the controls back: drive the next leg, if the task has one.
+    if (controlsLost_ && phase_ != Phase::WaitScene && shown("/HUD/Controls")) {
+        controlsLost_ = false;
+        if (pickRoute(leg_ + 1)) {
+            ++leg_;
+            phase_ = Phase::Drive;
+            say("driving the next leg");
+        }
+    }
     switch (phase_) {
         case Phase::WaitScene:
             // The controls appear once the level is set up.
             if (!shown("/HUD/Controls")) return;
-            if (!pickRoute()) {
+            if (!pickRoute(0)) {
                 say("no route for this level");
                 phase_ = Phase::Done;
                 return;
@@ -126,6 +187,7 @@ void Autoplay::beforeFrame() {
                 if (tap("/HUD/Engine Switch")) switchPressed_ = true;
             }
             if (!shown("/HUD/Controls")) {
+                controlsLost_ = true;
                 say("waiting for the controls");
                 stop();
                 return;
@@ -137,6 +199,7 @@ void Autoplay::beforeFrame() {
             return;
         }
         case Phase::Done:
+            if (!shown("/HUD/Controls")) controlsLost_ = true;
             stop();
             return;
     }

@@ -31,7 +31,11 @@ class Autoplay {
     void drive(eng::SceneObject& vehicle);
     void setInputs(float throttle, float brake, float steer);
     void stop();
-    bool pickRoute();
+    bool pickRoute(int leg);
+    // Holds a shown hold button, or scrubs a shown scrub area, as a finger would; true while
+    // such a widget is being worked.
+    bool workHoldWidgets();
+    void releaseHold();
     void say(const char* what);
 
     eng::Engine& engine_;
@@ -39,6 +43,10 @@ class Autoplay {
     std::vector<glm::vec3> route_;
     std::string vehiclePath_;
     size_t segment_ = 0;
+    int leg_ = 0;
+    bool controlsLost_ = false;        // a scripted part took the controls since the leg began
+    eng::Ref<eng::SceneObject> held_;  // the hold widget the bot's finger is on
+    float holdX_ = 0, holdY_ = 0, scrubDir_ = 1;
     double nextTapAt_ = 0;
     double nextTraceAt_ = 0;
     bool switchPressed_ = false;

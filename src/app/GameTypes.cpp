@@ -1,6 +1,14 @@
 #include "app/GameTypes.h"
 
 #include "app/AutoplayRoute.h"
+#include "chores/FigureAnimation.h"
+#include "chores/LoadWoods.h"
+#include "chores/Milking.h"
+#include "chores/PlaceEggs.h"
+#include "chores/PlaceWoods.h"
+#include "chores/ReFeul.h"
+#include "chores/WashTractorUI.h"
+#include "chores/WashVehicle.h"
 #include "fieldwork/Harvest.h"
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
@@ -78,6 +86,14 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<Harvest>("Harvest");
     t.add<RankingSystem>("RankingSystem");
     t.add<SwitchSkin>("SwitchSkin");
+    t.add<Milking>("Milking");
+    t.add<LoadWoods>("LoadWoods");
+    t.add<PlaceWoods>("PlaceWoods");
+    t.add<ReFeul>("ReFeul");
+    t.add<WashVehicle>("WashVehicle");
+    t.add<WashTractorUI>("WashTractorUI");
+    t.add<PlaceEggs>("PlaceEggs");
+    t.add<FigureAnimation>("FigureAnimation");
     t.add<MainMenu>("MainMenu");
     t.add<ButtonAnim>("ButtonAnim");
     t.add<ScrollRectOnItem>("ScrollRectOnItem");

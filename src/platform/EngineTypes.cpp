@@ -6,14 +6,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SmoothFollow.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
-#include "platform/ui/PopOnChange.h"
+#include "platform/ui/HoldKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/PopOnChange.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -57,6 +59,8 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
     types.add<Animator>("Animator");
+    types.add<SmoothFollow>("SmoothFollow");
+    types.add<HoldKey>("HoldKey");
     types.add<KeyShortcut>("KeyShortcut");
 }
 

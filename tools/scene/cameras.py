@@ -1,4 +1,5 @@
 """The cameras: one above each field, one per chore, and the follow and overview cameras."""
+import chores
 from common import CAMS, CROPS, FIELDS, heading_deg, obj
 
 SOUND = "/Sound#SoundManager"
@@ -11,9 +12,8 @@ def cameras():
         # Above the yard end of the field, looking down across it.
         px, pz = cx - d[0] * 42, cz - d[1] * 42
         ups.append(obj(f"{c} Upper Cam", active=False, pos=(px, 46, pz), rot=(45, heading_deg(d), 0)))
-    chore_cams = [obj(n, active=False, pos=p, rot=r, components=[{"type": "Camera", "depth": 3}])
-                  for n, p, r in (("Cow Milking Cam", (-120, 8, 20), (20, -90, 0)), ("Grain Collect Cam", (0, 20, 0), (45, 0, 0)),
-                                  ("Tractor Wash Cam", (140, 8, 8), (20, 0, 0)), ("Pick Egg Cam", (280, 10, 215), (25, 20, 0)))]
+    chore_cams = chores.chore_cameras() + [
+        obj("Grain Collect Cam", active=False, pos=(0, 20, 0), rot=(45, 0, 0), components=[{"type": "Camera", "depth": 3}])]
     return obj("Cameras", components=[
         {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera",
          "followCamera": "/Cameras/Follow Camera#FollowCamera",

@@ -1,5 +1,6 @@
 """The five crop fields and the chore spots: pieces in grids, routes the bot drives,
 checkpoints on the way in, and where each field's machines wait."""
+import chores
 from common import (CHORES, CROP_MODE, CROPS, FIELD_L, FIELD_W, FIELDS, MARGIN, TRACTOR_START,
                     field_frame, heading_deg, obj, placed)
 
@@ -128,14 +129,6 @@ def crop_field(crop):
         checkpoints(crop), obj("Levels", children=levels), machines(crop), routes])
 
 
-def chore_spot(mode):
-    # Chore content arrives with the chores themselves; the mode root and its spot exist.
-    spots = {2: (-130, 30), 4: (-140, -120), 6: (40, -120), 8: (140, 20), 10: (285, 225)}
-    name = CHORES[mode]
-    return obj(name, active=False, children=[
-        obj(f"{name} Spot", prefab="gameplay/ChoreSpot", pos=up(spots[mode], 0))])
-
-
 def farm():
-    return obj("Farm", children=[chore_spot(m) if m in CHORES else crop_field(CROPS[(m - 1) // 2])
+    return obj("Farm", children=[chores.chore(m) if m in CHORES else crop_field(CROPS[(m - 1) // 2])
                                  for m in range(1, 11)])

@@ -11,6 +11,11 @@ void Animator::fields(FieldVisitor& v) {
     v.field("limbs", limbs);
     v.field("swingDegrees", swingDegrees);
     v.field("stepsPerSecond", stepsPerSecond);
+    v.field("initiallyTrue", initiallyTrue);
+}
+
+void Animator::onCreate() {
+    for (const auto& name : initiallyTrue) bools_[name] = true;
 }
 
 float Animator::getFloat(const std::string& name) const {

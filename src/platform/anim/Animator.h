@@ -2,7 +2,7 @@
 // An animator: named float and bool parameters, and one blend of standing and walking driven
 // by a float parameter. The walk swings the `limbs` about their own x axis, alternately, by up
 // to `swingDegrees` at full blend; a negative blend walks the cycle backwards. At 0 the limbs
-// come back to rest.
+// come back to rest. Bool parameters named in `initiallyTrue` start true, all others false.
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ class Animator : public Component {
     std::vector<Ref<SceneObject>> limbs;
     float swingDegrees = 30.0f;
     float stepsPerSecond = 1.6f;  // full strides per second at full blend
+    std::vector<std::string> initiallyTrue;
 
     void setFloat(const std::string& name, float v) { floats_[name] = v; }
     float getFloat(const std::string& name) const;
@@ -28,6 +29,7 @@ class Animator : public Component {
     void fields(FieldVisitor& v) override;
 
   protected:
+    void onCreate() override;
     void onFrame() override;
 
   private:

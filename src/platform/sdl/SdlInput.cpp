@@ -149,7 +149,13 @@ void InputMapper::handle(const SDL_Event& e, InputFrame& out) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 out.back = true;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) out.confirm = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                out.confirm = true;
+                pads_[e.cbutton.which].action = true;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) pads_[e.cbutton.which].action = false;
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             pads_.erase(e.cdevice.which);
@@ -169,7 +175,9 @@ void InputMapper::finish(InputFrame& out) const {
     float brake = down(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f;
     float steer = (down(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
                   (down(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
+    out.action = down(SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN);
     for (const auto& [id, pad] : pads_) {
+        out.action = out.action || pad.action;
         throttle = std::max(throttle, pad.throttle);
         brake = std::max(brake, pad.brake);
         steer += pad.steer;
