@@ -13,6 +13,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scene"))
 import jsonfmt  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_crop_content as crop_content  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "gameplay.json")
 
@@ -339,9 +342,11 @@ def machine(crop, kind, pattern):
     return obj(f"{crop} WaterTank", tag="WaterTank", pos=(x, 0.6, z), rot=(0, yaw, 0), components=comps, children=children)
 
 
-def route(name, pts, mode, level):
-    return obj(name, components=[{"type": "AutoplayRoute", "mode": mode, "level": level,
-                                  "points": [[round(x, 2), 0, round(z, 2)] for x, z in pts]}])
+def route(name, pts, mode, level, leg=0):
+    r = {"type": "AutoplayRoute", "mode": mode, "level": level, "points": [[round(x, 2), 0, round(z, 2)] for x, z in pts]}
+    if leg:
+        r["leg"] = leg
+    return obj(name, components=[r])
 
 
 def crop_mode(crop):
@@ -356,7 +361,7 @@ def crop_mode(crop):
         obj("Level 3 Watering", active=False, children=[water_pieces(crop),
                                                         guide_arrows("Arrows", crop, (-10, 10), True, "Arrow")]),
         obj("Level 4 Harvesting", active=False, children=[crop_patches(crop)]),
-        obj("Level 5 Selling", active=False, children=[obj("Loaded Crop", pos=(cx, 0, cz))]),
+        obj("Level 5 Selling", active=False, children=crop_content.selling_level(crop)),
     ]
     tools = [machine(crop, "Plough", "plough"), machine(crop, "Seeder", "seed"), machine(crop, "WaterTank", "water")]
     for t in tools:
@@ -365,7 +370,8 @@ def crop_mode(crop):
         route("Level 1", lead_in(crop, "plough") + route_points(crop, "plough"), mode, 1),
         route("Level 2", lead_in(crop, "seed") + route_points(crop, "seed"), mode, 2),
         route("Level 3", lead_in(crop, "water") + route_points(crop, "water"), mode, 3),
-    ])
+        route("Level 4", crop_content.harvest_route(crop), mode, 4),
+    ] + [route(f"Level 5 Leg {i}", leg, mode, 5, i) for i, leg in enumerate(crop_content.selling_route(crop))])
     trig = obj("Field Trigger", pos=(cx, 0, cz), rot=(0, yaw, 0), components=[
         box_trigger((FIELD_W, 2, FIELD_L)),
         {"type": "FarmFieldTrig", "checkpoints": f"{base}/Checkpoints", "checkBack": f"{base}/Check Back",
@@ -505,9 +511,7 @@ def trolley():
 
 
 def grain_harvester():
-    return obj("Grain Collect Harvester", active=False, pos=(0, 0, 0), components=[
-        renderer([shape("Box", (0, 1.9, 0), (3.0, 2.4, 4.8)), shape("Cylinder", (-2.2, 3.8, -0.6), (0.4, 3.0, 0.4), (0, 0, 70), 1)],
-                 ["harvester_green", "tube_green"])])
+    return crop_content.grain_harvester()
 
 
 def vehicles():
@@ -516,18 +520,7 @@ def vehicles():
 
 def markers():
     """Poses the level set-up and the selling level move things to, one per crop."""
-    def poses(name, offset):
-        children = []
-        for c in CROPS:
-            at, d = field_frame(c)
-            x, z = at(offset[0], -FIELD_L / 2 - offset[1])
-            children.append(obj(f"{name} {c}", pos=(x, 0, z), rot=(0, heading_deg(d), 0)))
-        return obj(name, children=children)
-    waypoints = obj("Selling Waypoints", children=[obj(f"Selling Waypoints {c}", active=False, children=[
-        obj("Marker 0", pos=(150, 0, 170), components=[renderer([shape("Cylinder", (0, 2, 0), (1.2, 4, 1.2))], ["marker"], False)])])
-        for c in CROPS])
-    return obj("Markers", children=[poses("Grain Collect Position", (26, 4)), poses("After Collection Trolley", (30, 14)),
-                                    waypoints])
+    return obj("Markers", children=crop_content.selling_markers())
 
 
 # ---- cameras -------------------------------------------------------------------------------
@@ -540,14 +533,13 @@ def cameras():
         px, pz = cx - d[0] * 42, cz - d[1] * 42
         ups.append(obj(f"{c} Upper Cam", active=False, pos=(px, 46, pz), rot=(45, heading_deg(d), 0)))
     chore_cams = [obj(n, active=False, pos=p, rot=r, components=[{"type": "Camera", "depth": 3}])
-                  for n, p, r in (("Cow Milking Cam", (-120, 8, 20), (20, -90, 0)), ("Grain Collect Cam", (0, 20, 0), (45, 0, 0)),
-                                  ("Tractor Wash Cam", (140, 8, 8), (20, 0, 0)), ("Pick Egg Cam", (280, 10, 215), (25, 20, 0)))]
+                  for n, p, r in (("Cow Milking Cam", (-120, 8, 20), (20, -90, 0)),                                   ("Tractor Wash Cam", (140, 8, 8), (20, 0, 0)), ("Pick Egg Cam", (280, 10, 215), (25, 20, 0)))]
     return obj("Cameras", components=[
         {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera", "followCamera": "/Cameras/Follow Camera#FollowCamera",
          "fieldCam": "/Cameras/Field Cam", "wheatUpperCam": "/Cameras/Wheat Upper Cam", "riceUpperCam": "/Cameras/Rice Upper Cam",
          "cornUpperCam": "/Cameras/Corn Upper Cam", "sunflowerUpperCam": "/Cameras/Sunflower Upper Cam",
          "cottonUpperCam": "/Cameras/Cotton Upper Cam", "cowMilkingCam": "/Cameras/Cow Milking Cam",
-         "grainCollectCam": "/Cameras/Grain Collect Cam", "tractorWashCam": "/Cameras/Tractor Wash Cam",
+         "grainCollectCam": "/Vehicles/Grain Collect Harvester/Grain Collect Cam", "tractorWashCam": "/Cameras/Tractor Wash Cam",
          "pickEggCam": "/Cameras/Pick Egg Cam", "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND}],
         children=[
             obj("Main Camera", pos=(0, 60, -60), rot=(40, 0, 0), components=[{"type": "Camera", "depth": -1, "enabled": False},
@@ -568,7 +560,7 @@ def hud():
         button("Right Button", ">", (0, 0), (0, 0), (290, 110), (150, 150), [], color="#ffffff90", fsize=70,
                extra=[{"type": "SteerButton", "direction": 1}]),
         obj("Steer Wheel", active=False, components=[rect((0, 0), (0, 0), (200, 150), (230, 230)),
-                                                     image("#ffffffa0", "sprites/steering_wheel", 115),
+                                                     image("#ffffffa0", "sprites/steering_wheel.png", 115),
                                                      {"type": "SteeringWheel"}]),
         button("Accelerator", "GO", (1, 0), (1, 0), (-110, 130), (140, 190), [], color="#5cc15ccc", fsize=40,
                extra=[{"type": "Pedal", "kind": 0}]),
@@ -583,27 +575,27 @@ def hud():
         obj("Caption", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("ENGINE", 24)]),
         obj("Switch On", active=False, components=[rect((0, 0), (1, 1), (0, 0), (-16, -16)), image("#42d442", radius=50, target=False)],
             children=[obj("Caption", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("ON", 34)])]),
-        obj("Hand", components=[rect((0, 0.5), (0, 0.5), (-70, -40), (70, 70)), image("#ffe2b0", "sprites/hand", 30, False)]),
+        obj("Hand", components=[rect((0, 0.5), (0, 0.5), (-70, -40), (70, 70)), image("#ffe2b0", "sprites/hand.png", 30, False)]),
     ]
-    progress = obj("Progress Circle", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -70), (120, 120)), image("#00000080", radius=60, target=False)],
+    progress = obj("Progress Circle", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -130), (120, 120)), image("#00000080", radius=60, target=False)],
                    children=[obj("Fill", components=[rect((0, 0), (1, 1), (0, 0), (-12, -12)), image("#ffd23a", radius=54, target=False, fill=3, amount=0)]),
                              obj("Text", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), text("0%", 32)])])
-    colour_panel = obj("Color Switch Panel", active=False, components=[rect((0, 1), (0, 1), (220, -60), (330, 80)), image("#00000060", radius=20, target=False)],
+    colour_panel = obj("Color Switch Panel", active=False, components=[rect((0, 1), (0, 1), (300, -60), (330, 80)), image("#00000060", radius=20, target=False)],
                        children=[
                            button("Green", "", (0, 0.5), (0, 0.5), (45, 0), (60, 60), [call(SKIN, "ChangeSkin", "Green")], color="#3e9b3e"),
                            button("Red", "", (0, 0.5), (0, 0.5), (125, 0), (60, 60), [call(SKIN, "ChangeSkin", "Red")], color="#d23a2a"),
                            button("Yellow", "", (0, 0.5), (0, 0.5), (205, 0), (60, 60), [call(SKIN, "ChangeSkin", "Yellow")], color="#e8c82a", active=False),
                            button("Blue", "", (0, 0.5), (0, 0.5), (285, 0), (60, 60), [call(SKIN, "ChangeSkin", "Blue")], color="#2a62d2", active=False)])
-    badge = obj("HUD Badge", components=[rect((1, 1), (1, 1), (-80, -70), (110, 110)), image("#ffffff", "sprites/badge_rank", 55, False)],
+    badge = obj("HUD Badge", components=[rect((1, 1), (1, 1), (-80, -70), (110, 110)), image("#ffffff", "sprites/badge_rank.png", 55, False)],
                 children=[obj("Rank", components=[rect((0.5, 0), (0.5, 0), (0, -14), (120, 40)), text("1", 30, "#ffffff")])])
     return obj("HUD", components=[{"type": "Canvas", "sortOrder": 0}], children=[
         obj("Controls", active=False, children=steer),
         engine_switch, progress,
         button("Pause Button", "II", (0, 1), (0, 1), (60, -60), (90, 90), [call(GC, "GamePaused")], color="#00000080", fsize=40),
-        button("Color Switch", "PAINT", (0, 1), (0, 1), (60, -160), (90, 70), [{"target": "/HUD/Color Switch Panel", "setActive": True}],
-               color="#ffffff90", fsize=22),
+        button("Color Switch", "PAINT", (0, 1), (0, 1), (60, -160), (90, 70), [call(SKIN, "ColorSwitchPanel")],
+               color="#ffffff90", fsize=22, active=False),
         colour_panel, badge,
-        obj("Attach Hint", components=[rect((0.5, 1), (0.5, 1), (0, -170), (700, 50)), text("Drive to the machine to hitch it", 30)]),
+        obj("Attach Hint", active=False, components=[rect((0.5, 1), (0.5, 1), (0, -230), (700, 50)), text("Drive to the machine to hitch it", 30)]),
         obj("Steer Icon", active=False, components=[rect((0, 0), (0, 0), (40, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
         obj("Left Right Icon", active=False, components=[rect((0, 0), (0, 0), (90, 40), (40, 40)), image("#ffffff80", radius=20, target=False)]),
     ])
@@ -638,17 +630,17 @@ def panels():
     loading = obj("Loading Panel", active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#1f2a14f0")],
                   children=[obj("Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 80)), text("Loading...", 48)])])
     badge_panel = panel("Badge Unlocked Panel", "Badge Unlocked!", [
-        obj("Badge", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (200, 200)), image("#ffffff", "sprites/badge_rank", 100, False)]),
+        obj("Badge", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (200, 200)), image("#ffffff", "sprites/badge_rank.png", 100, False)]),
         obj("Rank Text", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -140), (300, 60)), text("1", 44, "#3c5a1e")])])
     skin_panel = panel("Skin Unlocked Panel", "New Colour Unlocked!", [
         obj("Tractor Display", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (0, -10), (300, 200))], children=[
-            obj(n, active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image(c, "sprites/tractor_icon", 30, False)])
+            obj(n, active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image(c, "sprites/tractor_icon.png", 30, False)])
             for n, c in (("Tractor R", "#d23a2a"), ("Tractor B", "#2a62d2"), ("Tractor Y", "#e8c82a"))])])
     fade = obj("Screen Fade", active=False, components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#000000", target=False),
                                                         {"type": "FadeOnShow", "from": 1, "to": 0, "duration": 1.0}])
     return obj("Panels", components=[{"type": "Canvas", "sortOrder": 10}],
                # The completion panels draw over the award panels, which nothing hides.
-               children=[field, loading, pause, badge_panel, skin_panel, objective, mode_done, reward, fade])
+               children=[field, pause, badge_panel, skin_panel, objective, mode_done, reward, fade, loading])
 
 
 # ---- controller ----------------------------------------------------------------------------
@@ -674,7 +666,7 @@ def controller():
           "steerWheel": "/HUD/Controls/Steer Wheel", "rightButton": "/HUD/Controls/Right Button",
           "leftButton": "/HUD/Controls/Left Button", "steerIcon": "/HUD/Steer Icon", "leftRightIcon": "/HUD/Left Right Icon",
           "engineSwitch": "/HUD/Engine Switch", "switchOn": "/HUD/Engine Switch/Switch On", "hand": "/HUD/Engine Switch/Hand",
-          "progressCircle": "/HUD/Progress Circle", "screenFade": "/Panels/Screen Fade", "colorSwitch": "/HUD/Color Switch",
+          "progressCircle": "/HUD/Progress Circle", "attachHint": "/HUD/Attach Hint", "screenFade": "/Panels/Screen Fade", "colorSwitch": "/HUD/Color Switch",
           "progressFill": "/HUD/Progress Circle/Fill#Image", "progressText": "/HUD/Progress Circle/Text#Text",
           "coinsEarned": "/Panels/Reward Strip Holder/Reward Strip/Coins Earned#Text", "fieldText": "/Panels/Field Panel/Field Text#Text",
           "Double_reward_button": "/Panels/Reward Strip Holder/Reward Strip/Double Reward",
@@ -688,10 +680,10 @@ def controller():
         gc[f"{c.lower()}Tool"] = tools(c)
     ranking = {"type": "RankingSystem", "hudBadge": "/HUD/HUD Badge", "badgeUnlockedPanel": "/Panels/Badge Unlocked Panel",
                "hudImage": "/HUD/HUD Badge#Image", "levelCompleteBadge": "/Panels/Badge Unlocked Panel/Badge#Image",
-               "noviceSprite": "sprites/badge_novice", "proSprite": "sprites/badge_pro", "masterSprite": "sprites/badge_master",
-               "innovativeSprite": "sprites/badge_innovative", "liveStockSprite": "sprites/badge_livestock",
-               "traderSprite": "sprites/badge_trader", "harvestingSprite": "sprites/badge_harvesting",
-               "rankSprite": "sprites/badge_rank", "rankText": "/Panels/Badge Unlocked Panel/Rank Text#Text",
+               "noviceSprite": "sprites/badge_novice.png", "proSprite": "sprites/badge_pro.png", "masterSprite": "sprites/badge_master.png",
+               "innovativeSprite": "sprites/badge_innovative.png", "liveStockSprite": "sprites/badge_livestock.png",
+               "traderSprite": "sprites/badge_trader.png", "harvestingSprite": "sprites/badge_harvesting.png",
+               "rankSprite": "sprites/badge_rank.png", "rankText": "/Panels/Badge Unlocked Panel/Rank Text#Text",
                "hudRankText": "/HUD/HUD Badge/Rank#Text"}
     skin = {"type": "SwitchSkin", "colorSwitchPanel": "/HUD/Color Switch Panel", "blueColor": "/HUD/Color Switch Panel/Blue",
             "yellowColor": "/HUD/Color Switch Panel/Yellow", "skinUnclockedPanel": "/Panels/Skin Unlocked Panel",
@@ -721,8 +713,10 @@ def sound():
 def scene():
     return {"comment": "Generated by tools/gen_gameplay_scene.py; edit the script, not this file.",
             "objects": [ground(), boundary(), buildings(), farm(), vehicles(), markers(), cameras(), sound(),
-                        controller(), hud(), panels()]}
+                        controller(), hud(), panels(), crop_content.sale()]}
 
+
+crop_content.use(sys.modules[__name__])
 
 if __name__ == "__main__":
     jsonfmt.write(OUT, scene())

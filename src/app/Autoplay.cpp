@@ -62,24 +62,37 @@ void Autoplay::say(const char* what) {
     engine_.log().debug("autoplay: {}", status_);
 }
 
+namespace {
+// The vehicle each crop level is played with.
+const char* vehicleFor(int mode, int level) {
+    if (isFarmChore(mode)) return "/Vehicles/Tractor";
+    if (level == 4) return "/Vehicles/Harvester";
+    if (level == 5) return "/Vehicles/Trolley Tractor";
+    return "/Vehicles/Tractor";
+}
+}  // namespace
+
 bool Autoplay::pickRoute() {
     if (!LevelManager::instance) return false;
     int mode = LevelManager::instance->mode, level = LevelManager::instance->level;
-    bool found = false;
+    std::vector<std::pair<int, std::vector<glm::vec3>>> legs;
     scene_->forEach([&](eng::SceneObject& o) {
-        if (found) return;
         if (auto* r = o.getComponent<AutoplayRoute>();
-            r && r->mode == mode && (isFarmChore(mode) || r->level == level)) {
-            route_ = r->points;
-            found = true;
-        }
+            r && r->mode == mode && (isFarmChore(mode) || r->level == level))
+            legs.emplace_back(r->leg, r->points);
     });
+    if (legs.empty()) return false;
+    std::stable_sort(legs.begin(), legs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    route_ = legs.front().second;
+    laterLegs_.clear();
+    for (size_t i = 1; i < legs.size(); ++i) laterLegs_.push_back(legs[i].second);
+    vehiclePath_ = vehicleFor(mode, level);
     // Start from where the vehicle stands, so the first leg lines up with the route.
-    if (auto* v = scene_->find("/Vehicles/Tractor"); found && v) {
+    if (auto* v = scene_->find(vehiclePath_.c_str())) {
         route_.insert(route_.begin(), v->transform().position());
     }
-    vehiclePath_ = "/Vehicles/Tractor";
-    return found && route_.size() >= 2;
+    return route_.size() >= 2;
 }
 
 void Autoplay::beforeFrame() {
@@ -88,9 +101,10 @@ void Autoplay::beforeFrame() {
         scene_ = s;
         phase_ = Phase::WaitScene;
         route_.clear();
+        laterLegs_.clear();
         segment_ = 0;
-        switchPressed_ = false;
-        rewardTried_ = adSeen_ = leaving_ = false;
+        switchOnSeen_ = false;
+        rewardTried_ = adSeen_ = false;
     }
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
     if (handleOverlays()) return;
@@ -106,31 +120,57 @@ void Autoplay::beforeFrame() {
             phase_ = Phase::Drive;
             [[fallthrough]];
         case Phase::Drive: {
-            // The objective panel covers the controls: read it and close it.
-            if (shown("/Panels/Field Panel")) {
-                say("reading the objective");
-                setInputs(0, 1, 0);
-                tap("/Panels/Field Panel/OK");
-                return;
-            }
-            if (!switchPressed_ && shown("/HUD/Engine Switch")) {
-                if (tap("/HUD/Engine Switch")) switchPressed_ = true;
-            }
-            if (!shown("/HUD/Controls")) {
-                say("waiting for the controls");
-                setInputs(0, 1, 0);
-                return;
-            }
+            if (handleTaskWidgets()) return;
             say("driving");
             auto* v = find(vehiclePath_.c_str());
             if (!v) return;
             drive(*v);
             return;
         }
+        case Phase::WaitLeg: {
+            // The vehicle is put at the next leg's start when the game is ready for it.
+            setInputs(0, 1, 0);
+            auto* v = find(vehiclePath_.c_str());
+            if (!v || laterLegs_.empty()) {
+                phase_ = Phase::Done;
+                return;
+            }
+            glm::vec3 p = v->transform().position(), start = laterLegs_.front().front();
+            if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)) > 4.0f ||
+                !shown("/HUD/Controls")) {
+                say("waiting to drive on");
+                return;
+            }
+            route_ = laterLegs_.front();
+            laterLegs_.erase(laterLegs_.begin());
+            segment_ = 0;
+            phase_ = Phase::Drive;
+            return;
+        }
         case Phase::Done:
             setInputs(0, 1, 0);
             return;
     }
+}
+
+bool Autoplay::handleTaskWidgets() {
+    // The objective panel covers the controls: read it and close it. The tap repeats until
+    // the panel is gone (a tap can land while another overlay is closing).
+    if (shown("/Panels/Field Panel")) {
+        say("reading the objective");
+        setInputs(0, 1, 0);
+        tap("/Panels/Field Panel/OK");
+        return true;
+    }
+    // Tap the engine switch until it shows that it is on.
+    if (shown("/HUD/Engine Switch/Switch On")) switchOnSeen_ = true;
+    if (!switchOnSeen_ && shown("/HUD/Engine Switch")) tap("/HUD/Engine Switch");
+    if (!shown("/HUD/Controls")) {
+        say("waiting for the controls");
+        setInputs(0, 1, 0);
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::handleOverlays() {
@@ -152,7 +192,7 @@ bool Autoplay::handleOverlays() {
     if (!panel) return false;
     setInputs(0, 1, 0);
     // Wait for the panel to finish scaling in, as a player would.
-    if (find(panel)->transform().localScale.x < 0.999f || leaving_) return true;
+    if (find(panel)->transform().localScale.x < 0.999f) return true;
     double now = engine_.time().time();
     const char* reward = "/Panels/Reward Strip Holder/Reward Strip/Double Reward";
     if (!rewardTried_ && shown(reward)) {
@@ -168,8 +208,9 @@ bool Autoplay::handleOverlays() {
     std::string next =
         std::string(panel) +
         (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
+    // Leaving hides the panel; until it does, the tap did not land and is sent again.
     say("going on");
-    if (tap(next.c_str())) leaving_ = true;
+    tap(next.c_str());
     return true;
 }
 
@@ -191,7 +232,7 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
     if (segment_ + 1 >= route_.size()) {
         setInputs(0, 1, 0);
         say("route done");
-        phase_ = Phase::Done;
+        phase_ = laterLegs_.empty() ? Phase::Done : Phase::WaitLeg;
         return;
     }
     // Pure pursuit: aim at the point kLookahead ahead of our projection on the route.

@@ -20,7 +20,7 @@ class Autoplay {
     const std::string& status() const { return status_; }
 
   private:
-    enum class Phase { WaitScene, Drive, Done };
+    enum class Phase { WaitScene, Drive, WaitLeg, Done };
     // Handles what covers the game (ad cards, completion panels); true when it acted.
     bool handleOverlays();
     eng::SceneObject* find(const char* path) const;  // the level's scene, then the persistent one
@@ -31,19 +31,21 @@ class Autoplay {
     void setInputs(float throttle, float brake, float steer);
     bool pickRoute();
     void say(const char* what);
+    // Closes the objective panel and switches the machine on; true while that needs the bot.
+    bool handleTaskWidgets();
 
     eng::Engine& engine_;
     Phase phase_ = Phase::WaitScene;
     std::vector<glm::vec3> route_;
+    std::vector<std::vector<glm::vec3>> laterLegs_;  // legs still to drive, in order
     std::string vehiclePath_;
     size_t segment_ = 0;
     double nextTapAt_ = 0;
     double nextTraceAt_ = 0;
-    bool switchPressed_ = false;
+    bool switchOnSeen_ = false;
     bool rewardTried_ = false;
     bool adSeen_ = false;
     double rewardTriedAt_ = 0;
-    bool leaving_ = false;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
 };

@@ -1,7 +1,11 @@
 #include "app/GameTypes.h"
 
 #include "app/AutoplayRoute.h"
+#include "fieldwork/CollectGrain.h"
+#include "fieldwork/CottonCarried.h"
 #include "fieldwork/Harvest.h"
+#include "fieldwork/SellingPlace.h"
+#include "fieldwork/SunflowerLoad.h"
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
@@ -62,6 +66,10 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
     t.add<Harvest>("Harvest");
+    t.add<CollectGrain>("CollectGrain");
+    t.add<SunflowerLoad>("SunflowerLoad");
+    t.add<CottonCarried>("CottonCarried");
+    t.add<SellingPlace>("SellingPlace");
     t.add<RankingSystem>("RankingSystem");
     t.add<SwitchSkin>("SwitchSkin");
 }
