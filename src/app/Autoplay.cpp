@@ -121,36 +121,50 @@ void Autoplay::beforeFrame() {
             [[fallthrough]];
         case Phase::Drive: {
             if (handleTaskWidgets()) return;
-            say("driving");
             auto* v = find(vehiclePath_.c_str());
             if (!v) return;
+            // Put at the next leg's start (the loaded trolley after the pick-up): drive on
+            // from there, whatever was left of this leg.
+            if (atNextLeg(*v)) {
+                nextLeg();
+                return;
+            }
+            say("driving");
             drive(*v);
             return;
         }
         case Phase::WaitLeg: {
-            // The vehicle is put at the next leg's start when the game is ready for it.
             setInputs(0, 1, 0);
             auto* v = find(vehiclePath_.c_str());
             if (!v || laterLegs_.empty()) {
                 phase_ = Phase::Done;
                 return;
             }
-            glm::vec3 p = v->transform().position(), start = laterLegs_.front().front();
-            if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)) > 4.0f ||
-                !shown("/HUD/Controls")) {
+            if (!atNextLeg(*v) || !shown("/HUD/Controls")) {
                 say("waiting to drive on");
                 return;
             }
-            route_ = laterLegs_.front();
-            laterLegs_.erase(laterLegs_.begin());
-            segment_ = 0;
-            phase_ = Phase::Drive;
+            nextLeg();
             return;
         }
         case Phase::Done:
             setInputs(0, 1, 0);
             return;
     }
+}
+
+bool Autoplay::atNextLeg(const eng::SceneObject& vehicle) const {
+    if (laterLegs_.empty() || laterLegs_.front().empty()) return false;
+    glm::vec3 p = vehicle.transform().position(), start = laterLegs_.front().front();
+    return glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)) < 4.0f;
+}
+
+void Autoplay::nextLeg() {
+    route_ = laterLegs_.front();
+    laterLegs_.erase(laterLegs_.begin());
+    segment_ = 0;
+    phase_ = Phase::Drive;
+    say("driving the next leg");
 }
 
 bool Autoplay::handleTaskWidgets() {

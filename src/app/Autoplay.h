@@ -33,6 +33,8 @@ class Autoplay {
     void say(const char* what);
     // Closes the objective panel and switches the machine on; true while that needs the bot.
     bool handleTaskWidgets();
+    bool atNextLeg(const eng::SceneObject& vehicle) const;
+    void nextLeg();
 
     eng::Engine& engine_;
     Phase phase_ = Phase::WaitScene;
