@@ -45,6 +45,8 @@ def harvest_route(crop):
     at, d = g.field_frame(crop)
     m = g.MARGIN
     pts = [(14.0, 0.0)]
+    if crop == "Sunflower":  # round the parked tractor and the pickup on the yard's north side
+        pts += [(-5.0, 8.0), (-40.0, 8.0)]
     pts.append(at(-15, -g.FIELD_L / 2 - 26))
     for i, u in enumerate((-15.0, -5.0, 5.0, 15.0)):
         vs = (-g.FIELD_L / 2 - m, g.FIELD_L / 2 + m) if i % 2 == 0 else (g.FIELD_L / 2 + m, -g.FIELD_L / 2 - m)
@@ -165,7 +167,7 @@ def selling_route(crop):
     at, d = g.field_frame(crop)
     px, pz = pickup_spot(crop)
     start = (26.0, -8.0)
-    leg0 = [start, (start[0], start[1] + 10), (px - d[0] * 22, pz - d[1] * 22), (px + d[0] * 3, pz + d[1] * 3)]
+    leg0 = [start, (px - d[0] * 22, pz - d[1] * 22), (px + d[0] * 3, pz + d[1] * 3)]
     chain = selling_chain(crop)
     leg1 = chain + [(SELL[0], SELL[1] + 4)]
     return leg0, leg1
