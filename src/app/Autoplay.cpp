@@ -200,6 +200,13 @@ bool Autoplay::handleOverlays() {
         adSeen_ = adSeen_ || rewardTried_;
         return true;
     }
+    // Back from the background to a paused level: resume it.
+    if (shown("/Panels/Pause Panel")) {
+        setInputs(0, 1, 0);
+        say("resuming from the pause panel");
+        tap("/Panels/Pause Panel/Resume");
+        return true;
+    }
     const char* panel = shown("/Panels/Objective Completed") ? "/Panels/Objective Completed"
                         : shown("/Panels/Mode Completed")    ? "/Panels/Mode Completed"
                                                              : nullptr;

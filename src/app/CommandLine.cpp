@@ -12,7 +12,8 @@ const char* usageText() {
     return "usage: fieldday [--data-dir DIR] [--headless] [--fixed-dt S] [--max-seconds S]\n"
            "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
-           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n";
+           "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
+           "                [--background-at S [--away T]]\n";
 }
 
 namespace {
@@ -39,6 +40,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         if (error) *error = std::move(msg);
         return std::nullopt;
     };
+    bool awayGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -96,6 +98,13 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             int s = 0;
             if (!value(v) || !toInt(v, s) || s < 0) return fail("--seed needs a whole number");
             o.seed = static_cast<unsigned>(s);
+        } else if (a == "--background-at") {
+            if (!value(v) || !toFloat(v, o.backgroundAt) || o.backgroundAt < 0)
+                return fail("--background-at needs seconds of game time");
+        } else if (a == "--away") {
+            if (!value(v) || !toFloat(v, o.away) || o.away < 0 || o.away > 1e7)
+                return fail("--away needs seconds from 0 to 10000000");
+            awayGiven = true;
         } else {
             return fail(fmt::format("unknown argument \"{}\"", a));
         }
@@ -103,7 +112,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (!o.screenshot.empty() && o.screenshotAt < 0) return fail("--screenshot needs --at S");
     if (o.screenshot.empty() && o.screenshotAt >= 0) return fail("--at goes with --screenshot");
     if (o.scene.empty() && (o.mode || o.level)) return fail("--mode and --level go with --scene");
-    if (o.untilComplete && o.maxSeconds <= 0) return fail("--until-complete needs --max-seconds S");
+    if (o.untilComplete && o.maxSeconds <= 0) o.maxSeconds = kUntilCompleteLimit;
+    if (awayGiven && o.backgroundAt < 0) return fail("--away goes with --background-at");
+    if (o.backgroundAt >= 0 && !o.headless)
+        return fail("--background-at is for headless runs; minimise the window instead");
     return o;
 }
 

@@ -22,7 +22,12 @@ struct Options {
     unsigned seed = 1;
     bool autoplay = false;
     bool untilComplete = false;
+    float backgroundAt = -1;  // headless: game time of a scripted trip to the background
+    float away = 60;          // ... and its length in seconds of the run's clock
 };
+
+// The game-time limit of --until-complete when --max-seconds is not given.
+inline constexpr float kUntilCompleteLimit = 900;
 
 // Parses argv. On an error returns nothing and sets *error to one line.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string* error);

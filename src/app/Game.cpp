@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Autoplay.h"
+#include "app/BackgroundTrip.h"
 #include "app/DebugOverlay.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
@@ -112,21 +113,34 @@ int runGame(const Options& o) {
     }
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
+    // Headless runs read the run's clock and may script a trip to the background.
+    auto* headless = dynamic_cast<eng::NullBackend*>(&engine->backend());
+    BackgroundTrip trip(o.backgroundAt, o.away);
+    if (headless) trip.installClock(*engine);
+    bool tripReported = false;
     LevelTimeline timeline;
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         double real = 0;
-        if (engine->backend().headless()) {
-            real = 0;
+        if (headless) {
+            trip.beforeFrame(*engine, *headless);
+        } else if (engine->inBackground()) {
+            // Away: sleep until the platform has news, then start the frame clock afresh.
+            engine->backend().waitForEvents();
+            last = std::chrono::steady_clock::now();
         } else {
             engine->backend().waitFrame(engine->platform().targetFrameRate());
             auto now = std::chrono::steady_clock::now();
             real = std::min(0.25, std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (bot) bot->beforeFrame();
+        if (bot && !engine->inBackground()) bot->beforeFrame();
         engine->runFrame(real);
+        if (trip.returned() && !tripReported) {
+            tripReported = true;
+            std::fprintf(stderr, "fieldday: %s\n", trip.summary().c_str());
+        }
         if (!o.screenshot.empty() && !shot && engine->time().time() >= o.screenshotAt) {
             shot = true;
             if (!engine->backend().saveScreenshot(o.screenshot)) {

@@ -21,6 +21,7 @@
 #include "gameplay/GizmosTrig.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
+#include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "model/LevelManager.h"
@@ -41,6 +42,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<LevelManager>("LevelManager");
     t.add<LevelTask>("LevelTask");
     t.add<AutoplayRoute>("AutoplayRoute");
+    t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");

@@ -41,7 +41,15 @@ void AdsIdzcalling::describe(eng::TypeBuilder<AdsIdzcalling>& b) {
         .op("DestroyRewardedAd", &AdsIdzcalling::DestroyRewardedAd)
         .op("LogResponseInfoRewarded", &AdsIdzcalling::LogResponseInfoRewarded)
         .op("RewardEarned", &AdsIdzcalling::RewardEarned)
-        .op("AllRewardedAds_Success", &AdsIdzcalling::AllRewardedAds_Success);
+        .op("AllRewardedAds_Success", &AdsIdzcalling::AllRewardedAds_Success)
+        .op("RequestAppOpen_1", &AdsIdzcalling::RequestAppOpen_1)
+        .op("RequestAppOpen_2", &AdsIdzcalling::RequestAppOpen_2)
+        .op("RequestAppOpen_3", &AdsIdzcalling::RequestAppOpen_3)
+        .op("DestroyAd", &AdsIdzcalling::DestroyAd)
+        .op("DestroyAd_2", &AdsIdzcalling::DestroyAd_2)
+        .op("DestroyAd_3", &AdsIdzcalling::DestroyAd_3)
+        .op("ShowAd", &AdsIdzcalling::ShowAd)
+        .op("LogResponseInfoa", &AdsIdzcalling::LogResponseInfoa);
 }
 
 void AdsIdzcalling::fields(eng::FieldVisitor& v) {
@@ -51,6 +59,7 @@ void AdsIdzcalling::fields(eng::FieldVisitor& v) {
     v.field("Appopen1Id", Appopen1Id);
     v.field("Appopen2Id", Appopen2Id);
     v.field("Appopen3Id", Appopen3Id);
+    v.field("Loading", Loading);
 }
 
 void AdsIdzcalling::debug(const std::string& line) {
@@ -73,13 +82,23 @@ void AdsIdzcalling::onFirstFrame() {
     RequestBannerView();
     RequestInterstitialAd();
     RequestRewardedAd();
+    RequestAppOpen_1();
+    RequestAppOpen_2();
+    RequestAppOpen_3();
+    appStateHandler_ = _ads.appStateNotifier().appStateChanged.add(
+        whileAlive(this, [](AdsIdzcalling& m, eng::AppState s) { m.OnAppStateChanged(s); }));
 }
 
 void AdsIdzcalling::onDestroy() {
+    if (appStateHandler_) _ads.appStateNotifier().appStateChanged.remove(appStateHandler_);
+    appStateHandler_ = 0;
     // The SDK objects go with their owner; a banner left behind could never be hidden.
     _bannerView.reset();
     _interstitialAd.reset();
     _rewardedAd.reset();
+    _appOpenAd_1.reset();
+    _appOpenAd_2.reset();
+    _appOpenAd_3.reset();
 }
 
 // ---- banner -------------------------------------------------------------------------------

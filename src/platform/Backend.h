@@ -138,6 +138,9 @@ class Backend {
     virtual int systemMemoryMB() const = 0;
     // Blocks to hold the target frame rate (window only); returns real seconds since last call.
     virtual double waitFrame(int targetFrameRate) = 0;
+    // While the app is in the background: blocks until the platform has an event, spending
+    // no time meanwhile (window only; headless returns at once).
+    virtual void waitForEvents() {}
 };
 
 }  // namespace eng

@@ -62,7 +62,8 @@ Engine::~Engine() {
 
 void Engine::setAudioPaused(bool paused) {
     audioPaused_ = paused;
-    backend_->audio().pauseAll(paused);
+    // Nothing sounds while the app is away, whatever the game asks.
+    backend_->audio().pauseAll(paused || appLifecycle_.inBackground());
 }
 
 Lifecycle& lifecycleOf(Engine& engine) {
@@ -104,13 +105,28 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> next) {
 
 // ---- frame --------------------------------------------------------------------------------
 
+bool Engine::followAppState() {
+    if (input_.toBackground && appLifecycle_.toBackground()) {
+        backend_->audio().pauseAll(true);
+        log_.flush();
+    }
+    if (input_.toForeground && appLifecycle_.toForeground())
+        backend_->audio().pauseAll(audioPaused_);
+    if (!appLifecycle_.inBackground()) return true;
+    // Touches made while away, and the bot's, are dropped with the frame.
+    queuedPointers_.clear();
+    input_.pointers.clear();
+    return false;
+}
+
 void Engine::runFrame(double realSeconds) {
+    // 1. platform events (the app's trips to the background first), SDK callbacks, widget
+    // pointer events.
+    backend_->pollInput(input_);
+    if (!followAppState()) return;
     double dt = config_.fixedDt > 0 ? config_.fixedDt : realSeconds;
     time_.advance(dt);
     if (!audioPaused_) backend_->audio().advance(static_cast<float>(dt));
-
-    // 1. platform events, SDK callbacks, widget pointer events.
-    backend_->pollInput(input_);
     if (!queuedPointers_.empty()) {
         input_.pointers.insert(input_.pointers.end(), queuedPointers_.begin(),
                                queuedPointers_.end());

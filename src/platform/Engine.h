@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AppLifecycle.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
@@ -52,6 +53,9 @@ class Engine {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     PlatformServices& platform() { return *platform_; }
+    // Background and foreground; while in the background runFrame steps and draws nothing.
+    AppLifecycle& appLifecycle() { return appLifecycle_; }
+    bool inBackground() const { return appLifecycle_.inBackground(); }
     Preferences& prefs() { return *prefs_; }
     AnalyticsSdk& analytics() { return *analytics_; }
     MainThreadQueue& mainThread() { return mainThread_; }
@@ -104,7 +108,8 @@ class Engine {
         return nullptr;
     }
 
-    // One frame. `realSeconds` is ignored when the config has a fixed frame time.
+    // One frame. `realSeconds` is ignored when the config has a fixed frame time. In the
+    // background it only reads the platform's events, and game time stays where it was.
     void runFrame(double realSeconds = 0);
     bool quitRequested() const { return platform_->quitRequested() || input_.quit; }
 
@@ -138,6 +143,7 @@ class Engine {
     void reportHookError(Component& c, const char* hook, const char* what);
     void unloadScene(Scene& s);
     void render();
+    bool followAppState();
 
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
@@ -146,6 +152,7 @@ class Engine {
     Time time_;
     MainThreadQueue mainThread_;
     std::unique_ptr<PlatformServices> platform_;
+    AppLifecycle appLifecycle_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;

@@ -25,10 +25,17 @@ TEST(SceneData, EverySceneOfTheBuildListLoadsCleanly) {
 
 TEST(SceneData, EveryPrefabParses) {
     test::Game g("prefabs");
-    for (const auto& f : std::filesystem::directory_iterator(g.engine->assetsDir() / "prefabs")) {
+    const auto root = g.engine->assetsDir() / "prefabs";
+    size_t count = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
+        if (f.path().extension() != ".json") continue;
+        // Prefabs in sub-folders are named by their path: "gameplay/Tractor".
+        auto name = std::filesystem::relative(f.path(), root).replace_extension().generic_string();
         std::string why;
-        EXPECT_NE(g.engine->loader().prefab(f.path().stem().string(), &why), nullptr) << why;
+        EXPECT_NE(g.engine->loader().prefab(name, &why), nullptr) << why;
+        ++count;
     }
+    EXPECT_GT(count, 10u);
 }
 
 }  // namespace

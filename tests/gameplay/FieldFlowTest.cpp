@@ -117,7 +117,8 @@ class Ploughing : public ::testing::Test {
     void SetUp() override { g.enter(kHitch, "/Farm/Wheat/Tools/Wheat Plough"); }
     std::string plough() const { return "/Vehicles/Tractor/Wheat Plough"; }
     std::string piece(int i) const {
-        return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece " + std::to_string(i);
+        // The pieces are one repeat: "Piece (0)" to "Piece (34)".
+        return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece (" + std::to_string(i) + ")";
     }
     std::string progressText() { return g.gc().progressText->text; }
 };

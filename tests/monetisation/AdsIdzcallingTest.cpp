@@ -53,6 +53,9 @@ class Manager : public AdsTest {
         m.BannerAdId = "unit/banner";
         m.InterstitialAdId = "unit/inter";
         m.RewardedAdId = "unit/rewarded";
+        m.Appopen1Id = "unit/open1";
+        m.Appopen2Id = "unit/open2";
+        m.Appopen3Id = "unit/open3";
         return m;
     }
     // A manager past its first frame with all three ads loaded; the log starts empty.
@@ -100,10 +103,12 @@ TEST_F(Manager, FirstFrameRequestsBannerInterstitialAndRewardedInThatOrder) {
     EXPECT_TRUE(ads().requestLog().empty()) << "nothing before the first frame";
 
     frames(1);
-    EXPECT_EQ(lines(), (Lines{"Creating banner view.", "Banner view created.", "Loading banner ad.",
-                              "Loading interstitial ad.", "Loading rewarded ad."}));
+    EXPECT_EQ(lines(),
+              (Lines{"Creating banner view.", "Banner view created.", "Loading banner ad.",
+                     "Loading interstitial ad.", "Loading rewarded ad.", "Loading app open ad 1.",
+                     "Loading app open ad 2.", "Loading app open ad."}));
     const auto& asked = ads().requestLog();
-    ASSERT_EQ(asked.size(), 3u);
+    ASSERT_EQ(asked.size(), 6u);
     EXPECT_EQ(asked[0].kind, AdKind::Banner);
     EXPECT_EQ(asked[0].adUnitId, "unit/banner");
     EXPECT_EQ(asked[1].kind, AdKind::Interstitial);
@@ -117,7 +122,10 @@ TEST_F(Manager, FirstFrameRequestsBannerInterstitialAndRewardedInThatOrder) {
               (Lines{"Banner view loaded an ad with response : " + response(1, "unit/banner"),
                      "Banner view recorded an impression.", "Banner view paid 1000 USD.",
                      "Interstitial ad loaded with response : " + response(2, "unit/inter"),
-                     "Rewarded ad loaded with response : " + response(3, "unit/rewarded")}));
+                     "Rewarded ad loaded with response : " + response(3, "unit/rewarded"),
+                     "App open ad loaded with response : " + response(4, "unit/open1"),
+                     "App open ad loaded with response : " + response(5, "unit/open2"),
+                     "App open ad loaded with response : " + response(6, "unit/open3")}));
     EXPECT_FALSE(m.bannerView()->isDestroyed());
     EXPECT_NE(m.bannerView()->strip(), nullptr) << "a filled banner shows without ShowBannerAd";
 }
@@ -130,7 +138,7 @@ TEST_F(Manager, ASecondCopyStaysAliveButUnregistered) {
     frames(3);
     ASSERT_TRUE(secondRef);
     EXPECT_FALSE(second.object().persistent());
-    EXPECT_EQ(ads().requestLog().size(), 6u) << "the second copy runs like the first";
+    EXPECT_EQ(ads().requestLog().size(), 12u) << "the second copy runs like the first";
     EXPECT_EQ(AdsIdzcalling::instance.get(), &first);
 
     // The second copy goes with its scene and takes its banner along; the first stays.
@@ -177,7 +185,7 @@ TEST_F(Manager, EachLoadAnswerWritesItsLine) {
          false},
         {AdKind::Interstitial, silent, "Interstitial ad loaded with response : ", true},
         {AdKind::Interstitial, AdOutcome::fill(),
-         "Interstitial ad loaded with response : " + response(4, "unit/inter"), true},
+         "Interstitial ad loaded with response : " + response(7, "unit/inter"), true},
         {AdKind::Rewarded, AdOutcome::noFill(),
          "ERROR Rewarded ad failed to load an ad with error : " + kNoFill, false},
         {AdKind::Rewarded, AdOutcome::empty(),

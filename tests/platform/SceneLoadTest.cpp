@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_repeat_huge", "/Root/Piece.repeat", "10000"},
         BadCase{"bad_object_key", "/Root/Child", "\"positon\""},
         BadCase{"bad_position", "/Root/Child.position", "[x, y, z]"},
+        BadCase{"bad_name_type", "/Root/5.name", "expected a string"},
         BadCase{"bad_shape_unknown", "/Root/Child#Renderer.shapes[1].shape", "\"hexagon\""},
         BadCase{"bad_shape_member", "/Root/Child#Renderer.shapes[1]", "\"position\""},
         BadCase{"bad_shape_material", "/Root/Child#Renderer.shapes[1].material", "\"sorl\""}),
@@ -213,7 +214,7 @@ TEST_F(SceneLoads, EveryBadFixtureIsInTheTable) {
     size_t bad = 0;
     for (const auto& e : engine().scenes().buildList())
         if (e.name.rfind("bad_", 0) == 0) ++bad;
-    EXPECT_EQ(bad, 28u);
+    EXPECT_EQ(bad, 29u);
 }
 
 // ---- prefabs, repeat, references ----------------------------------------------------------
@@ -250,6 +251,18 @@ TEST_F(SceneLoads, PrefabUsedTwiceInsideAnotherPrefab) {
     EXPECT_EQ(probe("/Shelf/Right").label, "right");
     EXPECT_EQ(probe("/Shelf/Right/Lid").label, "lid");
     EXPECT_EQ(probe("/Shelf/Left/Lid").label, "lid");
+}
+
+TEST_F(SceneLoads, FieldsOverridesReachChildrenAndPrefabsInsidePrefabs) {
+    load("prefabs");
+    // "Right#Probe" joins the Shelf's own override of Right; "Left/Lid#Probe" goes through
+    // the Crate instance into its child.
+    EXPECT_EQ(probe("/Painted/Right").count, 4);
+    EXPECT_EQ(probe("/Painted/Right").label, "right");
+    EXPECT_EQ(probe("/Painted/Left/Lid").label, "painted lid");
+    EXPECT_EQ(probe("/Painted/Right/Lid").label, "lid");
+    EXPECT_EQ(probe("/Shelf/Left/Lid").label, "lid") << "the cached prefab is unchanged";
+    EXPECT_EQ(probe("/Shelf/Right").count, 1);
 }
 
 TEST_F(SceneLoads, RepeatLaysOutNamedCopiesAlongTheStep) {

@@ -167,6 +167,34 @@ TEST_F(SdlInput, KeyPressesAndAppEventsSetTheirFlagsOncePerPress) {
     EXPECT_TRUE(f.quit);
 }
 
+TEST_F(SdlInput, MinimiseAndRestoreAreTheDesktopsTripToTheBackgroundFocusIsNot) {
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    struct Step {
+        Uint8 event;
+        bool background, foreground;
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, false},
+        {SDL_WINDOWEVENT_MAXIMIZED, false, false},
+        {SDL_WINDOWEVENT_RESTORED, false, false},  // back from maximised: not a return
+        {SDL_WINDOWEVENT_MINIMIZED, true, false},
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        {SDL_WINDOWEVENT_RESTORED, false, true},
+        {SDL_WINDOWEVENT_RESTORED, false, false},
+    };
+    for (const Step& s : steps) {
+        InputFrame f = run({window(s.event)});
+        EXPECT_EQ(f.toBackground, s.background) << int(s.event);
+        EXPECT_EQ(f.toForeground, s.foreground) << int(s.event);
+    }
+}
+
 TEST_F(SdlInput, GamepadTriggersAndStickMergeWithKeys) {
     InputFrame f = run({axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767),
                         axis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384),

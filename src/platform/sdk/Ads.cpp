@@ -9,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/sdk/ads/AdsCard.h"
 #include "platform/sdk/ads/AdsCore.h"
+#include "platform/sdk/ads/AdsStartup.h"
 
 namespace eng {
 
@@ -124,7 +125,13 @@ class AdsFrameStep : public System {
 
 AdsSdk::AdsSdk(Engine& engine) : core_(std::make_shared<adsdetail::Core>(engine)) {
     engine.types().add<AdsCard>("AdsCard");
+    engine.types().add<AdsStartup>("AdsStartup",
+                                   [this] { return std::make_unique<AdsStartup>(*this); });
     engine.addSystem<AdsFrameStep>(core_);
+    adsdetail::Core* c = core_.get();
+    core_->appState = engine.appLifecycle().subscribe([c](bool background) {
+        c->reportAppState(background ? AppState::Background : AppState::Foreground);
+    });
 
     Preferences& prefs = engine.prefs();
     const std::string key = AdsSettings::kPrefsKey;
@@ -209,6 +216,13 @@ void AdsSdk::clearScript() {
 
 AppStateNotifier& AdsSdk::appStateNotifier() {
     return core_->notifier;
+}
+
+void AdsSdk::setClock(Clock clock) {
+    core_->clock = std::move(clock);
+}
+std::chrono::system_clock::time_point AdsSdk::localTime() const {
+    return core_->clock ? core_->clock() : std::chrono::system_clock::now();
 }
 
 bool AdsSdk::fullScreenAdShowing() const {

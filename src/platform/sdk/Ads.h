@@ -8,6 +8,7 @@
 //
 // Settings: preferences key "adsSdk" (a string such as "fill=0.9,latency=0.5" or "off"),
 // then `--ads` on the command line; see AdsSettings.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ namespace eng {
 class Engine;
 class SceneObject;
 
-// Tells subscribers when the app goes to the background and comes back.
+// Tells subscribers when the app goes to the background and comes back, on the main thread,
+// at the start of the frame that notices it.
 class AppStateNotifier {
   public:
     AdEvent<AppState> appStateChanged;
@@ -78,6 +80,13 @@ class AdsSdk {
     void clearScript();
 
     AppStateNotifier& appStateNotifier();
+
+    // ---- the local clock
+    // The time of day the SDK reads, which goes on while the app is away (unlike game
+    // time). Tests and scripted runs put their own clock in; empty restores the system's.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    void setClock(Clock clock);
+    std::chrono::system_clock::time_point localTime() const;
 
     // ---- what is on screen (tests and the bot)
     bool fullScreenAdShowing() const;

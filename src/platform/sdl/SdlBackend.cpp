@@ -105,6 +105,7 @@ class SdlBackend final : public Backend {
     void setQualityLevel(int level) override { quality_ = std::clamp(level, 0, 2); }
     int systemMemoryMB() const override { return SDL_GetSystemRAM(); }
     double waitFrame(int targetFrameRate) override;
+    void waitForEvents() override;
 
   private:
     void updateSizes();
@@ -258,6 +259,13 @@ double SdlBackend::waitFrame(int targetFrameRate) {
     lastFrame_ = now;
     if (targetFrameRate <= 0) deadline_ = now;
     return seconds;
+}
+
+void SdlBackend::waitForEvents() {
+    // Leaves the event in the queue for the next pollInput.
+    SDL_WaitEvent(nullptr);
+    // The first frame back starts a fresh frame clock.
+    lastFrame_ = deadline_ = Clock::now();
 }
 
 }  // namespace

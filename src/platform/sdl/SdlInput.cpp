@@ -89,6 +89,16 @@ void InputMapper::handle(const SDL_Event& e, InputFrame& out) {
         case SDL_WINDOWEVENT:
             // Keys released while another window had focus never send their key-up.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.clear();
+            // On a desktop, minimising is going to the background; a mere change of focus is
+            // not, so that switching windows brings no ad.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                minimized_ = true;
+                out.toBackground = true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {
+                minimized_ = false;
+                out.toForeground = true;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

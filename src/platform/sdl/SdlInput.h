@@ -43,6 +43,7 @@ class InputMapper {
     };
     std::map<SDL_JoystickID, Pad> pads_;
     bool fullscreenToggle_ = false;
+    bool minimized_ = false;  // a restore from maximised is no return from the background
 };
 
 // Open game controllers, by joystick instance id.

@@ -61,15 +61,27 @@ Place fill() {
     return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 }
 
-const char* bodyText(AdKind kind) {
-    switch (kind) {
-        case AdKind::Rewarded:
-            return "Watch to the end to earn your reward.";
-        case AdKind::AppOpen:
-            return "Welcome back to the farm!";
-        default:
-            return "New fields are waiting for your tractor.";
+// How a card of each kind looks. An app-open card greets a returning player with a sunrise
+// of its own, so it is not mistaken for the interstitial.
+struct CardLook {
+    glm::vec4 backdrop{0.04f, 0.06f, 0.05f, 0.94f};
+    glm::vec4 panel{0.96f, 0.95f, 0.9f, 1.0f};
+    glm::vec4 ink{0.12f, 0.14f, 0.12f, 1.0f};
+    const char* headline = "Field Day";
+    const char* body = "New fields are waiting for your tractor.";
+};
+
+CardLook lookOf(AdKind kind) {
+    CardLook look;
+    if (kind == AdKind::Rewarded) look.body = "Watch to the end to earn your reward.";
+    if (kind == AdKind::AppOpen) {
+        look.backdrop = {0.98f, 0.62f, 0.32f, 0.97f};
+        look.panel = {1.0f, 0.93f, 0.74f, 1.0f};
+        look.ink = {0.36f, 0.18f, 0.08f, 1.0f};
+        look.headline = "Good morning, farmer!";
+        look.body = "Welcome back to the farm!";
     }
+    return look;
 }
 
 constexpr glm::vec4 kInk{0.12f, 0.14f, 0.12f, 1.0f};
@@ -110,11 +122,12 @@ AdsCard& buildAdsCard(Engine& engine, AdKind kind, double countdownSeconds) {
     root.addComponent<Canvas>().sortOrder = kAdsCardSortOrder;
     auto& card = root.addComponent<AdsCard>();
 
+    const CardLook look = lookOf(kind);
     // The backdrop takes every touch that misses the card, so nothing below is pressed.
-    image(widget(scene, "Backdrop", &root.transform(), fill()), {0.04f, 0.06f, 0.05f, 0.94f});
+    image(widget(scene, "Backdrop", &root.transform(), fill()), look.backdrop);
 
     SceneObject& panel = widget(scene, "Panel", &root.transform(), {.size = {760, 420}});
-    image(panel, {0.96f, 0.95f, 0.9f, 1.0f}, 28);
+    image(panel, look.panel, 28);
     bind(panel.addComponent<Button>(), card, "Click");
     Transform* p = &panel.transform();
 
@@ -122,8 +135,9 @@ AdsCard& buildAdsCard(Engine& engine, AdKind kind, double countdownSeconds) {
     image(badge, kBadge, 8, false);
     label(scene, "Label", &badge.transform(), fill(), "Ad", 26, kInk);
 
-    label(scene, "Headline", p, {.position = {0, 70}, .size = {680, 90}}, "Field Day", 64, kInk);
-    label(scene, "Body", p, {.position = {0, -20}, .size = {680, 60}}, bodyText(kind), 30, kInk);
+    label(scene, "Headline", p, {.position = {0, 70}, .size = {680, 90}}, look.headline, 56,
+          look.ink);
+    label(scene, "Body", p, {.position = {0, -20}, .size = {680, 60}}, look.body, 30, look.ink);
 
     SceneObject& close = widget(scene, "AdsCloseButton", &root.transform(),
                                 {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {76, 76}});

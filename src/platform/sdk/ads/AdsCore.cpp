@@ -36,18 +36,16 @@ void Core::deliver(std::function<void()> fn) {
     });
 }
 
-void Core::tick() {
-    const InputFrame& in = engine.input();
-    auto report = [this](AppState s) {
-        notifier.state_ = s;
-        std::weak_ptr<Core> self = weak_from_this();
-        deliver([self, s] {
-            if (auto c = self.lock()) c->notifier.appStateChanged.fire(s);
-        });
-    };
-    if (in.toBackground) report(AppState::Background);
-    if (in.toForeground) report(AppState::Foreground);
+void Core::reportAppState(AppState s) {
+    notifier.state_ = s;
+    try {
+        notifier.appStateChanged.fire(s);
+    } catch (const std::exception& ex) {
+        engine.log().error("ads: an app state handler failed: {}", ex.what());
+    }
+}
 
+void Core::tick() {
     // A hair of slack so that a latency of n frames at a fixed frame time is n frames.
     double t = now() + 1e-9;
     std::vector<Timer> due, later;

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the local ads SDK: timers on unscaled time, the fill decision and the card on
 // screen. The ad objects hold a weak reference, so they outlive the engine harmlessly.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/AppLifecycle.h"
 #include "platform/Ref.h"
 #include "platform/sdk/Ads.h"
 
@@ -26,6 +28,8 @@ struct Core : std::enable_shared_from_this<Core> {
     std::mt19937 rng{1};
     std::optional<AdsScript> script;
     AppStateNotifier notifier;
+    AppLifecycle::Subscription appState;
+    AdsSdk::Clock clock;  // empty: the system clock
     RequestConfiguration requestConfig;
     bool eventsOnMainThread = false, iosPauseOnBackground = false, initialized = false;
     std::vector<AdRequestRecord> requests;
@@ -50,8 +54,11 @@ struct Core : std::enable_shared_from_this<Core> {
     void after(double seconds, std::function<void()> run);
     // Posts to the main-thread queue; a handler that throws is logged, not fatal.
     void deliver(std::function<void()> fn);
-    // Frame step: runs due timers, reports app-state changes.
+    // Frame step: runs due timers.
     void tick();
+    // Tells the notifier's subscribers at once: the engine stops right after a trip to the
+    // background, so nothing posted would reach them before the app is back.
+    void reportAppState(AppState s);
 
     AdOutcome decide(AdKind kind, const std::string& adUnitId);
     ResponseInfo respond(const std::string& adUnitId);

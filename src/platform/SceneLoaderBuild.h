@@ -1,0 +1,18 @@
+#pragma once
+// Building objects from scene data: prefab instances (with their overrides) and repeats
+// expand into plain objects, whose keys and components are then read.
+#include "platform/SceneLoaderContext.h"
+
+namespace eng {
+
+class SceneLoader;
+class Transform;
+
+namespace sceneload {
+
+// Builds `in` (and its children) under `parent`, whose path is `parentPath`.
+void buildObject(SceneLoader& loader, Context& ctx, const json& in, Transform* parent,
+                 const std::string& parentPath);
+
+}  // namespace sceneload
+}  // namespace eng

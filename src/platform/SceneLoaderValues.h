@@ -1,0 +1,230 @@
+#pragma once
+// Reading values from scene data: numbers, vectors, colours, names, lists and records,
+// through the field visitor each component type describes itself with.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/Color.h"
+#include "platform/Engine.h"
+#include "platform/SceneLoaderContext.h"
+#include "platform/render/RenderSystem.h"
+
+namespace eng {
+namespace sceneload {
+
+bool readFloat(const json& j, float& out);
+// `n` numbers; one number alone stands for all of them when n >= 3 (a uniform scale).
+bool readVec(const json& j, float* out, int n);
+
+// Reads one component's fields from its JSON entry; remembers which keys it used.
+class JsonFieldReader : public FieldVisitor {
+  public:
+    JsonFieldReader(Context& ctx, const json& data, SceneObject& obj, std::string where)
+        : ctx_(ctx), data_(data), obj_(obj), where_(std::move(where)) {}
+
+    std::set<std::string> used;
+
+    void field(std::string_view name, int& v) override {
+        if (auto* j = take(name)) {
+            if (j->is_number_integer())
+                v = j->get<int>();
+            else
+                bad(name, "expected a whole number");
+        }
+    }
+    void field(std::string_view name, float& v) override {
+        if (auto* j = take(name))
+            if (!readFloat(*j, v)) bad(name, "expected a number");
+    }
+    void field(std::string_view name, bool& v) override {
+        if (auto* j = take(name)) {
+            if (j->is_boolean())
+                v = j->get<bool>();
+            else
+                bad(name, "expected true or false");
+        }
+    }
+    void field(std::string_view name, std::string& v) override {
+        if (auto* j = take(name)) {
+            if (j->is_string())
+                v = j->get<std::string>();
+            else
+                bad(name, "expected a string");
+        }
+    }
+    void field(std::string_view name, glm::vec2& v) override { vec(name, &v.x, 2); }
+    void field(std::string_view name, glm::vec3& v) override { vec(name, &v.x, 3); }
+    void field(std::string_view name, glm::vec4& v) override {
+        if (auto* j = take(name))
+            if (!parseColor(*j, v)) bad(name, "expected a colour \"#rrggbb[aa]\" or [r, g, b, a]");
+    }
+    void field(std::string_view name, AudioClip& v) override { named(name, v.name); }
+    void field(std::string_view name, Sprite& v) override { named(name, v.name); }
+    void field(std::string_view name, std::vector<int>& v) override {
+        list(name, v, &JsonFieldReader::toInt);
+    }
+    void field(std::string_view name, std::vector<float>& v) override {
+        list(name, v, &JsonFieldReader::toFloat);
+    }
+    void field(std::string_view name, std::vector<std::string>& v) override {
+        list(name, v, &JsonFieldReader::toString);
+    }
+    void field(std::string_view name, std::vector<glm::vec3>& v) override {
+        list(name, v, &JsonFieldReader::toVec3);
+    }
+    void field(std::string_view name, std::vector<Sprite>& v) override {
+        list(name, v, &JsonFieldReader::toSprite);
+    }
+    void field(std::string_view name, Material& v) override {
+        if (!take(name)) return;
+        named(name, v.name);
+        checkMaterial(name, v);
+    }
+    void field(std::string_view name, std::vector<Material>& v) override {
+        if (!take(name)) return;
+        list(name, v, &JsonFieldReader::toMaterial);
+        for (const Material& m : v) checkMaterial(name, m);
+    }
+    void choiceField(std::string_view name, int& index,
+                     std::span<const std::string_view> names) override {
+        auto* j = take(name);
+        if (!j) return;
+        for (size_t i = 0; j->is_string() && i < names.size(); ++i)
+            if (names[i] == j->get_ref<const std::string&>()) {
+                index = static_cast<int>(i);
+                return;
+            }
+        std::string all;
+        for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+        bad(name, fmt::format("{} is not one of {}", j->dump(), all));
+    }
+    void recordListField(std::string_view name, std::function<void(size_t)> resize,
+                         std::function<size_t()>,
+                         std::function<void(size_t, FieldVisitor&)> visit) override {
+        auto* j = take(name);
+        if (!j) return;
+        if (!j->is_array()) return bad(name, "expected a list of records");
+        resize(j->size());
+        for (size_t i = 0; i < j->size(); ++i) {
+            const std::string at = fmt::format("{}.{}[{}]", where_, name, i);
+            const json& e = (*j)[i];
+            if (!e.is_object()) {
+                ctx_.error(at, "expected a record {...}");
+                continue;
+            }
+            JsonFieldReader member(ctx_, e, obj_, at);
+            visit(i, member);
+            for (const auto& r : member.required_)
+                if (!e.contains(r)) ctx_.error(at, fmt::format("missing member \"{}\"", r));
+            for (auto& [k, v] : e.items())
+                if (k != "comment" && !member.used.count(k))
+                    ctx_.error(at, fmt::format("unknown member \"{}\"", k));
+        }
+    }
+    void required(std::string_view name) override { required_.emplace_back(name); }
+    void field(std::string_view name, std::vector<Binding>& v) override {
+        auto* j = take(name);
+        if (!j) return;
+        if (!j->is_array()) return bad(name, "expected a list of bindings");
+        v.resize(j->size());
+        for (size_t i = 0; i < j->size(); ++i)
+            ctx_.bindings.push_back(
+                {(*j)[i], &obj_, fmt::format("{}.{}[{}]", where_, name, i), &v[i]});
+    }
+    void refField(std::string_view name, RefSlot slot) override {
+        auto* j = take(name);
+        if (!j || j->is_null()) return;
+        if (!j->is_string())
+            return bad(name, "expected a path such as \"/Root/Child\" or \"/Root#Type\"");
+        ctx_.refs.push_back(
+            {j->get<std::string>(), &obj_, fmt::format("{}.{}", where_, name), std::move(slot)});
+    }
+    void refListField(std::string_view name, std::function<void(size_t)> resize,
+                      std::function<RefSlot(size_t)> at, std::function<size_t()>) override {
+        auto* j = take(name);
+        if (!j) return;
+        if (!j->is_array()) return bad(name, "expected a list of paths");
+        resize(j->size());
+        for (size_t i = 0; i < j->size(); ++i) {
+            const json& e = (*j)[i];
+            if (e.is_null()) continue;
+            if (!e.is_string()) {
+                bad(name, fmt::format("entry {} is not a path", i));
+                continue;
+            }
+            ctx_.refs.push_back(
+                {e.get<std::string>(), &obj_, fmt::format("{}.{}[{}]", where_, name, i), at(i)});
+        }
+    }
+
+  private:
+    const json* take(std::string_view name) {
+        std::string key(name);
+        auto it = data_.find(key);
+        if (it == data_.end()) return nullptr;
+        used.insert(key);
+        return &*it;
+    }
+    void bad(std::string_view name, const std::string& what) {
+        ctx_.error(fmt::format("{}.{}", where_, name), what);
+    }
+    void vec(std::string_view name, float* out, int n) {
+        if (auto* j = take(name))
+            if (!readVec(*j, out, n)) bad(name, fmt::format("expected {} numbers", n));
+    }
+    // A material must be one that assets/materials.json defines well.
+    void checkMaterial(std::string_view name, const Material& m) {
+        auto* render = ctx_.engine.system<RenderSystem>();
+        if (m && render && !render->hasMaterial(m.name))
+            bad(name, fmt::format("no material \"{}\" in materials.json", m.name));
+    }
+    void named(std::string_view name, std::string& out) {
+        if (auto* j = take(name)) {
+            if (j->is_null())
+                out.clear();
+            else if (j->is_string())
+                out = j->get<std::string>();
+            else
+                bad(name, "expected a name");
+        }
+    }
+    static bool toInt(const json& j, int& o) {
+        return j.is_number_integer() ? (o = j.get<int>(), true) : false;
+    }
+    static bool toFloat(const json& j, float& o) { return readFloat(j, o); }
+    static bool toString(const json& j, std::string& o) {
+        return j.is_string() ? (o = j.get<std::string>(), true) : false;
+    }
+    static bool toVec3(const json& j, glm::vec3& o) { return readVec(j, &o.x, 3); }
+    static bool toSprite(const json& j, Sprite& o) {
+        if (j.is_null()) return (o.name.clear(), true);
+        return j.is_string() ? (o.name = j.get<std::string>(), true) : false;
+    }
+    static bool toMaterial(const json& j, Material& o) {
+        if (j.is_null()) return (o.name.clear(), true);
+        return j.is_string() ? (o.name = j.get<std::string>(), true) : false;
+    }
+    template <class T>
+    void list(std::string_view name, std::vector<T>& v, bool (*conv)(const json&, T&)) {
+        auto* j = take(name);
+        if (!j) return;
+        if (!j->is_array()) return bad(name, "expected a list");
+        std::vector<T> out(j->size());
+        for (size_t i = 0; i < j->size(); ++i)
+            if (!conv((*j)[i], out[i]))
+                return bad(name, fmt::format("entry {} has the wrong type", i));
+        v = std::move(out);
+    }
+
+    std::vector<std::string> required_;
+    Context& ctx_;
+    const json& data_;
+    SceneObject& obj_;
+    std::string where_;
+};
+
+}  // namespace sceneload
+}  // namespace eng

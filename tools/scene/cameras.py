@@ -1,0 +1,42 @@
+"""The cameras: one above each field, one per chore, and the follow and overview cameras."""
+from common import CAMS, CROPS, FIELDS, heading_deg, obj
+
+SOUND = "/Sound#SoundManager"
+
+
+def cameras():
+    ups = []
+    for c in CROPS:
+        (cx, cz), d = FIELDS[c]
+        # Above the yard end of the field, looking down across it.
+        px, pz = cx - d[0] * 42, cz - d[1] * 42
+        ups.append(obj(f"{c} Upper Cam", active=False, pos=(px, 46, pz), rot=(45, heading_deg(d), 0)))
+    chore_cams = [obj(n, active=False, pos=p, rot=r, components=[{"type": "Camera", "depth": 3}])
+                  for n, p, r in (("Cow Milking Cam", (-120, 8, 20), (20, -90, 0)),
+                                  ("Tractor Wash Cam", (140, 8, 8), (20, 0, 0)), ("Pick Egg Cam", (280, 10, 215), (25, 20, 0)))]
+    return obj("Cameras", components=[
+        {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera",
+         "followCamera": "/Cameras/Follow Camera#FollowCamera",
+         "fieldCam": "/Cameras/Field Cam", "wheatUpperCam": "/Cameras/Wheat Upper Cam",
+         "riceUpperCam": "/Cameras/Rice Upper Cam",
+         "cornUpperCam": "/Cameras/Corn Upper Cam",
+         "sunflowerUpperCam": "/Cameras/Sunflower Upper Cam",
+         "cottonUpperCam": "/Cameras/Cotton Upper Cam", "cowMilkingCam": "/Cameras/Cow Milking Cam",
+         "grainCollectCam": "/Vehicles/Grain Collect Harvester/Grain Collect Cam",
+         "tractorWashCam": "/Cameras/Tractor Wash Cam",
+         "pickEggCam": "/Cameras/Pick Egg Cam",
+         "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND}],
+        children=[
+            obj("Main Camera", pos=(0, 60, -60), rot=(40, 0, 0), components=[{"type": "Camera",
+                                                                              "depth": -1,
+                                                                              "enabled": False},
+                                                                           {"type": "AudioListener", "enabled": False}]),
+            obj("Follow Camera", pos=(0, 4, -8), components=[{"type": "Camera", "depth": 0,
+                                                              "fieldOfView": 60},
+                                                            {"type": "FollowCamera",
+                                                             "target": "/Vehicles/Tractor",
+                                                             "followDistance": 9,
+                                                             "height": 4.5}]),
+            obj("Field Cam", active=False, components=[{"type": "Camera", "depth": 2,
+                                                        "fieldOfView": 55}]),
+        ] + ups + chore_cams)

@@ -1,0 +1,144 @@
+"""The five crop fields and the chore spots: pieces in grids, routes the bot drives,
+checkpoints on the way in, and where each field's machines wait."""
+import crop_content
+from common import (CHORES, CROP_MODE, CROPS, FIELD_L, FIELD_W, FIELDS, MARGIN, TRACTOR_START,
+                    field_frame, heading_deg, obj, placed)
+
+PLOUGH_COLS, PLOUGH_ROWS = 5, 7  # 35 pieces, 33 needed
+MACHINES = (("Plough", "plough"), ("Seeder", "seed"), ("WaterTank", "water"))
+LEVELS = ("Level 1 Ploughing", "Level 2 Seeding", "Level 3 Watering", "Level 4 Harvesting",
+          "Level 5 Selling")
+
+
+def serpentine(crop, lines):
+    """Up and down the field along the lines `lines` (u across), turning outside it."""
+    at, _ = field_frame(crop)
+    near, far = -FIELD_L / 2 - MARGIN, FIELD_L / 2 + MARGIN
+    pts = []
+    for i, u in enumerate(lines):
+        vs = (near, far) if i % 2 == 0 else (far, near)
+        pts += [at(u, vs[0]), at(u, vs[1])]
+    return pts
+
+
+def route_points(crop, pattern):
+    col_w = FIELD_W / PLOUGH_COLS
+    lines = {"plough": [-FIELD_W / 2 + col_w * (i + 0.5) for i in range(PLOUGH_COLS)],
+             "seed": (-12.0, 0.0, 12.0), "water": (-10.0, 10.0)}[pattern]
+    return serpentine(crop, lines)
+
+
+def machine_spot(crop, pattern):
+    """Where the level's machine waits: on the first route line, before the field."""
+    _, d = field_frame(crop)
+    first = route_points(crop, pattern)[0]
+    return (first[0] - d[0] * 16, first[1] - d[1] * 16)
+
+
+def lead_in(crop, pattern):
+    _, d = field_frame(crop)
+    m = machine_spot(crop, pattern)
+    return [(m[0] - d[0] * 26, m[1] - d[1] * 26), m]
+
+
+def plough_pieces():
+    col_w, row_l = FIELD_W / PLOUGH_COLS, FIELD_L / PLOUGH_ROWS
+    first = (-FIELD_W / 2 + col_w / 2, 0, -FIELD_L / 2 + row_l / 2)
+    return obj("Piece", prefab="gameplay/PloughPiece", pos=first, repeat={
+        "count": [PLOUGH_COLS, PLOUGH_ROWS], "step": [col_w, 0, 0], "stepRow": [0, 0, row_l]})
+
+
+def water_patches():
+    return [obj(f"Patch {i}", prefab="gameplay/WaterPatch", pos=(u, 0, v))
+            for i, (u, v) in enumerate([(-10, -14), (-10, 14), (10, 14), (10, -14)])]
+
+
+def crop_patches(crop):
+    # Along the field first, then across: Crop (0) to (5) is the first column.
+    return obj("Crop", prefab="gameplay/CropPatch", pos=(-15, 0, -22.5),
+               fields={"Renderer": {"shapes": [{"shape": "box", "position": [0, 0.7, 0],
+                                                "scale": [8.5, 1.4, 8], "material": crop.lower()}]}},
+               repeat={"count": [6, 4], "step": [0, 0, 9], "stepRow": [10, 0, 0]})
+
+
+def arrows(name, child, prefab, spots, y, crop, active=None):
+    return placed(name, crop, y, [obj(f"{child} {i}", prefab=prefab, pos=(u, 0, v))
+                                  for i, (u, v) in enumerate(spots)], active)
+
+
+def up(xz, y):
+    return (xz[0], y, xz[1])
+
+
+def checkpoints(crop):
+    pts = lead_in(crop, "plough")
+    start = TRACTOR_START
+    marks = [((start[0] + pts[0][0]) / 2, (start[1] + pts[0][1]) / 2), pts[0]]
+    children = []
+    for i, (x, z) in enumerate(marks):
+        nxt = {"CheckPointTrig": {"nextCheckpoint": f"../Marker {i + 1}"}} if i + 1 < len(marks) else None
+        children.append(obj(f"Marker {i}", prefab="gameplay/Checkpoint", active=(i == 0),
+                            pos=(x, 0, z), fields=nxt))
+    return obj("Checkpoints", children=children)
+
+
+def machines(crop):
+    _, d = field_frame(crop)
+    return obj("Tools", children=[
+        obj(f"{crop} {kind}", prefab=f"gameplay/{kind}", active=False,
+            pos=up(machine_spot(crop, pattern), 0.6),
+            rot=(0, heading_deg(d), 0)) for kind, pattern in MACHINES])
+
+
+def route(name, pts, mode, level, leg=0):
+    r = {"type": "AutoplayRoute", "mode": mode, "level": level,
+         "points": [[round(x, 2), 0, round(z, 2)] for x, z in pts]}
+    if leg:
+        r["leg"] = leg
+    return obj(name, components=[r])
+
+
+def crop_field(crop):
+    mode = CROP_MODE[crop]
+    at, d = field_frame(crop)
+    (cx, cz), _ = FIELDS[crop]
+    yaw = heading_deg(d)
+    levels = [
+        obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()])]),
+        obj(LEVELS[1], active=False, children=[arrows(
+            "Arrows", "Arrow", "gameplay/SeedArrow", [(-12, -12), (-12, 14), (0, 0), (12, -14), (12, 12)],
+            0.3, crop)]),
+        obj(LEVELS[2], active=False, children=[
+            placed("Pieces", crop, 0.04, water_patches()),
+            arrows("Arrows", "Arrows", "gameplay/WaterArrow", [(u, -FIELD_L / 2 + 4) for u in (-10, 10)],
+                   0.2, crop, True)]),
+        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)])]),
+        obj(LEVELS[4], active=False, children=crop_content.selling_level(crop)),
+    ]
+    routes = obj("Routes", children=[
+        route(f"Level {i + 1}", lead_in(crop, pattern) + route_points(crop, pattern), mode, i + 1)
+        for i, (_, pattern) in enumerate(MACHINES)] + [
+        route("Level 4", crop_content.harvest_route(crop), mode, 4)] + [
+        route(f"Level 5 Leg {i}", leg, mode, 5, i) for i, leg in enumerate(crop_content.selling_route(crop))])
+    return obj(crop, active=False, children=[
+        obj("Field", prefab="gameplay/Field", pos=(cx, 0.02, cz), rot=(0, yaw, 0)),
+        obj("Field Trigger", prefab="gameplay/FieldTrigger", pos=(cx, 0, cz), rot=(0, yaw, 0)),
+        obj("Check Back", prefab="gameplay/CheckBack", pos=up(at(0, -FIELD_L / 2 - 8), 0)),
+        obj("Field Arrow", prefab="gameplay/FieldArrow", pos=up(at(0, -FIELD_L / 2 - 3), 0.2),
+            rot=(0, yaw, 0)),
+        arrows("Plough Arrows", "Plough Arrows", "gameplay/GuideArrow",
+               [(u, -FIELD_L / 2 + 4) for u in (-16, -8, 0, 8, 16)], 0.2, crop, False),
+        checkpoints(crop), obj("Levels", children=levels), machines(crop), routes])
+
+
+def chore_spot(mode):
+    # Chore content arrives with the chores themselves; the mode root and its spot exist.
+    spots = {2: (-130, 30), 4: (-140, -120), 6: (40, -120), 8: (140, 20), 10: (285, 225)}
+    name = CHORES[mode]
+    return obj(name, active=False, children=[
+        obj(f"{name} Spot", prefab="gameplay/ChoreSpot", pos=up(spots[mode], 0))])
+
+
+def farm():
+    return obj("Farm", children=[chore_spot(m) if m in CHORES else crop_field(CROPS[(m - 1) // 2])
+                                 for m in range(1, 11)])
