@@ -16,12 +16,18 @@ class CropTrolley : public eng::Component {
     // The load shown for a crop index (wheat 0 .. cotton 4); empty for any other index.
     eng::Ref<eng::SceneObject> loaded(int crop) const {
         switch (crop) {
-            case 0: return wheatLoaded;
-            case 1: return riceLoaded;
-            case 2: return cornLoaded;
-            case 3: return sunflowerLoaded;
-            case 4: return cottonLoaded;
-            default: return {};
+            case 0:
+                return wheatLoaded;
+            case 1:
+                return riceLoaded;
+            case 2:
+                return cornLoaded;
+            case 3:
+                return sunflowerLoaded;
+            case 4:
+                return cottonLoaded;
+            default:
+                return {};
         }
     }
     // Puts the trolley at a pose: position and rotation of `spot`.

@@ -112,8 +112,8 @@ void GameController::GameResumed() {
     engine().setAudioPaused(false);
     if (auto* rb = activeVehicleBody()) rb->setKinematic(false);
     // A panel that was open under the pause (the objective, its loading pause) stays usable.
-    bool panelOpen = (fieldPanel && fieldPanel->activeSelf()) ||
-                     (loadingPanel && loadingPanel->activeSelf());
+    bool panelOpen =
+        (fieldPanel && fieldPanel->activeSelf()) || (loadingPanel && loadingPanel->activeSelf());
     if (canvasPanels) canvasPanels->setEnabled(panelOpen);
     if (canvasHub) canvasHub->setEnabled(true);
     if (pausePanel) pausePanel->setActive(false);
@@ -135,7 +135,8 @@ void GameController::LoadScene(const std::string& scene) {
     // The award panels too: nothing else hides them, and they would cover the loading screen.
     if (rankingSystem && rankingSystem->badgeUnlockedPanel)
         rankingSystem->badgeUnlockedPanel->setActive(false);
-    if (switchSkin && switchSkin->skinUnlockedPanel) switchSkin->skinUnlockedPanel->setActive(false);
+    if (switchSkin && switchSkin->skinUnlockedPanel)
+        switchSkin->skinUnlockedPanel->setActive(false);
     if (loadingPanel) loadingPanel->setActive(true);
     startSequence(loadSceneSequence(scene));
 }

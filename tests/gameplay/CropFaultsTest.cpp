@@ -1,11 +1,11 @@
 // Crop levels: things a player could lose or get stuck on.
 #include "GameplayFixture.h"
-#include "platform/ui/Image.h"
-#include "rewards/SwitchSkin.h"
 #include "model/RecordStore.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
+#include "rewards/SwitchSkin.h"
 
 namespace fd {
 namespace {

@@ -41,7 +41,8 @@ TEST(GrainPickUp, TheCutSceneKeepsItsTimetableAndLoadsOnlyThisCrop) {
     Gameplay g(3, 5, "grain");
     const std::string pick = level5("Rice") + "/Pick Up";
     auto& grain = *g.at(pick).getComponent<CollectGrain>();
-    auto& tube = *g.at("/Vehicles/Grain Collect Harvester/Tube").getComponent<eng::TweenAnimation>();
+    auto& tube =
+        *g.at("/Vehicles/Grain Collect Harvester/Tube").getComponent<eng::TweenAnimation>();
     g.frames(1);
     EXPECT_FALSE(tube.isPlaying());
     g.enter(pick, "/Vehicles/Tractor");  // not the trolley: nothing
@@ -138,8 +139,9 @@ TEST_P(HeapPickUp, TheSwapHappensUnderTheFadeHalfASecondIn) {
     EXPECT_FLOAT_EQ(followDistance(g), 10.0f);
     EXPECT_TRUE(g.shown(kTrolley + "/" + crop + " Loaded"));
     EXPECT_TRUE(g.shown("/Markers/Selling Waypoints/Selling Waypoints " + crop));
-    glm::vec3 spot =
-        g.at("/Markers/After Collection Trolley/After Collection Trolley " + crop).transform().position();
+    glm::vec3 spot = g.at("/Markers/After Collection Trolley/After Collection Trolley " + crop)
+                         .transform()
+                         .position();
     EXPECT_LT(flatDistance(g.at(kTrolley).transform().position(), spot), 0.5f);
 }
 

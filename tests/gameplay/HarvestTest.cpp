@@ -1,10 +1,10 @@
 #include "GameplayFixture.h"
-#include "platform/ui/Image.h"
-#include "rewards/SwitchSkin.h"
 #include "fieldwork/Harvest.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
+#include "rewards/SwitchSkin.h"
 
 namespace fd {
 namespace {
