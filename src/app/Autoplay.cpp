@@ -224,8 +224,12 @@ bool Autoplay::handleOverlays() {
         }
         return true;
     }
-    // No ad came within a few seconds (none could fill): go on without it.
-    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) return true;
+    // No ad came within a few seconds (none could fill): go on without it. Until then the
+    // offer is tapped again while it shows, in case the first tap did not land.
+    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) {
+        if (shown(reward)) tap(reward);
+        return true;
+    }
     std::string next =
         std::string(panel) +
         (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");

@@ -12,7 +12,10 @@ namespace {
 using test::Gameplay;
 
 const std::string kHarvester = "/Vehicles/Harvester";
-const std::string kCrops = "/Farm/Corn/Levels/Level 4 Harvesting/Crops/Crop ";
+// The patches, named as the repeat names its copies.
+std::string crop(int i) {
+    return "/Farm/Corn/Levels/Level 4 Harvesting/Crops/Crop (" + std::to_string(i) + ")";
+}
 const std::string kField = "/Farm/Corn/Field Trigger";
 
 struct Harvesting : ::testing::Test {
@@ -27,14 +30,14 @@ struct Harvesting : ::testing::Test {
 };
 
 TEST_F(Harvesting, PatchesCountOnlyWhileTheCutterRunsAndTheTaskEndsAtTwenty) {
-    g.enter(kHarvester, kCrops + "0");  // before the field: the task has not started
-    EXPECT_TRUE(g.shown(kCrops + "0"));
+    g.enter(kHarvester, crop(0));  // before the field: the task has not started
+    EXPECT_TRUE(g.shown(crop(0)));
     g.enter(kField, kHarvester);
     g.gc().MachineStart();
     ASSERT_TRUE(g.gc().levelTask->doTask);
     for (int i = 0; i < 20; ++i) {
-        g.enter(kHarvester, kCrops + std::to_string(i));
-        EXPECT_FALSE(g.shown(kCrops + std::to_string(i)));
+        g.enter(kHarvester, crop(i));
+        EXPECT_FALSE(g.shown(crop(i)));
         if (i == 0) {
             EXPECT_EQ(g.gc().progressText->text, "5%");
         }
@@ -49,8 +52,8 @@ TEST_F(Harvesting, PatchesCountOnlyWhileTheCutterRunsAndTheTaskEndsAtTwenty) {
     EXPECT_FLOAT_EQ(drag(), 0.5f);
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     EXPECT_FALSE(reel().isPlaying());
-    g.enter(kHarvester, kCrops + "20");  // after the task: left standing
-    EXPECT_TRUE(g.shown(kCrops + "20"));
+    g.enter(kHarvester, crop(20));  // after the task: left standing
+    EXPECT_TRUE(g.shown(crop(20)));
     g.seconds(1.05);
     EXPECT_TRUE(g.shown("/Cameras/Field Cam"));
 }
