@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/SceneList.h"
 #include "platform/sdk/ads/AdsSettings.h"
 
 namespace fd {
@@ -13,7 +14,15 @@ const char* usageText() {
            "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
            "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
-           "                [--background-at S [--away T]]\n";
+           "                [--background-at S [--away T]]\n"
+           "\n"
+           "--fixed-dt S    every frame lasts S seconds of game time, 0.001 to 0.1\n"
+           "--seed N        0 to 18446744073709551615\n"
+           "NAME            a scene of the build list: Launch, Splash, SplashScreen,\n"
+           "                \"MainMenu Scene\", \"Gameplay Scene\"\n"
+           "\n"
+           "exit status: 0 done, 1 could not start, 2 bad arguments, 3 --max-seconds ran out,\n"
+           "             4 progress could not be saved\n";
 }
 
 namespace {
@@ -25,11 +34,18 @@ bool toFloat(const std::string& s, float& out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
-bool toInt(const std::string& s, int& out) {
+template <class T>
+bool toInt(const std::string& s, T& out) {
     const char* b = s.data();
     const char* e = b + s.size();
     auto r = std::from_chars(b, e, out);
     return r.ec == std::errc() && r.ptr == e;
+}
+
+bool inBuildList(const std::string& name) {
+    for (const auto& entry : sceneList())
+        if (entry.name == name) return true;
+    return false;
 }
 
 }  // namespace
@@ -60,16 +76,24 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--fixed-dt") {
-            if (!value(v) || !toFloat(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
-                return fail("--fixed-dt needs seconds between 0 and 1");
+            // Shorter frames never get anywhere; longer ones outrun the physics steps.
+            if (!value(v) || !toFloat(v, o.fixedDt) || o.fixedDt < kMinFixedDt ||
+                o.fixedDt > kMaxFixedDt)
+                return fail(fmt::format("--fixed-dt needs seconds from {} to {}", kMinFixedDt,
+                                        kMaxFixedDt));
         } else if (a == "--max-seconds") {
             if (!value(v) || !toFloat(v, o.maxSeconds) || o.maxSeconds <= 0)
                 return fail("--max-seconds needs a positive number of seconds");
         } else if (a == "--until-scene") {
             if (!value(o.untilScene) || o.untilScene.empty())
                 return fail("--until-scene needs a scene name");
+            if (!inBuildList(o.untilScene))
+                return fail(
+                    fmt::format("--until-scene: \"{}\" is not in the build list", o.untilScene));
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+            if (!inBuildList(o.scene))
+                return fail(fmt::format("--scene: \"{}\" is not in the build list", o.scene));
         } else if (a == "--mode") {
             if (!value(v) || !toInt(v, o.mode) || o.mode < 1 || o.mode > 10)
                 return fail("--mode needs a mode number from 1 to 10");
@@ -95,9 +119,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (std::string why; !eng::AdsSettings::parse(o.ads, {}, &why))
                 return fail("--ads " + o.ads + ": " + why);
         } else if (a == "--seed") {
-            int s = 0;
-            if (!value(v) || !toInt(v, s) || s < 0) return fail("--seed needs a whole number");
-            o.seed = static_cast<unsigned>(s);
+            if (!value(v) || !toInt(v, o.seed))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615");
         } else if (a == "--background-at") {
             if (!value(v) || !toFloat(v, o.backgroundAt) || o.backgroundAt < 0)
                 return fail("--background-at needs seconds of game time");

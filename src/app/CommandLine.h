@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     std::string ads;
-    unsigned seed = 1;
+    uint64_t seed = 1;
     bool autoplay = false;
     bool untilComplete = false;
     float backgroundAt = -1;  // headless: game time of a scripted trip to the background
@@ -28,6 +29,13 @@ struct Options {
 
 // The game-time limit of --until-complete when --max-seconds is not given.
 inline constexpr float kUntilCompleteLimit = 900;
+
+// The range of --fixed-dt, in seconds.
+inline constexpr float kMinFixedDt = 0.001f;
+inline constexpr float kMaxFixedDt = 0.1f;
+
+// Exit status of a run whose progress could not be saved.
+inline constexpr int kExitSaveFailed = 4;
 
 // Parses argv. On an error returns nothing and sets *error to one line.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string* error);

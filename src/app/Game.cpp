@@ -13,6 +13,7 @@
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
+#include "model/SaveGameData.h"
 #include "platform/NullBackend.h"
 #include "platform/sdk/Ads.h"
 
@@ -89,6 +90,23 @@ struct LevelTimeline {
 };
 }  // namespace
 
+namespace {
+// Leaving the game: the running scene unloads now, while the record's holder still lives,
+// so that the save points of its controllers run and a failed save changes the status.
+int finishGame(eng::Engine& engine, int status) {
+    engine.replaceActiveScene(nullptr);
+    if (SaveGameData::instance && SaveGameData::instance->saveFailed()) {
+        std::fprintf(stderr, "fieldday: progress could not be saved: %s\n",
+                     SaveGameData::instance->firstFailure().c_str());
+        if (status == 0 || status == 3) return kExitSaveFailed;
+    }
+    return status;
+}
+
+// Frames until the run is done; the status it ends with.
+int playUntilDone(eng::Engine* engine, const Options& o);
+}  // namespace
+
 int runGame(const Options& o) {
     std::unique_ptr<eng::Backend> backend;
     if (!o.headless) {
@@ -111,6 +129,11 @@ int runGame(const Options& o) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());
         return 1;
     }
+    return finishGame(*engine, playUntilDone(engine.get(), o));
+}
+
+namespace {
+int playUntilDone(eng::Engine* engine, const Options& o) {
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
     // Headless runs read the run's clock and may script a trip to the background.
@@ -177,5 +200,6 @@ int runGame(const Options& o) {
         }
     }
 }
+}  // namespace
 
 }  // namespace fd

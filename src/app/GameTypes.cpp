@@ -13,6 +13,7 @@
 #include "fieldwork/WaterTank.h"
 #include "frontend/LoadingBarScreen.h"
 #include "frontend/PrivacyPolicy.h"
+#include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
@@ -44,6 +45,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<AutoplayRoute>("AutoplayRoute");
     t.add<PauseOnBackground>("PauseOnBackground");
     t.add<SaveGameData>("SaveGameData");
+    t.add<SaveNotice>("SaveNotice");
     t.add<sceneload>("sceneload");
     t.add<PrivacyPolicy>("PrivacyPolicy");
     t.add<SplashScreen>("SplashScreen");

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include "app/Game.h"
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write should fail and be reported, not kill the game with
+    // the progress in memory.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {

@@ -1,6 +1,7 @@
 // fieldday-save: shows and edits a saved progress record as JSON, for testers and support.
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,11 +17,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: fieldday-save show FILE\n"
     "       fieldday-save set FILE field=value [field=value ...]\n"
+    "       fieldday-save restore FROM TO\n"
     "       fieldday-save --help\n"
     "\n"
-    "show  prints the progress record in FILE as JSON.\n"
+    "show  prints the progress record in FILE as JSON (a musicVolume that is not a number\n"
+    "      shows as \"NaN\", \"Infinity\" or \"-Infinity\").\n"
     "set   changes fields of the record in FILE and saves it; a missing FILE starts from the\n"
     "      defaults. Every assignment is checked before anything is written.\n"
+    "restore  writes the record in FROM (such as a GameData.unreadable-... file the game kept\n"
+    "      aside) to TO, replacing it; FROM must read as a progress record.\n"
     "\n"
     "fields: modeUnlocked mode1_Level mode3_Level mode5_Level mode7_Level mode9_Level rank\n"
     "        coins control (whole numbers), musicVolume (number), termsAccepted (true/false)\n"
@@ -68,6 +73,21 @@ int set(const std::string& file, const std::vector<std::pair<std::string, std::s
     return 0;
 }
 
+int restore(const std::string& from, const std::string& to) {
+    std::string why;
+    auto record = fd::loadRecordFile(from, &why);
+    if (!record) {
+        if (why.empty()) why = "cannot read: no such file";
+        fmt::print(stderr, "{}: {}; {} left unchanged\n", from, why, to);
+        return 1;
+    }
+    if (!fd::saveRecordFile(to, *record, &why)) {
+        fmt::print(stderr, "{}: {}\n", to, why);
+        return 1;
+    }
+    return 0;
+}
+
 int run(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         fmt::print("{}", kUsage);
@@ -91,12 +111,18 @@ int run(const std::vector<std::string>& args) {
         }
         return set(args[1], edits);
     }
+    if (command == "restore") {
+        if (args.size() != 3) return usageError("restore takes FROM and TO");
+        return restore(args[1], args[2]);
+    }
     return usageError(fmt::format("unknown command '{}'", command));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write should fail with a reason, not kill the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

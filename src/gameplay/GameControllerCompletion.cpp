@@ -4,6 +4,7 @@
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "model/SavedNumbers.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/Engine.h"
@@ -42,7 +43,7 @@ void GameController::LevelCompleted() {
 
 void GameController::EarnedCoins() {
     int coins = isModeFinish() ? kModeCoins : kLevelCoins;
-    if (SaveGameData::instance) SaveGameData::instance->gameData.coins += coins;
+    if (SaveGameData::instance) addSaturated(SaveGameData::instance->gameData.coins, coins);
     if (coinsEarned) coinsEarned->text = std::to_string(coins);
 }
 
@@ -51,7 +52,7 @@ void GameController::SaveDataOnLevelCompleted() {
         GameData& g = SaveGameData::instance->gameData;
         int unlocked = g.modeUnlocked;
         if (!farmChores())
-            if (int32_t* counter = levelCounter(g, mode_)) *counter += 1;
+            if (int32_t* counter = levelCounter(g, mode_)) addSaturated(*counter, 1);
         int total = LevelManager::instance ? LevelManager::instance->totalMode : 10;
         if (isModeFinish() && unlocked < total && mode_ == unlocked) g.modeUnlocked = unlocked + 1;
         // On disk at once: the app may die on the completion panel. Unloading saves again.
@@ -152,7 +153,7 @@ void GameController::Doublerewardbutton() {
 
 void GameController::Doublereward() {
     int extra = isModeFinish() ? kModeCoins : kLevelCoins;
-    if (SaveGameData::instance) SaveGameData::instance->gameData.coins += extra;
+    if (SaveGameData::instance) addSaturated(SaveGameData::instance->gameData.coins, extra);
     if (coinsEarned) coinsEarned->text = std::to_string(2 * extra);
     if (Double_reward_button) Double_reward_button->setActive(false);
 }

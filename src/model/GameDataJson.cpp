@@ -81,6 +81,12 @@ bool setGameDataField(GameData& g, std::string_view name, std::string_view value
     return ok;
 }
 
+const char* nonFiniteName(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    return nullptr;
+}
+
 double floatForJson(float v) {
     if (!std::isfinite(v)) return static_cast<double>(v);
     char buf[32];

@@ -15,8 +15,12 @@ namespace fd {
 bool setGameDataField(GameData& g, std::string_view name, std::string_view value, std::string* why);
 
 // Shortest text that reads back as the same float, as a double, so JSON shows 0.1 and not
-// 0.10000000149011612. Non-finite values come out as nlohmann's null.
+// 0.10000000149011612. Only for finite values.
 double floatForJson(float v);
+
+// JSON has no NaN or infinities: they are shown as the strings "NaN", "Infinity" and
+// "-Infinity", which no finite value can be mistaken for.
+const char* nonFiniteName(float v);
 
 // Keys in declaration order when J keeps insertion order (nlohmann::ordered_json).
 template <class J>
@@ -24,7 +28,11 @@ void to_json(J& j, const GameData& g) {
     j = J::object();
     forEachField(g, [&j](const char* name, const auto& field) {
         if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>) {
-            j[name] = floatForJson(field);
+            if (const char* special = nonFiniteName(field)) {
+                j[name] = special;
+            } else {
+                j[name] = floatForJson(field);
+            }
         } else {
             j[name] = field;
         }

@@ -221,6 +221,43 @@ std::array<Slot, kGameDataFieldCount> slotsOf(GameData& g) {
     return slots;
 }
 
+// Whether `s` is well-formed UTF-8: no overlong forms, no surrogates, nothing above
+// U+10FFFF. The standard reader decodes strictly and refuses a stream that is not.
+bool isUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<uint8_t>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        uint32_t cp = 0, min = 0;
+        if ((b & 0xe0) == 0xc0) {
+            n = 1, cp = b & 0x1fu, min = 0x80;
+        } else if ((b & 0xf0) == 0xe0) {
+            n = 2, cp = b & 0x0fu, min = 0x800;
+        } else if ((b & 0xf8) == 0xf0) {
+            n = 3, cp = b & 0x07u, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (n >= s.size() - i) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<uint8_t>(s[i + k]);
+            if ((c & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3fu);
+        }
+        if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+void checkText(Reader& r, std::string_view s, const char* what) {
+    if (!r.failed() && !isUtf8(s)) r.fail(fmt::format("the {} is not valid UTF-8", what));
+}
+
 // Everything up to the class name of the root object's class record.
 struct Preamble {
     int32_t rootId = 0;
@@ -237,9 +274,10 @@ Preamble readPreamble(Reader& r) {
     }
     p.rootId = r.i32("root id of the header");
     r.i32("header id of the header");
+    // The standard reader refuses only a major version above its own and ignores the minor.
     int32_t major = r.i32("major version of the header");
     int32_t minor = r.i32("minor version of the header");
-    if (!r.failed() && (major != 1 || minor != 0)) {
+    if (!r.failed() && major > 1) {
         r.fail(fmt::format("format version {}.{}, expected 1.0", major, minor));
     }
     while (!r.failed()) {
@@ -248,7 +286,7 @@ Preamble readPreamble(Reader& r) {
         if (r.failed()) break;
         if (t == kBinaryLibrary) {
             int32_t id = r.i32("library id");
-            r.string("library name");
+            checkText(r, r.string("library name"), "library name");
             if (r.failed()) break;
             if (std::find(p.libraries.begin(), p.libraries.end(), id) != p.libraries.end()) {
                 r.fail(fmt::format("library id {} is declared twice", id));
@@ -336,14 +374,8 @@ void readValue(Reader& r, const Slot& slot) {
             using T = std::remove_pointer_t<decltype(target)>;
             if constexpr (std::is_same_v<T, int32_t>) *target = r.i32(what);
             if constexpr (std::is_same_v<T, float>) *target = r.f32(what);
-            if constexpr (std::is_same_v<T, bool>) {
-                const size_t at = r.pos();
-                uint8_t b = r.u8(what);
-                if (!r.failed() && b > 1) {
-                    r.fail(fmt::format("'{}' holds {} at byte {}, not 0 or 1", slot.name, b, at));
-                }
-                *target = b == 1;
-            }
+            // Like the standard reader: any byte but 0 is true.
+            if constexpr (std::is_same_v<T, bool>) *target = r.u8(what) != 0;
         },
         slot.target);
 }
@@ -357,7 +389,7 @@ void readEnd(Reader& r) {
         if (r.failed() || t == kMessageEnd) return;
         if (t == kBinaryLibrary) {
             r.i32("library id");
-            r.string("library name");
+            checkText(r, r.string("library name"), "library name");
             continue;
         }
         r.fail(

@@ -1,9 +1,23 @@
 #include "model/SaveGameData.h"
 
+#include "frontend/SaveNotice.h"
 #include "model/RecordStore.h"
 #include "platform/Engine.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileAside.h"
 
 namespace fd {
+namespace {
+
+// The player gets the cause without the paths: the text after the last ": ".
+std::string shortReason(const std::string& why) {
+    size_t at = why.rfind(": ");
+    std::string s = at == std::string::npos ? why : why.substr(at + 2);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
 
 std::filesystem::path SaveGameData::filePath() const {
     return engine().dataDir() / fileName;
@@ -16,6 +30,9 @@ void SaveGameData::onCreate() {
     }
     instance = eng::Ref<SaveGameData>(this);
     object().markPersistent();
+    // What a save killed half-way left behind; a save in progress elsewhere is left alone.
+    for (const auto& stale : eng::removeStaleTemporaries(filePath()))
+        engine().log().debug("GameData: removed {}, left by an interrupted save", stale.string());
     gameData = GameData{};
     BinayDefaultData(gameData);
     if (auto loaded = BinaryLoadData()) gameData = *loaded;
@@ -23,26 +40,51 @@ void SaveGameData::onCreate() {
 
 void SaveGameData::BinayDefaultData(const GameData& g) {
     if (!instance) return;
-    auto path = instance->filePath();
-    if (fileExists(path)) return;
-    std::string why;
-    if (!saveRecordFile(path, g, &why)) instance->engine().log().error("GameData: {}", why);
+    if (fileExists(instance->filePath())) return;
+    instance->write(g);
 }
 
 std::optional<GameData> SaveGameData::BinaryLoadData() {
     if (!instance) return std::nullopt;
     std::string why;
     auto g = loadRecordFile(instance->filePath(), &why);
-    if (!g && !why.empty())
+    if (!g && !why.empty()) {
+        instance->unreadable_ = true;
         instance->engine().log().error("GameData: {}; playing on the defaults", why);
+    }
     return g;
 }
 
 void SaveGameData::BinarySaveData(const GameData& g) {
-    if (!instance) return;
+    if (instance) instance->write(g);
+}
+
+bool SaveGameData::write(const GameData& g) {
+    const auto path = filePath();
+    // The player's bytes are never replaced by the defaults: the file goes aside first.
+    if (unreadable_ && fileExists(path)) {
+        std::filesystem::path keptAs;
+        std::string why;
+        if (!eng::moveAside(path, unreadableTag, &keptAs, &why)) {
+            failed(why);
+            return false;
+        }
+        engine().log().info("GameData: the file that could not be read is kept as {}",
+                            keptAs.string());
+    }
+    unreadable_ = false;
     std::string why;
-    if (!saveRecordFile(instance->filePath(), g, &why))
-        instance->engine().log().error("GameData: not saved: {}", why);
+    if (!saveRecordFile(path, g, &why)) {
+        failed(why);
+        return false;
+    }
+    return true;
+}
+
+void SaveGameData::failed(const std::string& why) {
+    engine().log().error("GameData: not saved: {}", why);
+    if (firstFailure_.empty()) firstFailure_ = why;
+    SaveNotice::Show(engine(), "Progress could not be saved", shortReason(why));
 }
 
 }  // namespace fd

@@ -3,6 +3,7 @@
 // "GameData" in the persistent data folder.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "model/GameData.h"
 #include "platform/Component.h"
@@ -15,21 +16,35 @@ class SaveGameData : public eng::Component {
 
     static inline eng::Ref<SaveGameData> instance;
     static constexpr const char* fileName = "GameData";
+    // What a save the game could not read is renamed to (with the time), before the first
+    // save would replace it.
+    static constexpr const char* unreadableTag = "unreadable";
 
     GameData gameData;
 
     // Writes gameData when no file exists yet; leaves an existing file alone.
     static void BinayDefaultData(const GameData& gameData);
     // The stored record, or nothing when there is no file or it is not a progress record
-    // (that is logged once).
+    // (that is logged once, and the file is kept aside at the next save).
     static std::optional<GameData> BinaryLoadData();
-    // Replaces the file with gameData, atomically.
+    // Replaces the file with gameData, atomically. A failure is logged and shown to the
+    // player; the file keeps the record it had.
     static void BinarySaveData(const GameData& gameData);
 
     std::filesystem::path filePath() const;
+    // Whether a save failed during this run, and why the first one did.
+    bool saveFailed() const { return !firstFailure_.empty(); }
+    const std::string& firstFailure() const { return firstFailure_; }
 
   protected:
     void onCreate() override;
+
+  private:
+    bool write(const GameData& g);
+    void failed(const std::string& why);
+
+    bool unreadable_ = false;  // the file holds something that is not a record we can read
+    std::string firstFailure_;
 };
 
 }  // namespace fd

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleSystem.h"
@@ -32,12 +33,14 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
       log_(config_.consoleLog, ensureFolder(config_.dataDir).empty()
                                    ? std::filesystem::path{}
                                    : config_.dataDir / "log.txt") {
+    if (std::string problem = prepareDataFolder(config_.dataDir); !problem.empty())
+        log_.errorLine(problem);
     lifecycle_ = std::make_unique<Lifecycle>(*this);
     platform_ = std::make_unique<PlatformServices>(*backend_);
     prefs_ = std::make_unique<Preferences>(
         config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "preferences.json",
         log_);
-    analytics_ = std::make_unique<AnalyticsSdk>(config_.dataDir, mainThread_);
+    analytics_ = std::make_unique<AnalyticsSdk>(config_.dataDir, mainThread_, &log_);
     scenes_ = std::make_unique<SceneManager>(*this, config_.buildList);
     scenes_->setDeterministic(config_.fixedDt > 0);
     loader_ = std::make_unique<SceneLoader>(*this);

@@ -42,7 +42,12 @@ Log::Log(bool console, const std::filesystem::path& file) {
         s->set_level(spdlog::level::info);
         sinks.push_back(s);
     }
-    if (!file.empty()) {
+    // Opening a FIFO for writing waits for a reader: only a regular file (or none) is opened.
+    std::error_code ec;
+    auto type = std::filesystem::status(file, ec).type();
+    const bool usable = type == std::filesystem::file_type::regular ||
+                        type == std::filesystem::file_type::not_found;
+    if (!file.empty() && usable) {
         try {
             auto s = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
             s->set_level(spdlog::level::debug);
@@ -55,6 +60,9 @@ Log::Log(bool console, const std::filesystem::path& file) {
     logger_->set_level(spdlog::level::debug);
     logger_->set_pattern("[%H:%M:%S.%e] %l: %v");
     logger_->flush_on(spdlog::level::debug);
+    if (!file.empty() && !usable)
+        logger_->error("log file {} is not a regular file; logging to the console only",
+                       file.string());
 }
 
 Log::~Log() {

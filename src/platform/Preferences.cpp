@@ -6,8 +6,10 @@
 namespace eng {
 
 Preferences::Preferences(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+    if (file_.empty()) return;
+    removeStaleTemporaries(file_);
     std::error_code ec;
-    if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::exists(file_, ec)) return;
     std::string why;
     auto bytes = readFileBounded(file_, 1 << 20, &why);
     if (!bytes) {

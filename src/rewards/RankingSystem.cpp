@@ -4,6 +4,7 @@
 
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "model/SavedNumbers.h"
 #include "platform/ui/Image.h"
 
 namespace fd {
@@ -70,7 +71,7 @@ void RankingSystem::Rank() {
     if (!SaveGameData::instance) return;
     auto& g = SaveGameData::instance->gameData;
     if (rankText) rankText->text = fmt::format("{0}", g.rank);
-    g.rank += 1;
+    addSaturated(g.rank, 1);
 }
 
 void RankingSystem::BadgeUnlocked() {

@@ -21,6 +21,12 @@ check() {  # check NAME FIXTURE-OR-EMPTY EXPECTED-ERROR-LINES
   json=$("$bin/fieldday-save" show "$dir/GameData" | tr -d ' \n')
   local want='{"modeUnlocked":1,"mode1_Level":1,"mode3_Level":1,"mode5_Level":1,"mode7_Level":1,"mode9_Level":1,"rank":1,"coins":1000,"control":1,"musicVolume":0.5,"termsAccepted":true}'
   if [ "$json" != "$want" ]; then echo "FAIL $1: saved record is $json"; fail=1; fi
+  # A file the game could not read is kept, byte for byte, beside the new record.
+  if [ -n "$2" ]; then
+    local kept
+    kept=$(ls "$dir"/GameData.unreadable-* 2>/dev/null | head -1)
+    if ! cmp -s "$kept" "$src/tests/fixtures/save/$2"; then echo "FAIL $1: $2 was not kept aside"; fail=1; fi
+  fi
 }
 
 check fresh "" 0

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -161,6 +162,8 @@ TEST(RecordCodec, BytesAfterTheMessageEndAreIgnored) {
 
 // Offsets in progress.bin, from the record layout.
 constexpr size_t kHeaderIdAt = 5;
+constexpr size_t kMajorAt = 9;
+constexpr size_t kMinorAt = 13;
 constexpr size_t kLibraryIdAt = 18;
 constexpr size_t kLibraryNameAt = 23;  // 66 bytes after a one-byte length
 constexpr size_t kClassAt = 0x59;
@@ -190,16 +193,21 @@ TEST(RecordCodec, LayoutOffsetsMatchTheFixture) {
 }
 
 // Every single-byte change of a valid stream is refused, except in the bytes the standard
-// reader does not check: the header id, the library name's text, and the values (the bool
-// only as 0 or 1). A reader that skips a check, or reads out of bounds under the sanitizers,
-// fails here.
+// reader does not check: the header id, the minor version, a major version that stays at 1
+// or below, the library name's text while it stays UTF-8 (ASCII here), and the values. A
+// reader that skips a check, or reads out of bounds under the sanitizers, fails here.
 TEST(RecordCodec, EverySingleByteChangeOutsideFreeBytesIsRefused) {
     const Bytes original = readFixture("progress.bin");
     auto isFree = [](size_t at, uint8_t value) {
         if (at >= kHeaderIdAt && at < kHeaderIdAt + 4) return true;
-        if (at >= kLibraryNameAt && at < kLibraryNameAt + 66) return true;
-        if (at >= kValuesAt && at < kBoolAt) return true;
-        if (at == kBoolAt) return value <= 1;
+        if (at >= kMajorAt && at < kMajorAt + 4) {
+            Bytes major = {1, 0, 0, 0};
+            major[at - kMajorAt] = value;
+            return std::bit_cast<int32_t>(std::array{major[0], major[1], major[2], major[3]}) <= 1;
+        }
+        if (at >= kMinorAt && at < kMinorAt + 4) return true;
+        if (at >= kLibraryNameAt && at < kLibraryNameAt + 66) return value < 0x80;
+        if (at >= kValuesAt && at <= kBoolAt) return true;
         return false;
     };
     for (size_t at = 0; at < original.size(); ++at) {
@@ -269,7 +277,8 @@ TEST(RecordCodec, CorruptStreamsAreRefusedWithTheirReason) {
          "'modeUnlocked' has primitive type 9 (Int64), expected Int32"},
         {"double volume", spliced(base, kPrimitiveTypesAt + 9, 1, {0x06}), "expected Single"},
         {"undeclared library", spliced(base, kClassLibraryIdAt, 1, {0x03}), "library id 3"},
-        {"bool of 2", spliced(base, kBoolAt, 1, {0x02}), "'termsAccepted' holds 2"},
+        {"library name not UTF-8", spliced(base, kLibraryNameAt, 1, {0xff}),
+         "library name is not valid UTF-8"},
         {"no message end", spliced(base, kEndAt, 1, {0x0a}), "type 10 (ObjectNull)"},
         {"library declared twice", spliced(base, kClassAt, 0, libraryRecord(2, "Again")),
          "library id 2 is declared twice"},
@@ -280,6 +289,52 @@ TEST(RecordCodec, CorruptStreamsAreRefusedWithTheirReason) {
         EXPECT_FALSE(decodeGameData(c.data, &why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    }
+}
+
+// What the standard reader reads is read too, and what it refuses is refused: it takes any
+// non-zero bool byte as true, ignores the minor version, refuses only a newer major version,
+// and decodes strings as strict UTF-8.
+TEST(RecordCodec, ReadsAndRefusesWhatTheStandardReaderDoes) {
+    const Bytes base = readFixture("progress.bin");
+    GameData cleared = progressValues();
+    cleared.termsAccepted = false;
+    const Bytes lastFalse = encodeGameData(cleared);
+    struct Case {
+        const char* name;
+        Bytes data;
+        bool read;
+        bool termsAccepted;
+    };
+    const std::vector<Case> cases = {
+        {"bool of 2", spliced(base, kBoolAt, 1, {0x02}), true, true},
+        {"bool of 255", spliced(base, kBoolAt, 1, {0xff}), true, true},
+        {"bool of 0", lastFalse, true, false},
+        {"version 1.5", spliced(base, kMinorAt, 1, {0x05}), true, true},
+        {"version 1.-1", spliced(base, kMinorAt, 4, {0xff, 0xff, 0xff, 0xff}), true, true},
+        {"version 0.0", spliced(base, kMajorAt, 1, {0x00}), true, true},
+        {"version 2.0", spliced(base, kMajorAt, 1, {0x02}), false, false},
+        {"library name with UTF-8 text",
+         spliced(base, kLibraryIdAt - 1, kClassAt - kLibraryIdAt + 1,
+                 libraryRecord(2, "Sc\xc3\xa8ne \xe2\x82\xac \xf0\x9f\x8c\xbe")),
+         true, true},
+        {"overlong slash", spliced(base, kLibraryNameAt, 2, {0xc0, 0xaf}), false, false},
+        {"surrogate", spliced(base, kLibraryNameAt, 3, {0xed, 0xa0, 0x80}), false, false},
+        {"above U+10FFFF", spliced(base, kLibraryNameAt, 4, {0xf4, 0x90, 0x80, 0x80}), false,
+         false},
+        {"cut sequence at the end", spliced(base, kLibraryNameAt + 65, 1, {0xe2}), false, false},
+        {"lone continuation byte", spliced(base, kLibraryNameAt, 1, {0x80}), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        auto g = decodeGameData(c.data, &why);
+        ASSERT_EQ(g.has_value(), c.read) << why;
+        if (!g) continue;
+        EXPECT_EQ(g->termsAccepted, c.termsAccepted);
+        EXPECT_EQ(g->coins, -250);
+        // What is read writes back as the standard form, which reads the same.
+        EXPECT_EQ(decodeGameData(encodeGameData(*g), &why), g);
     }
 }
 
@@ -341,6 +396,26 @@ TEST(RecordJson, KeysComeInFieldOrderAndFloatsShowShortest) {
                         R"("mode7_Level":1,"mode9_Level":1,"rank":5,"coins":-250,"control":2,)"
                         R"("musicVolume":0.1,"termsAccepted":true})");
     EXPECT_EQ(j.get<GameData>(), g);
+}
+
+TEST(RecordJson, NaNAndBothInfinitiesShowApart) {
+    struct Case {
+        float volume;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), R"("NaN")"},
+        {std::bit_cast<float>(0xffa00001u), R"("NaN")"},
+        {std::numeric_limits<float>::infinity(), R"("Infinity")"},
+        {-std::numeric_limits<float>::infinity(), R"("-Infinity")"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+    };
+    for (const auto& c : cases) {
+        GameData g;
+        g.musicVolume = c.volume;
+        nlohmann::ordered_json j = g;
+        EXPECT_EQ(j["musicVolume"].dump(), c.shown);
+    }
 }
 
 TEST(RecordJson, MissingKeysKeepDefaultsAndBadOnesThrow) {

@@ -120,6 +120,16 @@ TEST(AnalyticsWithoutDataFolder, CheckReportsMissingAndEventsAreDropped) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+TEST_F(AnalyticsEvents, AFolderInPlaceOfTheEventsFileIsReportedOnce) {
+    fs::create_directories(eventsFile());
+    auto log = engine().log().capture();
+    for (int i = 0; i < 3; ++i) engine().analytics().logEvent("level_start");
+    ASSERT_EQ(log->errors().size(), 1u);
+    EXPECT_EQ(log->errors()[0], "analytics events not written to " + eventsFile().string() +
+                                    ": is a folder, not a file");
+    EXPECT_TRUE(fs::is_directory(eventsFile()));
+}
+
 TEST_F(AnalyticsEvents, EngineShutsDownWithChecksInFlight) {
     for (int i = 0; i < 8; ++i) engine().analytics().checkAndFixDependencies([](auto) {});
     start(1280, 720);  // the old engine goes while its workers may still run

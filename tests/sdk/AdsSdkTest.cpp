@@ -188,6 +188,8 @@ const SettingsCase kSettings[] = {
     {" fill = 0 , countdown=2 ", true, "fill=0,latency=0.5,countdown=2"},
     {"off", true, "off,fill=1,latency=0.5,countdown=5"},
     {"off,on,latency=0", true, "fill=1,latency=0,countdown=5"},
+    {"off,fill=0.5", false, "\"off\" takes no fill, latency or countdown; give \"off\" alone"},
+    {"latency=2,off", false, "\"off\" takes no fill, latency or countdown; give \"off\" alone"},
     {"", false, "no settings given; use e.g. \"fill=0.9,latency=0.5\" or \"off\""},
     {"fill=1.5", false, "\"fill\" needs a number from 0 to 1, not \"1.5\""},
     {"latency=-1", false, "\"latency\" needs a number from 0 to 60, not \"-1\""},

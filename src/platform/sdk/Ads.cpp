@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -69,6 +71,7 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
     text = trim(text);
     if (text.empty())
         return fail("no settings given; use e.g. \"fill=0.9,latency=0.5\" or \"off\"");
+    bool valueGiven = false, offGiven = false;
     for (bool more = true; more;) {
         size_t comma = text.find(',');
         std::string_view item = trim(text.substr(0, comma));
@@ -77,6 +80,7 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
         if (item.empty()) return fail("an empty setting between commas");
         if (item == "off" || item == "on") {
             s.enabled = item == "on";
+            offGiven = !s.enabled;
             continue;
         }
         size_t eq = item.find('=');
@@ -96,7 +100,11 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
         if (key == "fill") s.fill = v;
         if (key == "latency") s.latency = v;
         if (key == "countdown") s.countdown = v;
+        valueGiven = true;
     }
+    // A fill or a latency for ads that are off says two things at once: which one was meant?
+    if (offGiven && valueGiven)
+        return fail("\"off\" takes no fill, latency or countdown; give \"off\" alone");
     return s;
 }
 
@@ -201,8 +209,14 @@ bool AdsSdk::applySettings(std::string_view text, std::string* why) {
     return true;
 }
 
-void AdsSdk::setSeed(unsigned seed) {
-    core_->rng.seed(seed);
+void AdsSdk::setSeed(uint64_t seed) {
+    // Seeds that fit 32 bits give the draws they always gave.
+    if (seed <= UINT32_MAX) {
+        core_->rng.seed(static_cast<uint32_t>(seed));
+        return;
+    }
+    std::seed_seq mixed{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+    core_->rng.seed(mixed);
 }
 void AdsSdk::useScript(AdsScript script) {
     core_->script = std::move(script);

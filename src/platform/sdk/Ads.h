@@ -9,6 +9,7 @@
 // Settings: preferences key "adsSdk" (a string such as "fill=0.9,latency=0.5" or "off"),
 // then `--ads` on the command line; see AdsSettings.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,8 +73,8 @@ class AdsSdk {
     void setSettings(const AdsSettings& s);
     // Parses `text` over the current settings. False with one line in *why; nothing changes.
     bool applySettings(std::string_view text, std::string* why);
-    // Restarts the fill draws from this seed.
-    void setSeed(unsigned seed);
+    // Restarts the fill draws from this seed; every bit of it counts.
+    void setSeed(uint64_t seed);
     // From now on requests are answered by the script instead of the draws.
     void useScript(AdsScript script);
     AdsScript* script();  // null when none

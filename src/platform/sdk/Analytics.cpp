@@ -1,9 +1,15 @@
 #include "platform/sdk/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
 namespace eng {
@@ -30,8 +36,8 @@ const char* dependencyStatusName(DependencyStatus s) {
     return "UnavailableOther";
 }
 
-AnalyticsSdk::AnalyticsSdk(std::filesystem::path dataDir, MainThreadQueue& mainThread)
-    : dataDir_(std::move(dataDir)), mainThread_(mainThread) {}
+AnalyticsSdk::AnalyticsSdk(std::filesystem::path dataDir, MainThreadQueue& mainThread, Log* log)
+    : dataDir_(std::move(dataDir)), mainThread_(mainThread), log_(log) {}
 
 AnalyticsSdk::~AnalyticsSdk() {
     for (auto& f : checks_) f.wait();
@@ -67,10 +73,31 @@ void AnalyticsSdk::logEvent(const std::string& name) {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json line = {{"time", now}, {"event", name}};
     std::string text = line.dump() + "\n";
-    if (FILE* f = std::fopen((dataDir_ / "analytics.jsonl").string().c_str(), "ab")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+    std::string why = appendLine(dataDir_ / "analytics.jsonl", text);
+    // Once per run: a broken events file must not flood the log with one line per event.
+    if (!why.empty() && log_ && !reported_) {
+        reported_ = true;
+        log_->error("analytics events not written to {}: {}",
+                    (dataDir_ / "analytics.jsonl").string(), why);
     }
+}
+
+std::string AnalyticsSdk::appendLine(const std::filesystem::path& file, const std::string& text) {
+    // Non-blocking, so that a FIFO nobody reads is refused instead of waited on.
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                    0666);
+    if (fd < 0) return errno == EISDIR ? "is a folder, not a file" : std::strerror(errno);
+    std::string why;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+    } else if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        why = errno ? std::strerror(errno) : "short write";
+    }
+    ::close(fd);
+    return why;
 }
 
 }  // namespace eng

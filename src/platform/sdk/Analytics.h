@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Log;
 class MainThreadQueue;
 
 enum class DependencyStatus {
@@ -35,7 +36,8 @@ class AnalyticsApp {
 
 class AnalyticsSdk {
   public:
-    AnalyticsSdk(std::filesystem::path dataDir, MainThreadQueue& mainThread);
+    // A failure to write the events is told to `log` (if given) once.
+    AnalyticsSdk(std::filesystem::path dataDir, MainThreadQueue& mainThread, Log* log = nullptr);
     ~AnalyticsSdk();
 
     // Starts the dependency check on a worker thread. `then` runs on the main thread.
@@ -44,7 +46,8 @@ class AnalyticsSdk {
     AnalyticsApp& defaultInstance();
     bool hasDefaultInstance() const { return app_ != nullptr; }
 
-    // Appends one event line. Never reports a failure to the caller.
+    // Appends one event line. Never reports a failure to the caller; the log hears of the
+    // first one.
     void logEvent(const std::string& name);
     std::vector<std::string> eventsLogged() const { return logged_; }
 
@@ -52,6 +55,9 @@ class AnalyticsSdk {
     void forceStatus(DependencyStatus s) { forced_ = s, hasForced_ = true; }
 
   private:
+    // Empty, or why the line was not written.
+    static std::string appendLine(const std::filesystem::path& file, const std::string& text);
+
     std::filesystem::path dataDir_;
     MainThreadQueue& mainThread_;
     std::unique_ptr<AnalyticsApp> app_;
@@ -59,6 +65,8 @@ class AnalyticsSdk {
     std::vector<std::future<void>> checks_;
     DependencyStatus forced_ = DependencyStatus::Available;
     bool hasForced_ = false;
+    Log* log_ = nullptr;
+    bool reported_ = false;
 };
 
 }  // namespace eng

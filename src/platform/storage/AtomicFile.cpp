@@ -6,9 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -56,7 +61,8 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 }
 
 // A name no other writer picks: two saves racing in one folder must not share a temp file.
-// O_EXCL below makes a clash fail loudly instead of sharing.
+// O_EXCL below makes a clash fail loudly instead of sharing. The writer's process id in the
+// name lets a later start tell a crashed writer's leftovers from a live writer's file.
 std::filesystem::path tempPathFor(const std::filesystem::path& target) {
     std::random_device rd;
     auto tag = fmt::format("{:08x}{:08x}", rd(), rd());
@@ -64,14 +70,88 @@ std::filesystem::path tempPathFor(const std::filesystem::path& target) {
     return target.parent_path() / name;
 }
 
+// The process id in a name made by tempPathFor for a file called `file`, or 0.
+pid_t writerOfTemp(std::string_view name, std::string_view file) {
+    auto take = [&name](std::string_view part) {
+        if (name.substr(0, part.size()) != part) return false;
+        name.remove_prefix(part.size());
+        return true;
+    };
+    auto digits = [&name](size_t min, size_t max, bool hex) {
+        size_t n = 0;
+        while (n < name.size() && n < max &&
+               (hex ? std::isxdigit(static_cast<unsigned char>(name[n]))
+                    : std::isdigit(static_cast<unsigned char>(name[n]))))
+            ++n;
+        std::string_view got = name.substr(0, n);
+        name.remove_prefix(n);
+        return n >= min ? got : std::string_view{};
+    };
+    if (!take(".") || !take(file) || !take(".")) return 0;
+    std::string_view pid = digits(1, 10, false);
+    if (pid.empty() || !take(".") || digits(16, 16, true).empty() || name != ".tmp") return 0;
+    long long value = 0;
+    std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    return value > 0 && value <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(value) : 0;
+}
+
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
-bool writeFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out, std::string* why) {
+    // The kernel's own limit on links followed in one path.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path at = file;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        auto st = std::filesystem::symlink_status(at, ec);
+        if (st.type() != std::filesystem::file_type::symlink) {
+            *out = at;
+            return true;
+        }
+        auto to = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            setWhy(why, fmt::format("{}: cannot read the link: {}", at.string(), ec.message()));
+            return false;
+        }
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    setWhy(why, fmt::format("{}: too many levels of symbolic links", file.string()));
+    return false;
+}
+
+std::vector<std::filesystem::path> removeStaleTemporaries(const std::filesystem::path& target) {
+    std::vector<std::filesystem::path> removed;
+    std::filesystem::path real;
+    if (!resolveLinks(target, &real, nullptr) || real.filename().empty()) return removed;
+    std::filesystem::path folder = real.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string file = real.filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        pid_t writer = writerOfTemp(name, file);
+        if (writer == 0 || writer == ::getpid() || processRuns(writer)) continue;
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+        if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path());
+    }
+    return removed;
+}
+
+bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                      std::string* why) {
-    if (target.filename().empty()) {
-        setWhy(why, fmt::format("{}: not a file path", target.string()));
+    if (file.filename().empty()) {
+        setWhy(why, fmt::format("{}: not a file path", file.string()));
         return false;
     }
+    // Through a link, the file it names is replaced and the link stays.
+    std::filesystem::path target;
+    if (!resolveLinks(file, &target, why)) return false;
     std::filesystem::path temp;
     int raw = -1;
     for (int attempt = 0; attempt < 8 && raw < 0; ++attempt) {
@@ -114,20 +194,28 @@ bool writeFileAtomic(const std::filesystem::path& target, std::span<const uint8_
 
 std::optional<std::vector<uint8_t>> readFileBounded(const std::filesystem::path& file,
                                                     size_t maxBytes, std::string* why) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    auto notRegular = [why](const struct stat& st) {
+        setWhy(why, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+        return std::nullopt;
+    };
+    // Opening a FIFO for reading waits for a writer, and a device may do anything on open:
+    // look first, and open without blocking in case it changed in between.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        setWhy(why, errnoText(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return notRegular(st);
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         setWhy(why, errnoText(errno));
         return std::nullopt;
     }
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         setWhy(why, errnoText(errno));
         return std::nullopt;
     }
-    if (!S_ISREG(st.st_mode)) {
-        setWhy(why, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
-        return std::nullopt;
-    }
+    if (!S_ISREG(st.st_mode)) return notRegular(st);
     auto tooBig = [&](uint64_t size) {
         setWhy(why, fmt::format("is {} bytes, more than the {} allowed", size, maxBytes));
         return std::nullopt;

@@ -10,15 +10,25 @@
 
 namespace eng {
 
-// Replaces `target` with exactly `bytes` so that a crash or power cut at any point leaves
+// Replaces `file` with exactly `bytes` so that a crash or power cut at any point leaves
 // either the old file or the new one, never a mix: writes a uniquely named temporary file in
-// the same folder, syncs it, renames it over the target and syncs the folder. On failure the
+// the same folder, syncs it, renames it over the target and syncs the folder. When `file` is
+// a symbolic link, the file it leads to is replaced and the link kept. On failure the
 // temporary file is removed, the target is untouched, and *why (if given) says what failed.
-bool writeFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                      std::string* why);
 
-// The whole content of a regular file of at most `maxBytes` bytes. A missing file, a folder or
-// a larger file yields nullopt with a one-line reason in *why (if given).
+// Removes the temporary files that writeFileAtomic left for `target` when its process died
+// mid-write (those of processes still running are kept), and nothing else. Returns them.
+std::vector<std::filesystem::path> removeStaleTemporaries(const std::filesystem::path& target);
+
+// Follows symbolic links from `file` to the path they end at (which need not exist). False
+// with a reason on a link loop or an unreadable link.
+bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out, std::string* why);
+
+// The whole content of a regular file of at most `maxBytes` bytes. A missing file, a folder, a
+// FIFO or device (never opened in a way that blocks) or a larger file yields nullopt with a
+// one-line reason in *why (if given).
 std::optional<std::vector<uint8_t>> readFileBounded(const std::filesystem::path& file,
                                                     size_t maxBytes, std::string* why);
 
