@@ -59,7 +59,7 @@ void Autoplay::setInputs(float throttle, float brake, float steer) {
 void Autoplay::say(const char* what) {
     if (status_ == what) return;
     status_ = what;
-    engine_.log().debug("autoplay: {} at {:.2f} s", status_, engine_.time().time());
+    engine_.log().debug("autoplay: {}", status_);
 }
 
 namespace {
