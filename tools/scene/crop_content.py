@@ -125,7 +125,8 @@ def selling_route(crop):
 
 
 def sale():
-    """The sale point and the dancing farmer, shared by every crop."""
+    """The sale point and the dancing farmer, shared by every crop; the farmer dances between
+    the trolley and the shop, where the close follow camera sees him."""
     return obj("Sale", children=[obj("Sale Point", pos=(SALE_POINT[0], 0, SALE_POINT[1])),
                                  obj("Dancing Farmer", prefab="gameplay/DancingFarmer", active=False,
-                                     pos=(SELL[0] - 5, 0, SELL[1] + 2), rot=(0, 150, 0))])
+                                     pos=(SELL[0] - 4, 0, SELL[1] + 7), rot=(0, 180, 0))])
