@@ -5,6 +5,7 @@
 
 #include "app/AutoplayRoute.h"
 #include "model/LevelManager.h"
+#include "platform/ui/HoldKey.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSystem.h"
@@ -16,6 +17,9 @@ constexpr float kLookahead = 7.0f;    // metres along the route
 constexpr float kCruise = 6.0f;       // m/s on straights
 constexpr float kTurnSpeed = 3.0f;    // m/s in tight turns
 constexpr float kTapInterval = 0.5f;  // seconds between taps, like a patient player
+constexpr int kFinger = 7;
+constexpr int kHoldFinger = 8;
+constexpr float kScrubSpeed = 700.0f;  // canvas units a second, a brisk rub
 
 float wrapAngle(float a) {
     while (a > 3.14159265f) a -= 6.2831853f;
@@ -41,8 +45,8 @@ bool Autoplay::tap(const char* path) {
     auto r = engine_.ui().screenRect(*o);
     if (!r || r->w <= 0 || r->h <= 0) return false;
     float x = r->x + r->w / 2, y = r->y + r->h / 2;
-    engine_.queuePointer({eng::PointerEvent::Type::Down, 7, x, y});
-    engine_.queuePointer({eng::PointerEvent::Type::Up, 7, x, y});
+    engine_.queuePointer({eng::PointerEvent::Type::Down, kFinger, x, y});
+    engine_.queuePointer({eng::PointerEvent::Type::Up, kFinger, x, y});
     nextTapAt_ = engine_.time().time() + kTapInterval;
     return true;
 }
@@ -56,43 +60,81 @@ void Autoplay::setInputs(float throttle, float brake, float steer) {
     kit->bot.steer = steer;
 }
 
+// Brakes while the vehicle still rolls and lets go once it stands: a brake held at a
+// standstill would back it up.
+void Autoplay::stop() {
+    auto* v = vehiclePath_.empty() ? nullptr : find(vehiclePath_.c_str());
+    auto* vc = v ? v->getComponent<eng::VehicleController>() : nullptr;
+    setInputs(0, vc && std::abs(vc->speed()) > 0.2f ? 1.0f : 0.0f, 0);
+}
+
 void Autoplay::say(const char* what) {
     if (status_ == what) return;
     status_ = what;
     engine_.log().debug("autoplay: {}", status_);
 }
 
-namespace {
-// The vehicle each crop level is played with.
-const char* vehicleFor(int mode, int level) {
-    if (isFarmChore(mode)) return "/Vehicles/Tractor";
-    if (level == 4) return "/Vehicles/Harvester";
-    if (level == 5) return "/Vehicles/Trolley Tractor";
-    return "/Vehicles/Tractor";
-}
-}  // namespace
-
-bool Autoplay::pickRoute() {
+bool Autoplay::pickRoute(int leg) {
     if (!LevelManager::instance) return false;
     int mode = LevelManager::instance->mode, level = LevelManager::instance->level;
-    std::vector<std::pair<int, std::vector<glm::vec3>>> legs;
+    AutoplayRoute* found = nullptr;
     scene_->forEach([&](eng::SceneObject& o) {
+        if (found) return;
         if (auto* r = o.getComponent<AutoplayRoute>();
-            r && r->mode == mode && (isFarmChore(mode) || r->level == level))
-            legs.emplace_back(r->leg, r->points);
+            r && r->mode == mode && (isFarmChore(mode) || r->level == level) && r->leg == leg)
+            found = r;
     });
-    if (legs.empty()) return false;
-    std::stable_sort(legs.begin(), legs.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    route_ = legs.front().second;
-    laterLegs_.clear();
-    for (size_t i = 1; i < legs.size(); ++i) laterLegs_.push_back(legs[i].second);
-    vehiclePath_ = vehicleFor(mode, level);
+    if (!found || found->points.empty()) return false;
+    route_ = found->points;
+    vehiclePath_ = found->vehicle;
+    segment_ = 0;
     // Start from where the vehicle stands, so the first leg lines up with the route.
-    if (auto* v = scene_->find(vehiclePath_.c_str())) {
+    if (auto* v = find(vehiclePath_.c_str()))
         route_.insert(route_.begin(), v->transform().position());
-    }
     return route_.size() >= 2;
+}
+
+void Autoplay::releaseHold() {
+    if (!held_ && holdX_ == 0 && holdY_ == 0) return;
+    engine_.queuePointer({eng::PointerEvent::Type::Up, kHoldFinger, holdX_, holdY_});
+    held_.reset();
+    holdX_ = holdY_ = 0;
+}
+
+bool Autoplay::workHoldWidgets() {
+    if (held_ && !engine_.ui().shown(*held_)) {
+        say("let go: the panel closed");
+        releaseHold();
+    }
+    if (!held_) {
+        eng::SceneObject* widget = nullptr;
+        scene_->forEach([&](eng::SceneObject& o) {
+            if (!widget && o.getComponent<eng::HoldKey>() && engine_.ui().shown(o)) widget = &o;
+        });
+        if (!widget) return false;
+        auto r = engine_.ui().screenRect(*widget);
+        if (!r || r->w <= 0 || r->h <= 0) return false;
+        held_ = eng::Ref<eng::SceneObject>(widget);
+        holdX_ = r->x + r->w / 2;
+        holdY_ = r->y + r->h / 2;
+        engine_.queuePointer({eng::PointerEvent::Type::Down, kHoldFinger, holdX_, holdY_});
+    }
+    stop();
+    auto* key = held_->getComponent<eng::HoldKey>();
+    if (!key || !key->scrub) {
+        say("holding the button");
+        return true;
+    }
+    say("scrubbing");
+    auto r = engine_.ui().screenRect(*held_);
+    if (!r) return true;
+    float step = kScrubSpeed * engine_.ui().scaleOf(*held_) * engine_.time().deltaTime();
+    float left = r->x + r->w * 0.1f, right = r->x + r->w * 0.9f;
+    holdX_ += scrubDir_ * step;
+    if (holdX_ > right) holdX_ = right, scrubDir_ = -1;
+    if (holdX_ < left) holdX_ = left, scrubDir_ = 1;
+    engine_.queuePointer({eng::PointerEvent::Type::Move, kHoldFinger, holdX_, holdY_});
+    return true;
 }
 
 void Autoplay::beforeFrame() {
@@ -101,18 +143,32 @@ void Autoplay::beforeFrame() {
         scene_ = s;
         phase_ = Phase::WaitScene;
         route_.clear();
-        laterLegs_.clear();
         segment_ = 0;
-        switchOnSeen_ = false;
-        rewardTried_ = adSeen_ = false;
+        leg_ = 0;
+        controlsLost_ = false;
+        held_.reset();
+        holdX_ = holdY_ = 0;
+        switchPressed_ = false;
+        rewardTried_ = adSeen_ = leaving_ = false;
     }
+    frontEndActive_ = scene_ && frontEnd_.drive(*scene_);
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
     if (handleOverlays()) return;
+    if (workHoldWidgets()) return;
+    // A scripted part gave the controls back: drive the next leg, if the task has one.
+    if (controlsLost_ && phase_ != Phase::WaitScene && shown("/HUD/Controls")) {
+        controlsLost_ = false;
+        if (pickRoute(leg_ + 1)) {
+            ++leg_;
+            phase_ = Phase::Drive;
+            say("driving the next leg");
+        }
+    }
     switch (phase_) {
         case Phase::WaitScene:
             // The controls appear once the level is set up.
             if (!shown("/HUD/Controls")) return;
-            if (!pickRoute()) {
+            if (!pickRoute(0)) {
                 say("no route for this level");
                 phase_ = Phase::Done;
                 return;
@@ -120,77 +176,39 @@ void Autoplay::beforeFrame() {
             phase_ = Phase::Drive;
             [[fallthrough]];
         case Phase::Drive: {
-            if (handleTaskWidgets()) return;
-            auto* v = find(vehiclePath_.c_str());
-            if (!v) return;
-            // Put at the next leg's start (the loaded trolley after the pick-up): drive on
-            // from there, whatever was left of this leg.
-            if (atNextLeg(*v)) {
-                nextLeg();
+            // The objective panel covers the controls: read it and close it.
+            if (shown("/Panels/Field Panel")) {
+                say("reading the objective");
+                stop();
+                tap("/Panels/Field Panel/OK");
+                return;
+            }
+            if (!switchPressed_ && shown("/HUD/Engine Switch")) {
+                if (tap("/HUD/Engine Switch")) switchPressed_ = true;
+            }
+            if (!shown("/HUD/Controls")) {
+                controlsLost_ = true;
+                say("waiting for the controls");
+                stop();
                 return;
             }
             say("driving");
+            auto* v = find(vehiclePath_.c_str());
+            if (!v) return;
             drive(*v);
             return;
         }
-        case Phase::WaitLeg: {
-            setInputs(0, 1, 0);
-            auto* v = find(vehiclePath_.c_str());
-            if (!v || laterLegs_.empty()) {
-                phase_ = Phase::Done;
-                return;
-            }
-            if (!atNextLeg(*v) || !shown("/HUD/Controls")) {
-                say("waiting to drive on");
-                return;
-            }
-            nextLeg();
-            return;
-        }
         case Phase::Done:
-            setInputs(0, 1, 0);
+            if (!shown("/HUD/Controls")) controlsLost_ = true;
+            stop();
             return;
     }
-}
-
-bool Autoplay::atNextLeg(const eng::SceneObject& vehicle) const {
-    if (laterLegs_.empty() || laterLegs_.front().empty()) return false;
-    glm::vec3 p = vehicle.transform().position(), start = laterLegs_.front().front();
-    return glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)) < 4.0f;
-}
-
-void Autoplay::nextLeg() {
-    route_ = laterLegs_.front();
-    laterLegs_.erase(laterLegs_.begin());
-    segment_ = 0;
-    phase_ = Phase::Drive;
-    say("driving the next leg");
-}
-
-bool Autoplay::handleTaskWidgets() {
-    // The objective panel covers the controls: read it and close it. The tap repeats until
-    // the panel is gone (a tap can land while another overlay is closing).
-    if (shown("/Panels/Field Panel")) {
-        say("reading the objective");
-        setInputs(0, 1, 0);
-        tap("/Panels/Field Panel/OK");
-        return true;
-    }
-    // Tap the engine switch until it shows that it is on.
-    if (shown("/HUD/Engine Switch/Switch On")) switchOnSeen_ = true;
-    if (!switchOnSeen_ && shown("/HUD/Engine Switch")) tap("/HUD/Engine Switch");
-    if (!shown("/HUD/Controls")) {
-        say("waiting for the controls");
-        setInputs(0, 1, 0);
-        return true;
-    }
-    return false;
 }
 
 bool Autoplay::handleOverlays() {
     // An ad on screen: wait for its close button (a rewarded ad counts down first) and close it.
     if (shown("/AdsCard")) {
-        setInputs(0, 1, 0);
+        stop();
         if (shown("/AdsCard/AdsCloseButton")) {
             say("closing the ad");
             tap("/AdsCard/AdsCloseButton");
@@ -211,9 +229,9 @@ bool Autoplay::handleOverlays() {
                         : shown("/Panels/Mode Completed")    ? "/Panels/Mode Completed"
                                                              : nullptr;
     if (!panel) return false;
-    setInputs(0, 1, 0);
+    stop();
     // Wait for the panel to finish scaling in, as a player would.
-    if (find(panel)->transform().localScale.x < 0.999f) return true;
+    if (find(panel)->transform().localScale.x < 0.999f || leaving_) return true;
     double now = engine_.time().time();
     const char* reward = "/Panels/Reward Strip Holder/Reward Strip/Double Reward";
     if (!rewardTried_ && shown(reward)) {
@@ -224,18 +242,13 @@ bool Autoplay::handleOverlays() {
         }
         return true;
     }
-    // No ad came within a few seconds (none could fill): go on without it. Until then the
-    // offer is tapped again while it shows, in case the first tap did not land.
-    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) {
-        if (shown(reward)) tap(reward);
-        return true;
-    }
+    // No ad came within a few seconds (none could fill): go on without it.
+    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) return true;
     std::string next =
         std::string(panel) +
         (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
-    // Leaving hides the panel; until it does, the tap did not land and is sent again.
     say("going on");
-    tap(next.c_str());
+    if (tap(next.c_str())) leaving_ = true;
     return true;
 }
 
@@ -255,9 +268,9 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
             break;
     }
     if (segment_ + 1 >= route_.size()) {
-        setInputs(0, 1, 0);
+        stop();
         say("route done");
-        phase_ = laterLegs_.empty() ? Phase::Done : Phase::WaitLeg;
+        phase_ = Phase::Done;
         return;
     }
     // Pure pursuit: aim at the point kLookahead ahead of our projection on the route.

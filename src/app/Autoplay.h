@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayFrontEnd.h"
 #include "platform/Engine.h"
 
 namespace fd {
 
 class Autoplay {
   public:
-    explicit Autoplay(eng::Engine& engine) : engine_(engine) {}
+    explicit Autoplay(eng::Engine& engine) : engine_(engine), frontEnd_(engine) {}
 
     // Called before each frame: looks at the screen and sets this frame's inputs.
     void beforeFrame();
-    const std::string& status() const { return status_; }
+    const std::string& status() const { return frontEndActive_ ? frontEnd_.status() : status_; }
 
   private:
     enum class Phase { WaitScene, Drive, WaitLeg, Done };
@@ -29,7 +30,12 @@ class Autoplay {
     bool tap(const char* path);
     void drive(eng::SceneObject& vehicle);
     void setInputs(float throttle, float brake, float steer);
-    bool pickRoute();
+    void stop();
+    bool pickRoute(int leg);
+    // Holds a shown hold button, or scrubs a shown scrub area, as a finger would; true while
+    // such a widget is being worked.
+    bool workHoldWidgets();
+    void releaseHold();
     void say(const char* what);
     // Closes the objective panel and switches the machine on; true while that needs the bot.
     bool handleTaskWidgets();
@@ -42,6 +48,10 @@ class Autoplay {
     std::vector<std::vector<glm::vec3>> laterLegs_;  // legs still to drive, in order
     std::string vehiclePath_;
     size_t segment_ = 0;
+    int leg_ = 0;
+    bool controlsLost_ = false;        // a scripted part took the controls since the leg began
+    eng::Ref<eng::SceneObject> held_;  // the hold widget the bot's finger is on
+    float holdX_ = 0, holdY_ = 0, scrubDir_ = 1;
     double nextTapAt_ = 0;
     double nextTraceAt_ = 0;
     bool switchOnSeen_ = false;
@@ -50,6 +60,8 @@ class Autoplay {
     double rewardTriedAt_ = 0;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
+    AutoplayFrontEnd frontEnd_;  // the menu and the yard
+    bool frontEndActive_ = false;
 };
 
 }  // namespace fd

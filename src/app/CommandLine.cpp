@@ -14,12 +14,12 @@ const char* usageText() {
            "                [--until-scene NAME] [--scene NAME --mode M --level L]\n"
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
            "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
-           "                [--background-at S [--away T]]\n"
+           "                [--levels N] [--background-at S [--away T]]\n"
            "\n"
            "--fixed-dt S    every frame lasts S seconds of game time, 0.001 to 0.1\n"
            "--seed N        0 to 18446744073709551615\n"
            "NAME            a scene of the build list: Launch, Splash, SplashScreen,\n"
-           "                \"MainMenu Scene\", \"Gameplay Scene\"\n"
+           "                \"MainMenu Scene\", \"Before Farming\", \"Gameplay Scene\"\n"
            "\n"
            "exit status: 0 done, 1 could not start, 2 bad arguments, 3 --max-seconds ran out,\n"
            "             4 progress could not be saved\n";
@@ -118,6 +118,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 return fail("--ads needs settings such as fill=0.9,latency=0.5 or off");
             if (std::string why; !eng::AdsSettings::parse(o.ads, {}, &why))
                 return fail("--ads " + o.ads + ": " + why);
+        } else if (a == "--levels") {
+            if (!value(v) || !toInt(v, o.levels) || o.levels < 1 || o.levels > 1000)
+                return fail("--levels needs a number of levels from 1 to 1000");
         } else if (a == "--seed") {
             if (!value(v) || !toInt(v, o.seed))
                 return fail("--seed needs a whole number from 0 to 18446744073709551615");
@@ -139,6 +142,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (awayGiven && o.backgroundAt < 0) return fail("--away goes with --background-at");
     if (o.backgroundAt >= 0 && !o.headless)
         return fail("--background-at is for headless runs; minimise the window instead");
+    if (o.levels && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.levels && !o.scene.empty())
+        return fail("--levels plays from the launch, without --scene");
     return o;
 }
 

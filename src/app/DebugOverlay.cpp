@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace fd {
 
@@ -37,6 +41,18 @@ std::vector<std::string> DebugOverlay::lines() const {
                               engine_.persistentScene().objectCount()));
     out.push_back(fmt::format("time {:.1f} s, scale {:.2f}", engine_.time().time(),
                               engine_.time().timeScale()));
+    // Where the followed vehicle is, to tell a bug report's spot.
+    if (scene)
+        scene->forEach([&](eng::SceneObject& o) {
+            auto* cam = o.getComponent<eng::FollowCamera>();
+            if (!cam || !cam->isActiveAndEnabled() || !cam->target) return;
+            const eng::Transform& t = cam->target->transform();
+            auto* vc = cam->target->getComponent<eng::VehicleController>();
+            glm::vec3 f = t.forward();
+            out.push_back(fmt::format("{} at ({:.0f}, {:.0f}) heading {:.0f}, {:.1f} m/s",
+                                      cam->target->name, t.position().x, t.position().z,
+                                      glm::degrees(std::atan2(f.x, f.z)), vc ? vc->speed() : 0.0f));
+        });
     return out;
 }
 

@@ -88,6 +88,23 @@ struct LevelTimeline {
         if (completedAt < 0 && gc->levelCompletedRan()) completedAt = now;
     }
 };
+// Levels completed and left for the main menu: by the time the menu runs, the gameplay scene
+// has unloaded and written the progress to the file.
+struct LevelsPlayed {
+    int done = 0;
+    bool completed = false;
+    void observe(eng::Engine& engine) {
+        auto* s = engine.activeScene();
+        if (!s) return;
+        if (s->name() == LevelManager::gameplay) {
+            auto* gc = GameController::instance.get();
+            completed = completed || (gc && gc->levelCompletedRan());
+        } else if (s->name() == LevelManager::mainmenu && completed) {
+            completed = false;
+            ++done;
+        }
+    }
+};
 }  // namespace
 
 namespace {
@@ -142,6 +159,7 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
     if (headless) trip.installClock(*engine);
     bool tripReported = false;
     LevelTimeline timeline;
+    LevelsPlayed played;
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -183,8 +201,19 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
                 timeline.taskDoneAt, timeline.cutAt, timeline.completedAt);
             return 0;
         }
+        if (o.levels > 0) {
+            played.observe(*engine);
+            if (played.done >= o.levels) return 0;
+        }
         if (engine->quitRequested()) return 0;
         if (o.maxSeconds > 0 && engine->time().time() >= o.maxSeconds) {
+            if (o.levels > 0) {
+                std::fprintf(stderr,
+                             "fieldday: %d of %d levels played in %.1f s of game time (%s)\n",
+                             played.done, o.levels, o.maxSeconds,
+                             bot ? bot->status().c_str() : "no autoplay");
+                return 3;
+            }
             if (o.untilComplete) {
                 std::fprintf(stderr,
                              "fieldday: the level did not complete in %.1f s of game time (%s)\n",

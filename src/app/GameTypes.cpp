@@ -3,6 +3,14 @@
 #include "app/AutoplayRoute.h"
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
+#include "chores/FigureAnimation.h"
+#include "chores/LoadWoods.h"
+#include "chores/Milking.h"
+#include "chores/PlaceEggs.h"
+#include "chores/PlaceWoods.h"
+#include "chores/ReFeul.h"
+#include "chores/WashTractorUI.h"
+#include "chores/WashVehicle.h"
 #include "fieldwork/Harvest.h"
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
@@ -11,20 +19,25 @@
 #include "fieldwork/SunflowerLoad.h"
 #include "fieldwork/Water.h"
 #include "fieldwork/WaterTank.h"
+#include "frontend/ButtonAnim.h"
 #include "frontend/LoadingBarScreen.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PrivacyPolicy.h"
 #include "frontend/SaveNotice.h"
+#include "frontend/ScrollRectOnItem.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
 #include "gameplay/FarmFieldTrig.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GizmosTrig.h"
+#include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
 #include "gameplay/PauseOnBackground.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
+#include "gameplay/VehicleReset.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
 #include "model/SaveGameData.h"
@@ -36,6 +49,9 @@
 #include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
+#include "yard/BeforeFarming.h"
+#include "yard/PlayerController.h"
+#include "yard/VehicleMarket.h"
 
 namespace fd {
 
@@ -63,6 +79,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<CheckPointTrig>("CheckPointTrig");
     t.add<DirectionTrig>("DirectionTrig");
     t.add<PathArrow>("PathArrow");
+    t.add<GuidanceMarker>("GuidanceMarker");
+    t.add<VehicleReset>("VehicleReset");
     t.add<GizmosTrig>("GizmosTrig");
     t.add<Plough>("Plough");
     t.add<Seed>("Seed");
@@ -76,6 +94,23 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<SellingPlace>("SellingPlace");
     t.add<RankingSystem>("RankingSystem");
     t.add<SwitchSkin>("SwitchSkin");
+    t.add<Milking>("Milking");
+    t.add<LoadWoods>("LoadWoods");
+    t.add<PlaceWoods>("PlaceWoods");
+    t.add<ReFeul>("ReFeul");
+    t.add<WashVehicle>("WashVehicle");
+    t.add<WashTractorUI>("WashTractorUI");
+    t.add<PlaceEggs>("PlaceEggs");
+    t.add<FigureAnimation>("FigureAnimation");
+    t.add<MainMenu>("MainMenu");
+    t.add<ButtonAnim>("ButtonAnim");
+    t.add<ScrollRectOnItem>("ScrollRectOnItem");
+    t.add<BeforeFarming>("BeforeFarming");
+    t.add<VehicleMarket>("VehicleMarket");
+    t.add<FarmerMarket>("FarmerMarket");
+    t.add<PlayerController>("PlayerController");
+    t.add<FarmerMovement>("FarmerMovement");
+    t.add<Rotation>("Rotation");
 }
 
 }  // namespace fd

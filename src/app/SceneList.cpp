@@ -8,6 +8,7 @@ std::vector<eng::BuildEntry> sceneList() {
         {"Splash", "splash.json"},
         {"SplashScreen", "splash_screen.json"},
         {"MainMenu Scene", "main_menu.json"},
+        {"Before Farming", "yard.json"},
         {"Gameplay Scene", "gameplay.json"},
     };
 }

@@ -277,15 +277,15 @@ void GameController::PloughDirection(bool state) {
 const char* GameController::objectiveText(int level) {
     switch (level) {
         case 2:
-            return "Attach The Seeder And Traverse The Four Arrows To Complete Seeding";
+            return "Attach the seeder and traverse the four arrows to complete seeding";
         case 3:
-            return "Attach The Water Tanker And Traverse The Four Arrows To Complete Watering";
+            return "Attach the water tanker and traverse the four arrows to complete watering";
         case 4:
-            return "Harvest The Crops To Complete The Harvesting";
+            return "Harvest the crops to complete the harvesting";
         case 5:
-            return "Collect And Sell The Crop At The Selling Point";
+            return "Collect and sell the crop at the selling point";
         default:
-            return "Attach The Plough And Traverse All The Arrows To Complete Ploughing";
+            return "Attach the plough and traverse all the arrows to complete ploughing";
     }
 }
 

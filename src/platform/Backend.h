@@ -97,6 +97,8 @@ struct InputFrame {
     // Driving axes from keys or a gamepad: -1..1. Backends merge their devices here.
     float throttle = 0, brake = 0, steer = 0;
     bool back = false;           // Esc or the gamepad's back button
+    bool action = false;         // held: Space or Enter, the gamepad's A (hold and scrub widgets)
+    bool confirm = false;        // Enter, Space or the gamepad's A
     bool toggleOverlay = false;  // F1
     bool quit = false;           // window closed
     bool toBackground = false, toForeground = false;

@@ -9,6 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleSystem.h"
 
@@ -137,6 +138,8 @@ void Engine::runFrame(double realSeconds) {
     }
     mainThread_.drain();
     ui_->handlePointers(input_.pointers);
+    if (input_.back) ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Back));
+    if (input_.confirm) ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Confirm));
     // 2. scene load
     scenes_->takeOverIfReady();
     // 3. first frames

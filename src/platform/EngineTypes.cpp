@@ -1,16 +1,20 @@
 #include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SmoothFollow.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
+#include "platform/ui/HoldKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -52,6 +56,10 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");
+    types.add<Animator>("Animator");
+    types.add<SmoothFollow>("SmoothFollow");
+    types.add<HoldKey>("HoldKey");
+    types.add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace eng

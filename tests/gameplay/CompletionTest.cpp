@@ -154,8 +154,9 @@ TEST_P(Paints, TheModeColourAtLevelStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Paints,
+                         // Washing's yellow is under the dirt until the wash (Washing tests).
                          ::testing::Values(Paint{3, 1, "tractor_red", "harvester_green"},
-                                           Paint{8, 1, "tractor_yellow", "harvester_green"},
+                                           Paint{8, 1, "tractor_dirty", "harvester_green"},
                                            Paint{5, 4, "tractor_green", "harvester_blue"},
                                            Paint{1, 2, "tractor_green", "harvester_green"}));
 

@@ -174,7 +174,7 @@ TEST_F(Ploughing, TheFirstEntryShowsTheObjectiveOnceAndFreezesTheTractor) {
     g.enter(kField, "/Vehicles/Tractor");
     EXPECT_TRUE(g.shown("/Panels/Field Panel") || g.at("/Panels/Field Panel").activeSelf());
     EXPECT_EQ(g.gc().fieldText->text,
-              "Attach The Plough And Traverse All The Arrows To Complete Ploughing");
+              "Attach the plough and traverse all the arrows to complete ploughing");
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     EXPECT_TRUE(rb->isKinematic());
     g.seconds(0.3);
@@ -272,7 +272,7 @@ TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {
 TEST(FieldPanel, SellingSetsTheTextButShowsNoPanel) {
     Gameplay g(1, 5, "sell");
     g.gc().FieldPanel();
-    EXPECT_EQ(g.gc().fieldText->text, "Collect And Sell The Crop At The Selling Point");
+    EXPECT_EQ(g.gc().fieldText->text, "Collect and sell the crop at the selling point");
     EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
     EXPECT_TRUE(g.shown("/HUD/Controls"));
 }

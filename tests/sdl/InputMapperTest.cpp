@@ -119,6 +119,8 @@ TEST_F(SdlInput, HeldKeysDriveUntilReleasedOrFocusIsLost) {
         {{SDL_SCANCODE_S, SDL_SCANCODE_LEFT}, 0, 1, -1},
         {{SDL_SCANCODE_A, SDL_SCANCODE_RIGHT}, 0, 0, 0},
         {{SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}, 1, 1, 0},
+        {{SDL_SCANCODE_R}, -1, 0, 0},
+        {{SDL_SCANCODE_R, SDL_SCANCODE_W}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         InputMapper m;
@@ -147,7 +149,14 @@ TEST_F(SdlInput, KeyPressesAndAppEventsSetTheirFlagsOncePerPress) {
     InputFrame f = run({key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), key(SDL_KEYDOWN, SDL_SCANCODE_F1)});
     EXPECT_TRUE(f.back);
     EXPECT_TRUE(f.toggleOverlay);
+    EXPECT_FALSE(f.confirm);
     EXPECT_FALSE(mapper.takeFullscreenToggle());
+    for (SDL_Scancode code : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE}) {
+        f = run({key(SDL_KEYDOWN, code)});
+        EXPECT_TRUE(f.confirm);
+        EXPECT_FALSE(f.back);
+        EXPECT_FALSE(run({}).confirm) << "once per press";
+    }
     f = run({key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true), key(SDL_KEYDOWN, SDL_SCANCODE_F11)});
     EXPECT_FALSE(f.back) << "a key repeat is not a new press";
     EXPECT_FALSE(f.toggleOverlay);

@@ -357,26 +357,27 @@ TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
     EXPECT_FALSE(dark(at(img, off.x, off.y)));
 }
 
-TEST_F(SdlBackendTest, OverlayLinesDrawTopLeftOverTheUi) {
+// Bottom centre, between the steering controls and the pedals, so that it covers none.
+TEST_F(SdlBackendTest, OverlayLinesDrawBottomCentreOverTheUi) {
     RenderList list = sky();
     list.ui.push_back(image({0, 0, 1280, 720}, {1, 1, 1, 1}));
     // The overlay sits on a darkened panel with light text.
-    auto shaded = [](const PixelImage& img, ScreenRect r) {
+    auto count = [](const PixelImage& img, ScreenRect r, bool light) {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
-                n += at(img, x, y).r < 160 ? 1 : 0;
+                n += (light ? at(img, x, y).r > 200 : at(img, x, y).r < 160) ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(shaded(frame(list), {0, 0, 200, 40}), 0);
+    const ScreenRect bottomCentre{600, 670, 80, 36};
+    EXPECT_EQ(count(frame(list), bottomCentre, false), 0);
     list.overlayLines = {"fps 60", "meshes 2"};
     const PixelImage img = frame(list);
-    EXPECT_GT(shaded(img, {0, 0, 200, 40}), 2000);
-    EXPECT_EQ(shaded(img, {600, 300, 300, 100}), 0);
-    int lightText = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 100; ++x) lightText += at(img, x, y).r > 200 ? 1 : 0;
-    EXPECT_GT(lightText, 30);
+    EXPECT_GT(count(img, bottomCentre, false), 1200);
+    EXPECT_GT(count(img, bottomCentre, true), 30) << "light text on it";
+    EXPECT_EQ(count(img, {0, 0, 300, 200}, false), 0) << "the pause corner stays clear";
+    EXPECT_EQ(count(img, {0, 500, 400, 220}, false), 0) << "so do the steering controls";
+    EXPECT_EQ(count(img, {900, 450, 380, 270}, false), 0) << "and the pedals";
 }
 
 }  // namespace

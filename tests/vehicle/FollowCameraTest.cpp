@@ -1,6 +1,7 @@
 // The follow camera behind a tractor driven through the kit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../physics/PhysicsHarness.h"
@@ -58,6 +59,34 @@ TEST_F(Follow, EndsBehindTheTargetAtTheFollowDistanceAfterATurn) {
     EXPECT_GT(p.behind, 0.999f);
     EXPECT_NEAR(p.height, 3.2f, 0.01f);
     expectLooksAt("/Tractor", 1.2f);
+}
+
+// Through a full-lock turn, from a standstill up to top speed, the camera stays within 20
+// degrees of straight behind, and a machine hitched 3.5 m behind the tractor stays inside a
+// 60-degree (vertical) view.
+TEST_F(Follow, StaysBehindThroughAFullLockTurnWithTheMachineInView) {
+    load("follow_hitched");
+    auto& machine = scene().createObject("Machine", &object("/Tractor").transform());
+    machine.transform().localPosition = {0, -0.6f, -3.5f};
+    frames(1);
+    eng::InputFrame turn;
+    turn.throttle = 1;
+    turn.steer = 1;
+    float worstLag = 0, worstUp = 0, worstSide = 0;
+    for (int i = 0; i < 60 * 10; ++i) {
+        frames(1, &turn);
+        const eng::Transform& cam = object("/Camera").transform();
+        glm::vec3 look = cam.forward(), heading = object("/Tractor").transform().forward();
+        float lag = std::abs(std::remainder(
+            glm::degrees(std::atan2(look.x, look.z) - std::atan2(heading.x, heading.z)), 360.0f));
+        worstLag = std::max(worstLag, lag);
+        glm::vec3 local = glm::inverse(cam.rotation()) * (pos("/Tractor/Machine") - cam.position());
+        worstUp = std::max(worstUp, glm::degrees(std::atan2(std::abs(local.y), local.z)));
+        worstSide = std::max(worstSide, glm::degrees(std::atan2(std::abs(local.x), local.z)));
+    }
+    EXPECT_LE(worstLag, 20.0f + 1e-3f);
+    EXPECT_LT(worstUp, 30.0f);
+    EXPECT_LT(worstSide, 45.0f);
 }
 
 TEST_F(Follow, ANewTargetIsTakenUpAtOnce) {

@@ -80,16 +80,86 @@ TEST_F(Vehicles, NoSpeedNoTurn) {
     EXPECT_NEAR(yawDegrees(), 0.0f, 1e-3f);
 }
 
-TEST_F(Vehicles, BrakeStopsWithoutBackingUp) {
+TEST_F(Vehicles, ReleasedAtTopSpeedItStopsWithinTwoSeconds) {
+    load("tractor");
+    auto go = keys(1);
+    seconds(4, &go);
+    ASSERT_NEAR(tractor().speed(), tractor().maxSpeed, 0.05f);
+    float z = pos("/Tractor").z;
+    eng::InputFrame none;
+    int steps = 0;
+    while (tractor().speed() > 0.01f && steps < 600) {
+        frames(1, &none);
+        ++steps;
+    }
+    EXPECT_LE(steps / 60.0f, 2.0f);
+    EXPECT_LT(pos("/Tractor").z - z, 14.0f) << "rolls a short way";
+    seconds(1, &none);
+    EXPECT_EQ(tractor().speed(), 0.0f) << "stays stopped, neither creeping on nor back";
+}
+
+TEST_F(Vehicles, HeldBrakeStopsThenBacksUpToTheReverseTopSpeed) {
     load("tractor");
     auto go = keys(1);
     seconds(2, &go);
-    auto stop = keys(0, 0, 1);
-    seconds(3, &stop);
-    EXPECT_NEAR(tractor().speed(), 0.0f, 1e-3f);
+    auto brake = keys(0, 0, 1);
+    int steps = 0;
+    while (tractor().speed() > 0.3f && steps < 600) {
+        frames(1, &brake);
+        ++steps;
+    }
+    float stopZ = pos("/Tractor").z;
+    EXPECT_FALSE(tractor().reversing()) << "not while still rolling forward";
+    seconds(4, &brake);
+    EXPECT_TRUE(tractor().reversing());
+    EXPECT_NEAR(tractor().speed(), -tractor().maxReverseSpeed, 0.05f);
+    EXPECT_LT(pos("/Tractor").z, stopZ - 5.0f);
+    // Let go: it stops again instead of rolling back for ever.
+    eng::InputFrame none;
+    seconds(2, &none);
+    EXPECT_EQ(tractor().speed(), 0.0f);
+    EXPECT_FALSE(tractor().reversing());
+}
+
+TEST_F(Vehicles, ABrakeLetGoAsItStopsDoesNotBackUp) {
+    load("tractor");
+    auto go = keys(1);
+    seconds(1, &go);
+    auto brake = keys(0, 0, 1);
+    while (tractor().speed() > 0.0f) frames(1, &brake);
+    frames(5, &brake);  // under the reverse delay
     float z = pos("/Tractor").z;
-    seconds(1, &stop);
+    eng::InputFrame none;
+    seconds(1, &none);
     EXPECT_NEAR(pos("/Tractor").z, z, 1e-3f);
+}
+
+TEST_F(Vehicles, SteeringRampsInAndTurnsGentlerAtTopSpeed) {
+    load("tractor");
+    auto go = keys(1);
+    seconds(4, &go);
+    auto turn = keys(1, 1);
+    frames(1, &turn);
+    EXPECT_GT(tractor().steer(), 0.0f);
+    EXPECT_LT(tractor().steer(), 0.1f) << "a tap only nudges the wheels";
+    seconds(0.3f, &turn);
+    EXPECT_FLOAT_EQ(tractor().steer(), 1.0f);
+    EXPECT_LT(tractor().steerAngle(), 0.5f * tractor().maxSteerAngle) << "less lock at speed";
+    // A full circle at full lock and top speed takes at least five seconds.
+    float turned = 0, prev = yawDegrees();
+    int steps = 0;
+    while (turned < 360.0f && steps < 60 * 20) {
+        frames(1, &turn);
+        ++steps;
+        float y = yawDegrees();
+        turned += std::remainder(y - prev, 360.0f);
+        prev = y;
+    }
+    EXPECT_GE(steps / 60.0f, 5.0f);
+    EXPECT_LE(steps / 60.0f, 12.0f) << "but it does come round";
+    // Let go, the wheels come back to the centre.
+    seconds(0.3f, &go);
+    EXPECT_EQ(tractor().steer(), 0.0f);
 }
 
 TEST_F(Vehicles, ReverseIsCappedAtTheReverseSpeed) {
@@ -114,7 +184,8 @@ TEST_F(Vehicles, WithoutControlOrEngineInputIsIgnoredButItCoasts) {
         EXPECT_EQ(tractor().throttle(), 0.0f);
         EXPECT_EQ(tractor().steer(), 0.0f);
         EXPECT_LT(tractor().speed(), speed) << "no engine force";
-        EXPECT_GT(tractor().speed(), speed * 0.9f) << "only drag slows it";
+        EXPECT_GT(tractor().speed(), speed - tractor().rollingResistance - 1.0f)
+            << "only drag and rolling slow it, no engine braking";
         EXPECT_NEAR(yawDegrees(), 0.0f, 1e-3f) << "no steering";
     }
 }

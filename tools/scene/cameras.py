@@ -1,4 +1,5 @@
 """The cameras: one above each field, one per chore, and the follow and overview cameras."""
+import chores
 from common import CAMS, CROPS, FIELDS, heading_deg, obj
 
 SOUND = "/Sound#SoundManager"
@@ -11,9 +12,7 @@ def cameras():
         # Above the yard end of the field, looking down across it.
         px, pz = cx - d[0] * 42, cz - d[1] * 42
         ups.append(obj(f"{c} Upper Cam", active=False, pos=(px, 46, pz), rot=(45, heading_deg(d), 0)))
-    chore_cams = [obj(n, active=False, pos=p, rot=r, components=[{"type": "Camera", "depth": 3}])
-                  for n, p, r in (("Cow Milking Cam", (-120, 8, 20), (20, -90, 0)),
-                                  ("Tractor Wash Cam", (140, 8, 8), (20, 0, 0)), ("Pick Egg Cam", (280, 10, 215), (25, 20, 0)))]
+    chore_cams = chores.chore_cameras()
     return obj("Cameras", components=[
         {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera",
          "followCamera": "/Cameras/Follow Camera#FollowCamera",
@@ -36,7 +35,12 @@ def cameras():
                                                             {"type": "FollowCamera",
                                                              "target": "/Vehicles/Tractor",
                                                              "followDistance": 9,
-                                                             "height": 4.5}]),
+                                                             "height": 4.5,
+                                                             # Low enough that a hitched machine
+                                                             # stays in view.
+                                                             "lookHeight": 0.6,
+                                                             "positionDamping": 5,
+                                                             "maxLagDegrees": 20}]),
             obj("Field Cam", active=False, components=[{"type": "Camera", "depth": 2,
                                                         "fieldOfView": 55}]),
         ] + ups + chore_cams)

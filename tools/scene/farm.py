@@ -1,6 +1,7 @@
 """The five crop fields and the chore spots: pieces in grids, routes the bot drives,
 checkpoints on the way in, and where each field's machines wait."""
 import crop_content
+import chores
 from common import (CHORES, CROP_MODE, CROPS, FIELD_L, FIELD_W, FIELDS, MARGIN, TRACTOR_START,
                     field_frame, heading_deg, obj, placed)
 
@@ -90,11 +91,13 @@ def machines(crop):
             rot=(0, heading_deg(d), 0)) for kind, pattern in MACHINES])
 
 
-def route(name, pts, mode, level, leg=0):
+def route(name, pts, mode, level, leg=0, vehicle=None):
     r = {"type": "AutoplayRoute", "mode": mode, "level": level,
          "points": [[round(x, 2), 0, round(z, 2)] for x, z in pts]}
     if leg:
         r["leg"] = leg
+    if vehicle:
+        r["vehicle"] = vehicle
     return obj(name, components=[r])
 
 
@@ -103,23 +106,27 @@ def crop_field(crop):
     at, d = field_frame(crop)
     (cx, cz), _ = FIELDS[crop]
     yaw = heading_deg(d)
+    # Where the guidance marker sends the player once the machine is hitched.
+    ex, ez = at(0, -FIELD_L / 2)
+    entry = lambda: obj("Field Entry", pos=(ex, 0, ez))
     levels = [
-        obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()])]),
+        obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()]), entry()]),
         obj(LEVELS[1], active=False, children=[arrows(
             "Arrows", "Arrow", "gameplay/SeedArrow", [(-12, -12), (-12, 14), (0, 0), (12, -14), (12, 12)],
-            0.3, crop)]),
+            0.3, crop), entry()]),
         obj(LEVELS[2], active=False, children=[
             placed("Pieces", crop, 0.04, water_patches()),
             arrows("Arrows", "Arrows", "gameplay/WaterArrow", [(u, -FIELD_L / 2 + 4) for u in (-10, 10)],
-                   0.2, crop, True)]),
-        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)])]),
+                   0.2, crop, True), entry()]),
+        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)]), entry()]),
         obj(LEVELS[4], active=False, children=crop_content.selling_level(crop)),
     ]
     routes = obj("Routes", children=[
         route(f"Level {i + 1}", lead_in(crop, pattern) + route_points(crop, pattern), mode, i + 1)
         for i, (_, pattern) in enumerate(MACHINES)] + [
-        route("Level 4", crop_content.harvest_route(crop), mode, 4)] + [
-        route(f"Level 5 Leg {i}", leg, mode, 5, i) for i, leg in enumerate(crop_content.selling_route(crop))])
+        route("Level 4", crop_content.harvest_route(crop), mode, 4, vehicle="/Vehicles/Harvester")] + [
+        route(f"Level 5 Leg {i}", leg, mode, 5, i, "/Vehicles/Trolley Tractor")
+        for i, leg in enumerate(crop_content.selling_route(crop))])
     return obj(crop, active=False, children=[
         obj("Field", prefab="gameplay/Field", pos=(cx, 0.02, cz), rot=(0, yaw, 0)),
         obj("Field Trigger", prefab="gameplay/FieldTrigger", pos=(cx, 0, cz), rot=(0, yaw, 0)),
@@ -131,14 +138,6 @@ def crop_field(crop):
         checkpoints(crop), obj("Levels", children=levels), machines(crop), routes])
 
 
-def chore_spot(mode):
-    # Chore content arrives with the chores themselves; the mode root and its spot exist.
-    spots = {2: (-130, 30), 4: (-140, -120), 6: (40, -120), 8: (140, 20), 10: (285, 225)}
-    name = CHORES[mode]
-    return obj(name, active=False, children=[
-        obj(f"{name} Spot", prefab="gameplay/ChoreSpot", pos=up(spots[mode], 0))])
-
-
 def farm():
-    return obj("Farm", children=[chore_spot(m) if m in CHORES else crop_field(CROPS[(m - 1) // 2])
+    return obj("Farm", children=[chores.chore(m) if m in CHORES else crop_field(CROPS[(m - 1) // 2])
                                  for m in range(1, 11)])

@@ -12,9 +12,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cameras  # noqa: E402
+import chores  # noqa: E402
 import controller  # noqa: E402
 import crop_content  # noqa: E402
 import farm  # noqa: E402
+import guidance  # noqa: E402
 import jsonfmt  # noqa: E402
 import world  # noqa: E402
 from common import obj  # noqa: E402
@@ -27,7 +29,8 @@ def vehicles():
         obj("Tractor", prefab="gameplay/Tractor", pos=(0, 1.25, 0)),
         obj("Harvester", prefab="gameplay/Harvester", pos=(14, 0, -6)),
         obj("Pickup", prefab="gameplay/Pickup", pos=(-14, 0, -8)),
-        obj("Trolley Tractor", prefab="gameplay/TrolleyTractor", pos=(26, 0, -8)),
+        obj("Trolley Tractor", prefab="gameplay/TrolleyTractor", pos=(26, 0, -8),
+            children=[chores.trolley_logs()]),
         obj("Grain Collect Harvester", prefab="gameplay/GrainCollectHarvester", pos=(0, 0, 0))])
 
 
@@ -36,9 +39,9 @@ def scene():
                        "assets/prefabs/gameplay/; edit those, not this file.",
             "objects": [world.ground(), world.boundary(), world.buildings(), farm.farm(),
                         vehicles(), world.markers(), cameras.cameras(),
-                        obj("Sound", prefab="gameplay/Sound"), controller.controller(),
-                        obj("HUD", prefab="gameplay/HUD"), obj("Panels", prefab="gameplay/Panels"),
-                        crop_content.sale()]}
+                        obj("Sound", prefab="gameplay/Sound"), controller.controller(), guidance.guidance(),
+                        obj("HUD", prefab="gameplay/HUD", children=chores.chore_hud()),
+                        obj("Panels", prefab="gameplay/Panels"), crop_content.sale()]}
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ void InputMapper::setSizes(int windowWidth, int windowHeight, int drawableWidth,
 void InputMapper::begin(InputFrame& out) {
     out.pointers.clear();
     out.throttle = out.brake = out.steer = 0;
-    out.back = out.toggleOverlay = out.quit = false;
+    out.back = out.confirm = out.toggleOverlay = out.quit = false;
     out.toBackground = out.toForeground = false;
 }
 
@@ -60,6 +60,11 @@ void InputMapper::key(SDL_Scancode code, bool down, bool repeat, InputFrame& out
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
             out.back = true;
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            out.confirm = true;
             break;
         case SDL_SCANCODE_F1:
             out.toggleOverlay = true;
@@ -144,6 +149,13 @@ void InputMapper::handle(const SDL_Event& e, InputFrame& out) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 out.back = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                out.confirm = true;
+                pads_[e.cbutton.which].action = true;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) pads_[e.cbutton.which].action = false;
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             pads_.erase(e.cdevice.which);
@@ -158,15 +170,19 @@ void InputMapper::finish(InputFrame& out) const {
         return held_.count(a) > 0 || held_.count(b) > 0;
     };
     float throttle = down(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f;
+    // R holds reverse, like the on-screen R pedal.
+    float reverse = held_.count(SDL_SCANCODE_R) > 0 ? 1.0f : 0.0f;
     float brake = down(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f;
     float steer = (down(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
                   (down(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
+    out.action = down(SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN);
     for (const auto& [id, pad] : pads_) {
+        out.action = out.action || pad.action;
         throttle = std::max(throttle, pad.throttle);
         brake = std::max(brake, pad.brake);
         steer += pad.steer;
     }
-    out.throttle = std::clamp(std::max(out.throttle, throttle), 0.0f, 1.0f);
+    out.throttle = std::clamp(std::max(out.throttle, throttle) - reverse, -1.0f, 1.0f);
     out.brake = std::clamp(std::max(out.brake, brake), 0.0f, 1.0f);
     out.steer = std::clamp(out.steer + steer, -1.0f, 1.0f);
 }

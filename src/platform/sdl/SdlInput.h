@@ -40,6 +40,7 @@ class InputMapper {
     std::map<SDL_FingerID, int> fingers_;
     struct Pad {
         float throttle = 0, brake = 0, steer = 0;
+        bool action = false;  // A held
     };
     std::map<SDL_JoystickID, Pad> pads_;
     bool fullscreenToggle_ = false;

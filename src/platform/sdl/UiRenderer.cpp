@@ -210,7 +210,7 @@ void UiRenderer::addText(const DrawUiItem& item) {
     }
 }
 
-void UiRenderer::addOverlay(const std::vector<std::string>& lines, int height) {
+void UiRenderer::addOverlay(const std::vector<std::string>& lines, int width, int height) {
     if (lines.empty() || !font_) return;
     // Readable on a phone and a desktop alike: a fixed share of the screen's height.
     const float size = std::max(14.0f, std::round(static_cast<float>(height) / 40.0f));
@@ -218,8 +218,12 @@ void UiRenderer::addOverlay(const std::vector<std::string>& lines, int height) {
     float widest = 0;
     for (const auto& line : lines) widest = std::max(widest, font_->lineWidth(line, size));
     const float pad = size * 0.4f;
+    // Bottom centre, between the steering controls and the pedals, where it covers no control.
+    const float w = widest + 2 * pad, h = lineH * static_cast<float>(lines.size()) + 2 * pad;
+    const float x = std::round((static_cast<float>(width) - w) * 0.5f);
+    const float y = static_cast<float>(height) - h - pad;
     DrawUiItem panel;
-    panel.rect = {0, 0, widest + 2 * pad, lineH * static_cast<float>(lines.size()) + 2 * pad};
+    panel.rect = {x, y, w, h};
     panel.color = {0, 0, 0, 0.6f};
     addImage(panel, 0);
     DrawUiItem text;
@@ -228,7 +232,7 @@ void UiRenderer::addOverlay(const std::vector<std::string>& lines, int height) {
     text.color = {1, 1, 1, 1};
     for (size_t i = 0; i < lines.size(); ++i) {
         text.text = lines[i];
-        text.rect = {pad, pad + lineH * static_cast<float>(i), 0, lineH};
+        text.rect = {x + pad, y + pad + lineH * static_cast<float>(i), 0, lineH};
         addText(text);
     }
 }
@@ -244,7 +248,7 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
             addImage(item, textures.get(item.sprite, false));
         }
     }
-    addOverlay(overlay, height);
+    addOverlay(overlay, width, height);
     if (vertices_.empty()) return;
 
     const size_t quads = vertices_.size() / 4;

@@ -39,7 +39,7 @@ class UiRenderer {
 
     void addImage(const DrawUiItem& item, GLuint texture);
     void addText(const DrawUiItem& item);
-    void addOverlay(const std::vector<std::string>& lines, int height);
+    void addOverlay(const std::vector<std::string>& lines, int width, int height);
     void startBatch(GLuint texture, const ScreenRect& clip);
     void pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4], const glm::vec2 tex[4],
                   const glm::vec4& color, const glm::vec4& shape, const glm::vec2& mode);

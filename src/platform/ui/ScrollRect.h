@@ -22,6 +22,11 @@ class ScrollRect : public Component, public PointerHandler {
     bool dragging() const { return dragging_; }
     // Content offset limits on each axis, in canvas units.
     void contentBounds(glm::vec2& min, glm::vec2& max) const;
+    // Scroll position along each axis: 0 at the content's left (bottom) edge, 1 at its right
+    // (top) edge. Setting it does not clamp; the movement rule brings the content back. An
+    // axis whose content is no larger than the view reads 0 and ignores what is set.
+    glm::vec2 normalizedPosition() const;
+    void setNormalizedPosition(glm::vec2 n);
 
     void pointerDown(const PointerInfo&) override;
     void pointerDrag(const PointerInfo& p) override;

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
 #include "platform/ui/Slider.h"
@@ -246,6 +247,30 @@ Component* UiSystem::dragHandlerFor(SceneObject* hit) const {
         }
     }
     return nullptr;
+}
+
+bool UiSystem::pressShortcut(int key) {
+    Button* best = nullptr;
+    int bestPriority = 0;
+    for (const Placed& p : placeAll()) {
+        const KeyShortcut* shortcut = nullptr;
+        for (auto& c : p.object->components())
+            if (auto* k = dynamic_cast<KeyShortcut*>(c.get());
+                k && k->isActiveAndEnabled() && static_cast<int>(k->key) == key)
+                shortcut = k;
+        auto* button = p.object->getComponent<Button>();
+        if (!shortcut || !button || !button->acceptsPointer()) continue;
+        // A covered button cannot be pressed by a finger, nor by the back key.
+        SceneObject* hit = hitObject(p.rect.x + p.rect.w / 2, p.rect.y + p.rect.h / 2);
+        if (handlerFor(hit) != button) continue;
+        if (!best || shortcut->priority >= bestPriority) {
+            best = button;
+            bestPriority = shortcut->priority;
+        }
+    }
+    if (!best) return false;
+    best->pointerClick({});
+    return true;
 }
 
 void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {

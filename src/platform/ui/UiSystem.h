@@ -23,6 +23,9 @@ class UiSystem {
 
     // Frame step 1: presses, releases, drags and clicks with their bindings.
     void handlePointers(const std::vector<PointerEvent>& events);
+    // A shortcut key was pressed: clicks the button it belongs to (see KeyShortcut); false
+    // when none is shown and reachable.
+    bool pressShortcut(int key);
     void collectRender(RenderList& out);
 
     // The object's rectangle on screen (pixels, y down), whether shown or not; empty when it

@@ -91,6 +91,26 @@ void ScrollRect::contentBounds(glm::vec2& mn, glm::vec2& mx) const {
     (void)bottom;
 }
 
+glm::vec2 ScrollRect::normalizedPosition() const {
+    if (!content) return glm::vec2(0.0f);
+    glm::vec2 mn, mx;
+    contentBounds(mn, mx);
+    glm::vec2 pos = content->anchoredPosition, n{0.0f};
+    // x: left edges aligned at mx.x (0), right edges at mn.x (1); y: top edges at mn.y (1).
+    if (mx.x > mn.x) n.x = (mx.x - pos.x) / (mx.x - mn.x);
+    if (mx.y > mn.y) n.y = (mx.y - pos.y) / (mx.y - mn.y);
+    return n;
+}
+
+void ScrollRect::setNormalizedPosition(glm::vec2 n) {
+    if (!content) return;
+    glm::vec2 mn, mx;
+    contentBounds(mn, mx);
+    if (mx.x > mn.x) content->anchoredPosition.x = mx.x - n.x * (mx.x - mn.x);
+    if (mx.y > mn.y) content->anchoredPosition.y = mx.y - n.y * (mx.y - mn.y);
+    velocity = glm::vec2(0.0f);
+}
+
 void ScrollRect::pointerDown(const PointerInfo&) {
     dragging_ = true;
     velocity = glm::vec2(0.0f);

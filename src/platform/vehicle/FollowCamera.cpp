@@ -1,5 +1,6 @@
 #include "platform/vehicle/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 
@@ -16,6 +17,7 @@ void FollowCamera::fields(FieldVisitor& v) {
     v.field("height", height);
     v.field("positionDamping", positionDamping);
     v.field("lookHeight", lookHeight);
+    v.field("maxLagDegrees", maxLagDegrees);
 }
 
 void FollowCamera::onEnable() {
@@ -55,7 +57,12 @@ void FollowCamera::follow(float dt) {
     float current =
         glm::dot(toTarget, toTarget) > 1e-8f ? std::atan2(toTarget.x, toTarget.y) : wanted;
     float k = 1.0f - std::exp(-std::max(0.0f, positionDamping) * std::max(0.0f, dt));
-    float yaw = current + plane::wrapAngle(wanted - current) * k;
+    float lag = plane::wrapAngle(wanted - current) * (1.0f - k);
+    // However fast the target turns, the camera never falls further round than maxLagDegrees,
+    // so the target is never seen side-on.
+    float limit = glm::radians(
+        std::clamp(std::isfinite(maxLagDegrees) ? maxLagDegrees : 180.0f, 0.0f, 180.0f));
+    float yaw = wanted - std::clamp(lag, -limit, limit);
     float y = cam.y + (p.y + height - cam.y) * k;
     place(p, yaw, y);
 }

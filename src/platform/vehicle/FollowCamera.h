@@ -2,7 +2,8 @@
 // The kit's follow camera: trails its target from behind and above at followDistance,
 // smoothing position and look. Moves after the tweens, before render. The distance is kept
 // exactly on the ground; the angle round the target and the height ease in at
-// positionDamping, and it always looks at the target's point lookHeight above its origin.
+// positionDamping but never lag more than maxLagDegrees round it, and it always looks at the
+// target's point lookHeight above its origin.
 #include "platform/Component.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ class FollowCamera : public Component {
     float height = 3.2f;
     float positionDamping = 4.0f;  // 1/s
     float lookHeight = 1.2f;
+    float maxLagDegrees = 20.0f;
 
     // Jumps to the resting pose behind the target (a new target, a scene start).
     void snap();

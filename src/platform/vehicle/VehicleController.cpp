@@ -34,14 +34,26 @@ void VehicleController::fields(FieldVisitor& v) {
     v.field("maxSteerAngle", maxSteerAngle);
     v.field("wheelBase", wheelBase);
     v.field("grip", grip);
+    v.field("rollingResistance", rollingResistance);
+    v.field("engineBraking", engineBraking);
+    v.field("steerRate", steerRate);
+    v.field("steerReturnRate", steerReturnRate);
+    v.field("steerAtTopSpeed", steerAtTopSpeed);
+    v.field("reverseDelay", reverseDelay);
 }
 
 void VehicleController::onEnable() {
     if (auto* s = engine().system<VehicleSystem>()) s->addVehicle(*this);
 }
 
-void VehicleController::onDisable() {
+void VehicleController::resetInputs() {
     throttle_ = brake_ = steer_ = 0;
+    stoppedFor_ = 0;
+    reversing_ = false;
+}
+
+void VehicleController::onDisable() {
+    resetInputs();
     if (auto* s = engine().system<VehicleSystem>()) s->removeVehicle(*this);
 }
 

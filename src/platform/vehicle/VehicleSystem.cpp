@@ -15,6 +15,7 @@ namespace eng {
 namespace {
 constexpr float kMaxSteerDegrees = 80.0f;  // tan() runs away towards 90
 constexpr float kMinWheelBase = 0.1f;
+constexpr float kStandstill = 0.3f;  // m/s: slower than this counts as stopped
 
 float axis(float v, float lo = -1.0f) {
     return std::isfinite(v) ? std::clamp(v, lo, 1.0f) : 0.0f;
@@ -24,6 +25,12 @@ float positiveOr(float v, float fallback) {
 }
 float nonNegative(float v) {
     return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
+float towardsZero(float v, float by) {
+    return v > 0 ? std::max(0.0f, v - by) : std::min(0.0f, v + by);
+}
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
 }
 
 template <class T>
@@ -72,11 +79,43 @@ void VehicleSystem::fixedStep(float dt) {
         if (r && r->isActiveAndEnabled()) drive(*r, dt);
 }
 
+// A held brake at a standstill turns into reverse throttle after a short wait, and stays
+// reverse until the brake is let go, as in most driving games.
+void VehicleSystem::gearFor(VehicleController& v, float speed, float dt) {
+    if (v.brake_ <= 0 || v.throttle_ > 0) {
+        v.reversing_ = false;
+        v.stoppedFor_ = 0;
+        return;
+    }
+    if (!v.reversing_) {
+        v.stoppedFor_ = std::abs(speed) < kStandstill ? v.stoppedFor_ + dt : 0.0f;
+        v.reversing_ = v.stoppedFor_ >= nonNegative(v.reverseDelay);
+    }
+    if (v.reversing_) {
+        v.throttle_ = std::min(v.throttle_, -v.brake_);
+        v.brake_ = 0;
+    }
+}
+
+// Eases the steering towards the input: in at steerRate, back to the centre (or across it)
+// at steerReturnRate, so a tapped key nudges and a held one turns in over a fraction of a
+// second.
+void VehicleSystem::steerTowards(VehicleController& v, float input, float dt) {
+    bool returning = std::abs(input) < std::abs(v.steer_) || input * v.steer_ < 0;
+    float rate = nonNegative(returning ? v.steerReturnRate : v.steerRate);
+    float step = rate * dt;
+    v.steer_ += std::clamp(input - v.steer_, -step, step);
+}
+
 void VehicleSystem::drive(VehicleController& v, float dt) {
     bool driven = v.engineRunning && v.controllable;
-    v.throttle_ = driven ? throttle() : 0.0f;
-    v.brake_ = driven ? brake() : 0.0f;
-    v.steer_ = driven ? steer() : 0.0f;
+    if (!driven) {
+        v.resetInputs();
+    } else {
+        v.throttle_ = throttle();
+        v.brake_ = brake();
+        steerTowards(v, steer(), dt);
+    }
 
     RigidBody* rb = v.body();
     if (!rb) {
@@ -99,18 +138,28 @@ void VehicleSystem::drive(VehicleController& v, float dt) {
     float speed = glm::dot(vel, heading);
     glm::vec3 lateral = vel - heading * speed;
     float mass = positiveOr(rb->mass, 1.0f);
+    if (driven) gearFor(v, speed, dt);
 
+    // Rolling resistance always, and engine braking with the engine on and the pedal up,
+    // take speed off towards standstill.
+    bool pushing = speed * v.throttle_ > 0;
+    float coasting = nonNegative(v.rollingResistance);
+    if (driven && !pushing) coasting += nonNegative(v.engineBraking);
+    float next = towardsZero(speed, coasting * dt);
     // Engine force along the heading, which stops adding once the top speed is reached but
     // never holds back a vehicle that is already faster (pushed, or going downhill).
-    float next = speed + nonNegative(v.engineForce) / mass * v.throttle_ * dt;
+    next += nonNegative(v.engineForce) / mass * v.throttle_ * dt;
     if (v.throttle_ > 0) next = std::min(next, std::max(speed, v.maxSpeed));
     if (v.throttle_ < 0) next = std::max(next, std::min(speed, -nonNegative(v.maxReverseSpeed)));
     // Brakes take speed off towards standstill and no further.
-    float braking = nonNegative(v.brakeForce) / mass * v.brake_ * dt;
-    next = next > 0 ? std::max(0.0f, next - braking) : std::min(0.0f, next + braking);
+    next = towardsZero(next, nonNegative(v.brakeForce) / mass * v.brake_ * dt);
     float turnRate = rb->angularVelocity();
     if (driven) {
-        // Bicycle model: the turn rate follows from the speed and the front wheels' angle.
+        // Bicycle model: the turn rate follows from the speed and the front wheels' angle,
+        // which at speed turn less so that a straight row is easy to hold.
+        float atTop = std::clamp(finiteOr(v.steerAtTopSpeed, 1.0f), 0.0f, 1.0f);
+        float share = std::clamp(std::abs(next) / positiveOr(v.maxSpeed, 1.0f), 0.0f, 1.0f);
+        v.steerScale_ = 1.0f - (1.0f - atTop) * share;
         float angle = glm::radians(std::clamp(v.steerAngle(), -kMaxSteerDegrees, kMaxSteerDegrees));
         turnRate = next / std::max(v.wheelBase, kMinWheelBase) * std::tan(angle);
         rb->setAngularVelocity(turnRate);

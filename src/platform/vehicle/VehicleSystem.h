@@ -46,6 +46,8 @@ class VehicleSystem : public System {
 
   private:
     void drive(VehicleController& v, float dt);
+    void gearFor(VehicleController& v, float speed, float dt);
+    static void steerTowards(VehicleController& v, float input, float dt);
 
     Engine& engine_;
     std::vector<Ref<VehicleController>> vehicles_;

@@ -1,0 +1,34 @@
+#pragma once
+// Wood hauling, at the log pile: the trolley arrives, the logs go onto it, and it is set at
+// the start of the return trip with the route to the drop place shown.
+#include "model/LevelTask.h"
+
+namespace eng {
+class Collider;
+}
+
+namespace fd {
+
+class CamManagement;
+class TrolleyController;
+
+class LoadWoods : public eng::Component {
+  public:
+    eng::Ref<eng::SceneObject> logsToLoad, loadedLogs, loadWaypoints, dropWaypoints,
+        afterLoadPostion;
+    eng::Ref<CamManagement> camManagement;
+    eng::Ref<TrolleyController> trolleyController;
+    eng::Ref<LevelTask> levelTask;
+
+    bool loading = false;  // the trolley has arrived at the pile; never cleared
+
+    void fields(eng::FieldVisitor& v) override;
+
+  protected:
+    void onTriggerEnter(eng::Collider& other) override;
+
+  private:
+    eng::Sequence LoadLogs();
+};
+
+}  // namespace fd

@@ -1,0 +1,116 @@
+#include "chores/Milking.h"
+
+#include "chores/ChoreFill.h"
+#include "gameplay/CamManagement.h"
+#include "gameplay/TractorController.h"
+#include "platform/Engine.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void Milking::fields(eng::FieldVisitor& v) {
+    v.field("emptyContainer", emptyContainer);
+    v.field("containerToFill", containerToFill);
+    v.field("filledContainer", filledContainer);
+    v.field("milk", milk);
+    v.field("checkPoint", checkPoint);
+    v.field("milkingUI", milkingUI);
+    v.field("farmer", farmer);
+    v.field("animator", animator);
+    v.field("milkingBarFill", milkingBarFill);
+    v.field("hand", hand);
+    v.field("soundManager", soundManager);
+    v.field("camManagement", camManagement);
+    v.field("tractorController", tractorController);
+    v.field("levelTask", levelTask);
+}
+
+void Milking::describe(eng::TypeBuilder<Milking>& b) {
+    b.op("OnPointerDown", &Milking::OnPointerDown);
+    b.op("OnPointerUp", &Milking::OnPointerUp);
+}
+
+void Milking::onTriggerEnter(eng::Collider& other) {
+    // The tractor is hidden 2.5 s after it arrives, but a bump in between (or a second
+    // collider of it) must not start the fade-over twice.
+    if (other.object().tag != "Tractor" || arrived_) return;
+    arrived_ = true;
+    if (soundManager) soundManager->CockSound();
+    if (tractorController && tractorController->rb) tractorController->rb->setDrag(3);
+    if (levelTask) levelTask->showControls(false);
+    startSequence(ChangeScene());
+}
+
+eng::Sequence Milking::ChangeScene() {
+    co_await eng::wait(2.0f);
+    if (levelTask) levelTask->playScreenFade();
+    co_await eng::wait(0.5f);
+    setShown(emptyContainer, false);
+    setShown(checkPoint, false);
+    setShown(containerToFill, true);
+    setShown(milkingUI, true);
+    setShown(farmer, true);
+    if (animator) {
+        animator->setBool("Idle", true);
+        animator->setBool("Milking", false);
+    }
+    if (tractorController && tractorController->vehicle)
+        tractorController->vehicle->setActive(false);
+    if (camManagement) {
+        if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
+        setShown(camManagement->cowMilkingCam, true);
+    }
+}
+
+void Milking::OnPointerDown() {
+    isMouseDown = true;
+    setShown(hand, false);
+    if (!cowSoundDone_) {
+        if (soundManager) soundManager->CowSound();
+        cowSoundDone_ = true;
+    }
+    if (animator) {
+        animator->setEnabled(true);
+        animator->setBool("Idle", false);
+        animator->setBool("Milking", true);
+    }
+}
+
+void Milking::OnPointerUp() {
+    isMouseDown = false;
+    if (animator) animator->setEnabled(false);
+}
+
+void Milking::onFrame() {
+    if (!isMouseDown || !milkingBarFill || done_) return;
+    if (!fillBar(*milkingBarFill, engine().time().deltaTime() * kFillRate)) return;
+    done_ = true;
+    setShown(milkingUI, false);
+    setShown(milk, true);
+    isMouseDown = false;
+    startSequence(MilkinDone());
+}
+
+eng::Sequence Milking::MilkinDone() {
+    co_await eng::wait(1.0f);
+    if (levelTask) levelTask->playScreenFade();
+    co_await eng::wait(0.5f);
+    if (animator) {
+        animator->setEnabled(true);
+        animator->setBool("Idle", true);
+        animator->setBool("Milking", false);
+    }
+    if (farmer) eng::tweenLocalRotation(farmer->transform(), glm::vec3(0, 270, 0), 1.0f);
+    setShown(containerToFill, false);
+    setShown(filledContainer, true);
+    co_await eng::wait(3.0f);
+    if (levelTask) levelTask->completeLevel();
+}
+
+}  // namespace fd

@@ -1,0 +1,57 @@
+#pragma once
+// The milking chore: the tractor arrives at the cow shed, the milking view takes over, and
+// holding the milking button fills the bar; a full bar ends the chore and the level.
+#include "model/LevelTask.h"
+
+namespace eng {
+class Animator;
+class Collider;
+class Image;
+}  // namespace eng
+
+namespace fd {
+
+class SoundManager;
+class CamManagement;
+class TractorController;
+
+class Milking : public eng::Component {
+  public:
+    static constexpr float kFillRate = 0.5f;  // of the bar per second of holding
+
+    eng::Ref<eng::SceneObject> emptyContainer, containerToFill, filledContainer, milk, checkPoint,
+        milkingUI, farmer;
+    eng::Ref<eng::Animator> animator;
+    eng::Ref<eng::Image> milkingBarFill;
+    eng::Ref<eng::SceneObject> hand;
+    eng::Ref<SoundManager> soundManager;
+    eng::Ref<CamManagement> camManagement;
+    eng::Ref<TractorController> tractorController;
+    eng::Ref<LevelTask> levelTask;
+
+    bool isMouseDown = false;
+
+    // Bound to the press and the release of the milking button.
+    void OnPointerDown();
+    void OnPointerUp();
+
+    bool arrived() const { return arrived_; }
+    bool cowSoundDone() const { return cowSoundDone_; }
+    bool done() const { return done_; }
+
+    void fields(eng::FieldVisitor& v) override;
+    static void describe(eng::TypeBuilder<Milking>& b);
+
+  protected:
+    void onTriggerEnter(eng::Collider& other) override;
+    void onFrame() override;
+
+  private:
+    eng::Sequence ChangeScene();
+    eng::Sequence MilkinDone();
+    bool cowSoundDone_ = false;
+    bool arrived_ = false;
+    bool done_ = false;
+};
+
+}  // namespace fd

@@ -1,0 +1,99 @@
+#include "chores/PlaceEggs.h"
+
+#include "chores/ChoreFill.h"
+#include "gameplay/CamManagement.h"
+#include "gameplay/TractorController.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/SmoothFollow.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace fd {
+
+void PlaceEggs::fields(eng::FieldVisitor& v) {
+    v.field("farmer", farmer);
+    v.field("eggs", eggs);
+    v.field("checkPoints", checkPoints);
+    v.field("saleCheckPoint", saleCheckPoint);
+    v.field("animator", animator);
+    v.field("animatorParent", animatorParent);
+    v.field("afterPickPosition", afterPickPosition);
+    v.field("eggPosition", eggPosition);
+    v.field("camManagement", camManagement);
+    v.field("tractorController", tractorController);
+    v.field("levelTask", levelTask);
+}
+
+void PlaceEggs::onTriggerEnter(eng::Collider& other) {
+    // The tractor is moved away 2.5 s after it arrives; a second contact before then must not
+    // start a second timetable that would re-parent the farmer again.
+    if (other.object().tag != "Tractor" || arrived_) return;
+    arrived_ = true;
+    setShown(checkPoints, false);
+    setShown(saleCheckPoint, true);
+    setShown(eggs, true);
+    if (levelTask) levelTask->showControls(false);
+    if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
+    startSequence(PickTheEggs());
+}
+
+namespace {
+void moveTo(eng::Transform& t, const eng::Transform& spot) {
+    t.setPosition(spot.position());
+    t.setRotation(spot.rotation());
+}
+}  // namespace
+
+eng::Sequence PlaceEggs::PickTheEggs() {
+    auto two = eng::wait(2.0f);
+    co_await two;  // t = 2
+    if (levelTask) levelTask->playScreenFade();
+    co_await eng::wait(0.5f);  // t = 2.5
+    if (tractorController) {
+        if (tractorController->vehicleController)
+            tractorController->vehicleController->engineRunning = false;
+        setShown(tractorController->farmer, false);
+        tractorController->PositionReset();
+    }
+    setShown(farmer, true);
+    if (camManagement) {
+        if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
+        setShown(camManagement->pickEggCam, true);
+    }
+    if (levelTask) levelTask->showPauseButton(false);
+    for (int i = 0; i < 2; ++i) co_await two;  // t = 6.5
+    if (animator) {
+        animator->setBool("Walk", false);
+        animator->setBool("PickUp", true);
+    }
+    for (int i = 0; i < 3; ++i) co_await two;  // t = 12.5
+    if (levelTask) levelTask->playScreenFade();
+    co_await eng::wait(0.5f);  // t = 13
+    if (eggs && farmer) {
+        eggs->transform().setParent(&farmer->transform());
+        if (eggPosition) moveTo(eggs->transform(), eggPosition->transform());
+    }
+    if (farmer && afterPickPosition) {
+        farmer->transform().setParent(&afterPickPosition->transform());
+        moveTo(farmer->transform(), afterPickPosition->transform());
+    }
+    if (camManagement && camManagement->pickEggCam && afterPickPosition) {
+        eng::Transform& cam = camManagement->pickEggCam->transform();
+        const eng::Transform& spot = afterPickPosition->transform();
+        cam.setPosition(spot.position() + glm::vec3(0, kCamRaise, 0));
+        cam.setRotation(spot.rotation());
+        if (auto* follow = camManagement->pickEggCam->getComponent<eng::SmoothFollow>())
+            follow->setEnabled(true);
+    }
+    if (animatorParent) animatorParent->setEnabled(true);
+    if (animator) {
+        animator->setBool("WalkWithEgg", true);
+        animator->setBool("PickUp", false);
+    }
+    for (int i = 0; i < 7; ++i) co_await two;  // t = 27
+    if (levelTask) levelTask->completeLevel();
+}
+
+}  // namespace fd

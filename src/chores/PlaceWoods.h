@@ -1,0 +1,33 @@
+#pragma once
+// Wood hauling, at the drop place: the loaded trolley arrives, the logs are unloaded, and the
+// level completes. An empty trolley is not taken.
+#include "model/LevelTask.h"
+
+namespace eng {
+class Collider;
+}
+
+namespace fd {
+
+class LoadWoods;
+class TrolleyController;
+
+class PlaceWoods : public eng::Component {
+  public:
+    eng::Ref<LoadWoods> loadWoods;
+    eng::Ref<eng::SceneObject> loadedLogs, droppedLogs, dropWaypoints;
+    eng::Ref<TrolleyController> trolleyController;
+    eng::Ref<LevelTask> levelTask;
+
+    bool dropping() const { return dropping_; }
+    void fields(eng::FieldVisitor& v) override;
+
+  protected:
+    void onTriggerEnter(eng::Collider& other) override;
+
+  private:
+    eng::Sequence DropLogs();
+    bool dropping_ = false;
+};
+
+}  // namespace fd

@@ -1,0 +1,104 @@
+#include "chores/ReFeul.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "chores/ChoreFill.h"
+#include "gameplay/TractorController.h"
+#include "platform/Engine.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void ReFeul::fields(eng::FieldVisitor& v) {
+    v.field("checkPoints", checkPoints);
+    v.field("fuelUI", fuelUI);
+    v.field("refillBar", refillBar);
+    v.field("fuelBarFill", fuelBarFill);
+    v.field("fuelPercentage", fuelPercentage);
+    v.field("barsFill", barsFill);
+    v.field("glow", glow);
+    v.field("anim", anim);
+    v.field("hand", hand);
+    v.field("soundManager", soundManager);
+    v.field("tractorController", tractorController);
+    v.field("levelTask", levelTask);
+}
+
+void ReFeul::describe(eng::TypeBuilder<ReFeul>& b) {
+    b.op("OnPointerDown", &ReFeul::OnPointerDown);
+    b.op("OnPointerUp", &ReFeul::OnPointerUp);
+}
+
+std::string ReFeul::percentLabel(float fill) {
+    // Multiplying in double keeps 0.29 at 29%, not 28%.
+    int percent = static_cast<int>(std::floor(static_cast<double>(fill) * 100.0 + 1e-6));
+    if (fill < 1.0f && percent > 99) percent = 99;  // 100% only for a full tank
+    return fmt::format("{0}%", percent);
+}
+
+void ReFeul::onFirstFrame() {
+    setShown(fuelUI, true);
+}
+
+void ReFeul::onTriggerEnter(eng::Collider& other) {
+    // The raised drag holds the tractor at the pump, but a roll back out and in again must
+    // not start a second fade-over on top of the first.
+    if (other.object().tag != "Tractor" || arrived_) return;
+    arrived_ = true;
+    setShown(checkPoints, false);
+    if (levelTask) levelTask->showControls(false);
+    if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
+    startSequence(FuelingUI());
+}
+
+eng::Sequence ReFeul::FuelingUI() {
+    auto half = eng::wait(0.5f);
+    for (int i = 0; i < 4; ++i) co_await half;
+    if (levelTask) levelTask->playScreenFade();
+    co_await half;
+    setShown(refillBar, true);
+}
+
+void ReFeul::OnPointerDown() {
+    isMouseDown = true;
+    setShown(hand, false);
+}
+
+void ReFeul::OnPointerUp() {
+    isMouseDown = false;
+}
+
+void ReFeul::showBar(size_t i) {
+    if (i < barsFill.size()) setShown(barsFill[i], true);
+}
+
+void ReFeul::onFrame() {
+    if (!isMouseDown || !fuelBarFill || done_) return;
+    bool full = fillBar(*fuelBarFill, engine().time().deltaTime() * kFillRate);
+    float fill = fuelBarFill->fillAmount;
+    if (fuelPercentage) fuelPercentage->text = percentLabel(fill);
+    if (fill > 0.25f) showBar(0);
+    if (fill > 0.5f) showBar(1);
+    if (!full) return;
+    done_ = true;
+    showBar(2);
+    setShown(refillBar, false);
+    if (anim) anim->setEnabled(true);
+    if (soundManager) soundManager->WinSound();
+    isMouseDown = false;
+    startSequence(FuelDone());
+}
+
+eng::Sequence ReFeul::FuelDone() {
+    auto second = eng::wait(1.0f);
+    co_await second;
+    setShown(glow, true);
+    for (int i = 0; i < 4; ++i) co_await second;
+    if (levelTask) levelTask->completeLevel();
+}
+
+}  // namespace fd

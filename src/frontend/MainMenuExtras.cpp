@@ -1,0 +1,67 @@
+// The menu's extras: music volume, the rating panel, more games and quitting.
+#include "frontend/MainMenu.h"
+#include "model/SaveGameData.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void MainMenu::onFrame() {
+    if (!engine().input().back) return;
+    if (loadingPanel && loadingPanel->activeInHierarchy()) return;  // already on its way out
+    if (rateUsPanel && rateUsPanel->activeInHierarchy())
+        rateUsPanel->setActive(false);
+    else if (moreGames && moreGames->activeInHierarchy())
+        moreGames->setActive(false);
+    else if (canvasLevels && canvasLevels->enabled())
+        OnClickCloseButton();
+}
+
+void MainMenu::MusicVolume() {
+    if (!musicSlider) return;
+    float v = musicSlider->value();
+    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(v);
+    if (SaveGameData::instance) SaveGameData::instance->gameData.musicVolume = v;
+}
+
+void MainMenu::OnClickRateUsButton() {
+    if (rateUsPanel) rateUsPanel->setActive(true);
+    if (feedbackDialogue) feedbackDialogue->setActive(false);
+    if (rateUsButton) rateUsButton->setActive(false);
+    if (feedbackButton) feedbackButton->setActive(true);
+    for (auto& s : activeStars)
+        if (s) s->setActive(false);
+    if (soundManager) soundManager->ButtonClickSound();
+}
+
+void MainMenu::StarClicked(int starNumber) {
+    for (size_t k = 0; k < activeStars.size(); ++k) {
+        if (!activeStars[k]) continue;
+        activeStars[k]->setActive(false);
+        if (static_cast<int>(k) < starNumber) activeStars[k]->setActive(true);
+    }
+    bool good = starNumber > 3;
+    if (rateUsButton) rateUsButton->setActive(good);
+    if (feedbackButton) feedbackButton->setActive(!good);
+}
+
+void MainMenu::QuitGame() {
+    engine().platform().quit();
+}
+
+void MainMenu::ShowMessage() {
+    if (moreGames) moreGames->setActive(true);
+}
+
+void MainMenu::OpenLink(const std::string& link) {
+    engine().log().debug("menu: no link is opened ({})", link);
+}
+
+void MainMenu::SendEmail() {}
+
+void MainMenu::ShowBanner() {}
+
+}  // namespace fd

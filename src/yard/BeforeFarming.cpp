@@ -1,0 +1,261 @@
+#include "yard/BeforeFarming.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "model/LevelManager.h"
+#include "model/SaveGameData.h"
+#include "monetisation/AdsIdzcalling.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+namespace {
+const char* const kCropNames[] = {"Wheat", "Rice", "Corn", "Sunflower", "Cotton"};
+constexpr const char* kRentTractor = "Rent Out The Tractor For {0} Coins";
+
+void show(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
+int yardPrice(int mode, int level) {
+    if (isFarmChore(mode)) return 500 * (mode / 2);
+    int k = (mode + 1) / 2;
+    switch (level) {
+        case 1:
+            return 700 * k;
+        case 2:
+            return 100 * k;
+        case 4:
+            return 1000 * k;
+        case 5:
+            return 500 * k;
+        default:
+            return 0;
+    }
+}
+
+std::string yardOfferText(int mode, int level) {
+    int price = yardPrice(mode, level);
+    if (isFarmChore(mode)) return fmt::format(fmt::runtime(kRentTractor), price);
+    switch (level) {
+        case 1:
+            return fmt::format(fmt::runtime(kRentTractor), price);
+        case 2: {
+            int k = (mode + 1) / 2;
+            const char* name = k >= 1 && k <= 5 ? kCropNames[k - 1] : "";
+            return fmt::format("Buy The {0} Seeds For {1} Coins", name, price);
+        }
+        case 4:
+            return fmt::format("Rent Out The Harvester For {0} Coins", price);
+        case 5:
+            return fmt::format("Rent Out The Trolley For {0} Coins", price);
+        default:
+            return {};
+    }
+}
+
+std::string yardInstruction(int mode, int level) {
+    if (isFarmChore(mode) || level == 1) return "Go To Vehicle Shop To Rent Out The Tractor";
+    switch (level) {
+        case 2:
+            return "Go To Pesticides Shop To Buy Seeds";
+        case 4:
+            return "Go To Vehicle Shop To Rent Out Harvester";
+        case 5:
+            return "Go To Vehicle Shop To Rent Out Trolley Tractor";
+        default:
+            return {};
+    }
+}
+
+void BeforeFarming::fields(eng::FieldVisitor& v) {
+    v.field("farmer", farmer);
+    v.field("tractor", tractor);
+    v.field("trolley", trolley);
+    v.field("harvester", harvester);
+    v.field("pesticideShop", pesticideShop);
+    v.field("instructionPanel", instructionPanel);
+    v.field("instructionText", instructionText);
+    v.field("coinsText", coinsText);
+    v.field("pesticidePanel", pesticidePanel);
+    v.field("pausePanel", pausePanel);
+    v.field("loadingPanel", loadingPanel);
+    v.field("loadingBar", loadingBar);
+    v.field("joystick", joystick);
+    v.field("moveAround", moveAround);
+    v.field("waypoints", waypoints);
+    v.field("soundManager", soundManager);
+}
+
+void BeforeFarming::describe(eng::TypeBuilder<BeforeFarming>& b) {
+    b.op("DiplayInstructions", &BeforeFarming::DiplayInstructions)
+        .op("ShopUI", &BeforeFarming::ShopUI)
+        .op("ExitObjective", &BeforeFarming::ExitObjective)
+        .op("CoinsDeduction", &BeforeFarming::CoinsDeduction)
+        .op("ExcecuteScene", &BeforeFarming::ExcecuteScene)
+        .op("MainMenuScene", &BeforeFarming::MainMenuScene)
+        .op("TryAgain", &BeforeFarming::TryAgain)
+        .op("Pause", &BeforeFarming::Pause)
+        .op("Resume", &BeforeFarming::Resume);
+}
+
+void BeforeFarming::onFirstFrame() {
+    LoadData();
+}
+
+void BeforeFarming::onDestroy() {
+    if (SaveGameData::instance) SaveGameData::BinarySaveData(SaveGameData::instance->gameData);
+}
+
+void BeforeFarming::Mode() {
+    if (!LevelManager::instance) return;
+    mode_ = LevelManager::instance->mode;
+    level_ = LevelManager::instance->level;
+    farmChores_ = isFarmChore(mode_);
+}
+
+void BeforeFarming::LoadData() {
+    engine().time().setTimeScale(1.0f);
+    engine().setAudioPaused(false);
+    if (loadingBar) loadingBar->object().setActive(true);
+    Mode();
+    if (coinsText && SaveGameData::instance)
+        coinsText->text = std::to_string(
+            std::llabs(static_cast<long long>(SaveGameData::instance->gameData.coins)));
+    if (cropWatering()) return;
+    if (instructionText) instructionText->text = yardInstruction(mode_, level_);
+    const eng::Ref<eng::SceneObject>* faces = &tractor;
+    if (!farmChores_ && level_ == 2) faces = &pesticideShop;
+    if (!farmChores_ && level_ == 4) faces = &harvester;
+    if (!farmChores_ && level_ == 5) faces = &trolley;
+    if (*faces) FarmerRotation(**faces);
+}
+
+void BeforeFarming::FarmerRotation(const eng::SceneObject& destination) {
+    if (!farmer) return;
+    glm::vec3 to = destination.transform().position() - farmer->transform().position();
+    if (glm::length(to) < 1e-6f) return;
+    glm::quat q = eng::lookRotation(glm::normalize(to));
+    // Only the turn about the vertical axis.
+    farmer->transform().setRotation(glm::normalize(glm::quat(q.w, 0.0f, q.y, 0.0f)));
+}
+
+void BeforeFarming::onFrame() {
+    // Esc or the back button pauses, and resumes when paused; the loading screen hides the
+    // pause button but not this.
+    if (engine().input().back) {
+        if (pausePanel && pausePanel->activeInHierarchy())
+            Resume();
+        else
+            Pause();
+    }
+    if (startLoaded_) return;
+    loadingValue_ += engine().time().deltaTime();
+    if (loadingValue_ >= 1.0f) {
+        loadingValue_ = 1.0f;
+        startLoaded_ = true;
+    }
+    if (loadingBar) loadingBar->setValue(loadingValue_);
+}
+
+void BeforeFarming::DiplayInstructions() {
+    if (!loadingBar || loadingBar->value() != 1.0f) return;
+    if (cropWatering()) {
+        if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
+        engine().scenes().loadSceneAsync(LevelManager::gameplay);
+        return;
+    }
+    loadingBar->object().setActive(false);
+    show(instructionPanel, true);
+}
+
+void BeforeFarming::ShopUI() {
+    show(joystick, false);
+    if (instructionText) instructionText->text = yardOfferText(mode_, level_);
+    show(instructionPanel, true);
+    show(moveAround, false);
+    if (!farmChores_ && level_ == 2)
+        isPestShop_ = true;
+    else
+        isVehicleShop_ = true;
+}
+
+void BeforeFarming::ExitObjective() {
+    if (isVehicleShop_) {
+        CoinsDeduction();
+        show(loadingPanel, true);
+        startSequence(Loading());
+    } else if (isPestShop_) {
+        show(pesticidePanel, true);
+    } else {
+        int marker = -1;
+        if (farmChores_ || level_ == 1 || level_ == 5) marker = 0;
+        if (!farmChores_ && level_ == 2) marker = 2;
+        if (!farmChores_ && level_ == 4) marker = 1;
+        if (marker >= 0 && marker < static_cast<int>(waypoints.size()))
+            show(waypoints[marker], true);
+        show(joystick, true);
+    }
+    show(instructionPanel, false);
+    show(moveAround, true);
+    if (soundManager) soundManager->ButtonClickSound();
+}
+
+void BeforeFarming::CoinsDeduction() {
+    if (!SaveGameData::instance || (!isVehicleShop_ && !isPestShop_)) return;
+    // Both offers cost what the price table says for this mode and level.
+    SaveGameData::instance->gameData.coins -= yardPrice(mode_, level_);
+}
+
+eng::Sequence BeforeFarming::Loading() {
+    co_await eng::wait(1.0f);
+    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
+    co_await eng::wait(1.0f);
+    ExcecuteScene();
+}
+
+void BeforeFarming::ExcecuteScene() {
+    if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
+    UiPanel();
+    engine().scenes().loadSceneAsync(LevelManager::gameplay);
+}
+
+void BeforeFarming::UiPanel() {
+    show(loadingPanel, true);
+    if (soundManager) {
+        soundManager->SelectedSound();
+        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+    }
+}
+
+void BeforeFarming::MainMenuScene() {
+    if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::MainMenu;
+    UiPanel();
+    engine().scenes().loadSceneAsync(LevelManager::mainmenu);
+}
+
+void BeforeFarming::TryAgain() {
+    UiPanel();
+    if (auto* s = engine().activeScene()) engine().scenes().loadSceneAsync(s->buildIndex());
+}
+
+void BeforeFarming::Pause() {
+    engine().time().setTimeScale(0.0f);
+    show(pausePanel, true);
+    if (soundManager) soundManager->ButtonClickSound();
+}
+
+void BeforeFarming::Resume() {
+    engine().time().setTimeScale(1.0f);
+    show(pausePanel, false);
+    if (soundManager) soundManager->ButtonClickSound();
+}
+
+}  // namespace fd

@@ -1,0 +1,263 @@
+// Driving the real vehicles of the gameplay scene with the keys, and the help a new player
+// gets: the stuck-vehicle reset, the guidance marker, the engine hint, the back key, restart.
+#include <cmath>
+
+#include "GameplayFixture.h"
+#include "gameplay/GuidanceMarker.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace fd {
+namespace {
+
+using test::Gameplay;
+
+struct Keys {
+    float throttle = 0, steer = 0, brake = 0;
+};
+
+// Holds keys the way a player does: the backend takes its input afresh every frame.
+struct Driver {
+    explicit Driver(Gameplay& game) : g(game) {}
+    Gameplay& g;
+    Keys keys;
+    void hold(Keys k) { keys = k; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            auto& in = g.backend->pendingInput();
+            in.throttle = keys.throttle;
+            in.steer = keys.steer;
+            in.brake = keys.brake;
+            g.frames(1);
+        }
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void drive(Keys k, double s) {
+        hold(k);
+        seconds(s);
+    }
+    void tap(const std::string& path) {
+        auto r = g.engine->ui().screenRect(g.at(path));
+        ASSERT_TRUE(r && g.engine->ui().shown(g.at(path))) << path;
+        float x = r->x + r->w / 2, y = r->y + r->h / 2;
+        g.backend->queue({eng::PointerEvent::Type::Down, 1, x, y});
+        g.backend->queue({eng::PointerEvent::Type::Up, 1, x, y});
+        frames(1);
+    }
+    void back() {
+        g.backend->pendingInput().back = true;
+        frames(1);
+    }
+    void confirm() {
+        g.backend->pendingInput().confirm = true;
+        frames(1);
+    }
+};
+
+float yawDegrees(eng::SceneObject& o) {
+    glm::vec3 f = o.transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+struct VehicleCase {
+    int level;
+    const char* path;
+};
+
+class Handling : public ::testing::TestWithParam<VehicleCase> {};
+
+// Each vehicle's own numbers in the scene: let go at top speed it stops within 2 s, and a
+// full-lock circle at top speed takes at least 5 s.
+TEST_P(Handling, StopsWithinTwoSecondsAndTurnsGentlyAtTopSpeed) {
+    Gameplay g(1, GetParam().level, "handling");
+    Driver d(g);
+    eng::SceneObject& v = g.at(GetParam().path);
+    auto* vc = v.getComponent<eng::VehicleController>();
+    ASSERT_TRUE(vc->controllable && vc->engineRunning);
+    d.drive({1}, 3);
+    ASSERT_NEAR(vc->speed(), vc->maxSpeed, 0.05f);
+    d.hold({});
+    int steps = 0;
+    while (vc->speed() > 0.01f && steps < 600) {
+        d.frames(1);
+        ++steps;
+    }
+    EXPECT_LE(steps / 60.0f, 2.0f);
+
+    d.drive({1}, 3);
+    d.hold({1, 1});
+    float turned = 0, prev = yawDegrees(v);
+    steps = 0;
+    while (turned < 360.0f && steps < 60 * 20) {
+        d.frames(1);
+        ++steps;
+        turned += std::remainder(yawDegrees(v) - prev, 360.0f);
+        prev = yawDegrees(v);
+    }
+    EXPECT_GE(steps / 60.0f, 5.0f);
+    EXPECT_LT(steps / 60.0f, 20.0f) << "it comes round";
+}
+
+INSTANTIATE_TEST_SUITE_P(, Handling,
+                         ::testing::Values(VehicleCase{1, "/Vehicles/Tractor"},
+                                           VehicleCase{4, "/Vehicles/Harvester"},
+                                           VehicleCase{5, "/Vehicles/Trolley Tractor"}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+TEST(Recovery, ATractorPushedAgainstTheWallGetsTheResetControlWhichPutsItOnTheRoute) {
+    Gameplay g(1, 1, "reset");
+    Driver d(g);
+    const std::string reset = "/HUD/Reset Vehicle";
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    // Nose to the south fence.
+    glm::vec3 start = tractor.transform().position();
+    tractor.transform().setPosition({0, start.y, -163});
+    tractor.transform().setEulerAngles({0, 180, 0});
+    g.frames(1);
+    d.drive({1}, 2);
+    EXPECT_FALSE(g.engine->ui().shown(g.at(reset))) << "not at once";
+    d.drive({1}, 4);
+    ASSERT_TRUE(g.engine->ui().shown(g.at(reset)));
+    EXPECT_LT(tractor.transform().position().z, -165.0f) << "it did reach the wall";
+
+    // The nearest route marker, and the way the route runs from it.
+    auto& marks = g.at("/Farm/Wheat/Checkpoints").transform().children();
+    ASSERT_GE(marks.size(), 2u);
+    glm::vec3 at = tractor.transform().position();
+    size_t best = 0;
+    for (size_t i = 1; i < marks.size(); ++i)
+        if (glm::distance(marks[i]->position() * glm::vec3(1, 0, 1), at * glm::vec3(1, 0, 1)) <
+            glm::distance(marks[best]->position() * glm::vec3(1, 0, 1), at * glm::vec3(1, 0, 1)))
+            best = i;
+    glm::vec3 want = marks[best]->position();
+    glm::vec3 along = best + 1 < marks.size() ? marks[best + 1]->position() - want
+                                              : want - marks[best - 1]->position();
+    along.y = 0;
+
+    d.hold({});
+    d.tap(reset);
+    glm::vec3 now = tractor.transform().position();
+    EXPECT_NEAR(now.x, want.x, 0.05f);
+    EXPECT_NEAR(now.z, want.z, 0.05f);
+    EXPECT_NEAR(now.y, start.y, 1e-3f) << "keeps its ride height";
+    glm::vec3 f = tractor.transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(f.x, 0, f.z)), glm::normalize(along)), 0.999f);
+    EXPECT_FALSE(g.engine->ui().shown(g.at(reset)));
+    // Standing still without driving is not being stuck.
+    d.seconds(5);
+    EXPECT_FALSE(g.engine->ui().shown(g.at(reset)));
+    EXPECT_LT(glm::length(tractor.getComponent<eng::RigidBody>()->velocity()), 0.01f);
+}
+
+TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
+    Gameplay g(1, 1, "guidance");
+    g.frames(2);
+    auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+    eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+    ASSERT_EQ(guide->current(), &plough);
+    EXPECT_TRUE(g.shown("/Guidance/Marker"));
+    glm::vec3 m = g.at("/Guidance/Marker").transform().position(),
+              p = plough.transform().position();
+    EXPECT_NEAR(m.x, p.x, 1e-3f);
+    EXPECT_NEAR(m.z, p.z, 1e-3f);
+    EXPECT_GT(m.y, p.y + 4.0f) << "hangs over it";
+    glm::vec3 t = g.at("/Vehicles/Tractor").transform().position();
+    float metres = glm::length(glm::vec2(p.x - t.x, p.z - t.z));
+    EXPECT_EQ(g.at("/HUD/Guidance Area/Distance").getComponent<eng::Text>()->text,
+              std::to_string(static_cast<int>(std::lround(metres))) + " m");
+
+    // Driving right past the machine is not hitching it: the marker stays on it.
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    tractor.transform().setPosition({p.x + 5, tractor.transform().position().y, p.z});
+    g.frames(2);
+    EXPECT_EQ(guide->current(), &plough);
+
+    // Hitched, the engine switch shows with its hand and a line of text, and the marker
+    // moves on to the field.
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.frames(1);
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Hand"));
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Hand/Hint"));
+    EXPECT_FALSE(g.at("/HUD/Engine Switch/Hand/Hint").getComponent<eng::Text>()->text.empty());
+    ASSERT_NE(guide->current(), nullptr);
+    EXPECT_EQ(guide->current(), &g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry"));
+    Driver(g).confirm();  // Enter presses the engine switch
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Hand/Hint"));
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+}
+
+TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
+    Gameplay g(1, 1, "guidance-end");
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.frames(2);
+    eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry");
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    glm::vec3 e = entry.transform().position();
+    tractor.transform().setPosition({e.x, tractor.transform().position().y, e.z});
+    g.frames(2);
+    EXPECT_EQ(g.at("/Guidance").getComponent<GuidanceMarker>()->current(), nullptr);
+    EXPECT_FALSE(g.shown("/Guidance/Marker"));
+    EXPECT_FALSE(g.shown("/HUD/Guidance Area/Distance"));
+}
+
+TEST(Controls, TheBackKeyPausesAndResumes) {
+    Gameplay g(1, 1, "back");
+    Driver d(g);
+    d.back();
+    EXPECT_TRUE(g.shown("/Panels/Pause Panel"));
+    d.back();
+    EXPECT_FALSE(g.shown("/Panels/Pause Panel"));
+    EXPECT_TRUE(g.shown("/HUD/Pause Button"));
+}
+
+TEST(Controls, RestartReloadsTheLevel) {
+    Gameplay g(1, 1, "restart");
+    Driver d(g);
+    d.drive({1}, 2);
+    auto* before = &g.gc();
+    d.hold({});
+    d.tap("/HUD/Pause Button");
+    d.tap("/Panels/Pause Panel/Restart");
+    ASSERT_TRUE(g.runUntil([&] { return GameController::instance && &g.gc() != before; }, 10));
+    g.frames(2);
+    EXPECT_EQ(g.sceneName(), LevelManager::gameplay);
+    EXPECT_TRUE(g.shown("/Farm/Wheat/Levels/Level 1 Ploughing"));
+    EXPECT_TRUE(g.shown("/HUD/Controls"));
+    EXPECT_FALSE(g.shown("/Panels/Pause Panel"));
+    glm::vec3 t = g.at("/Vehicles/Tractor").transform().position();
+    EXPECT_NEAR(t.x, 0.0f, 0.01f);
+    EXPECT_NEAR(t.z, 0.0f, 0.01f) << "back at the start";
+}
+
+TEST(Controls, TheOpenColourPaletteCoversNoControl) {
+    Gameplay g(1, 1, "palette");
+    Driver d(g);
+    d.tap("/HUD/Color Switch");
+    ASSERT_TRUE(g.shown("/HUD/Color Switch Panel"));
+    auto& ui = g.engine->ui();
+    int checked = 0;
+    std::vector<eng::SceneObject*> controls;
+    g.engine->activeScene()->forEach([&](eng::SceneObject& o) {
+        if (o.getComponent<eng::Button>() && ui.shown(o) &&
+            !o.transform().isChildOf(g.at("/HUD/Color Switch Panel").transform()) &&
+            o.transform().isChildOf(g.at("/HUD").transform()))
+            controls.push_back(&o);
+    });
+    for (eng::SceneObject* o : controls) {
+        auto r = ui.screenRect(*o);
+        ASSERT_TRUE(r);
+        eng::SceneObject* hit = ui.hitObject(r->x + r->w / 2, r->y + r->h / 2);
+        EXPECT_TRUE(hit == o || (hit && hit->transform().isChildOf(o->transform())))
+            << o->path() << " is covered by " << (hit ? hit->path() : "nothing");
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,198 @@
+#include "../frontend/FrontEndFixture.h"
+#include "yard/BeforeFarming.h"
+
+namespace fd {
+namespace {
+
+const std::string kInstruction = "/UI/Instruction Panel";
+const std::string kOk = "/UI/Instruction Panel/Window/OK";
+
+struct Yard : test::FrontEnd {
+    // The opening bar fills in a second, then the instruction shows.
+    void waitInstruction() {
+        ASSERT_TRUE(runUntil([&] { return shown(kInstruction); }, 2));
+    }
+    // The farmer steps into a shop's counter, as if he had walked there.
+    void reach(const std::string& counter) {
+        at("/Farmer").transform().localPosition = at(counter).transform().position();
+        frames(2);
+    }
+};
+
+TEST(YardOffers, TextAndPriceFollowTheModeAndLevel) {
+    struct Case {
+        int mode, level;
+        std::string offer;
+        int price;
+    } cases[] = {
+        {1, 1, "Rent Out The Tractor For 700 Coins", 700},
+        {9, 4, "Rent Out The Harvester For 5000 Coins", 5000},
+        {3, 2, "Buy The Rice Seeds For 200 Coins", 200},
+        {10, 1, "Rent Out The Tractor For 2500 Coins", 2500},
+        {2, 4, "Rent Out The Tractor For 500 Coins", 500},
+        {7, 5, "Rent Out The Trolley For 2000 Coins", 2000},
+        {5, 2, "Buy The Corn Seeds For 300 Coins", 300},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(yardOfferText(c.mode, c.level), c.offer);
+        EXPECT_EQ(yardPrice(c.mode, c.level), c.price);
+    }
+}
+
+// Through the real yard: the instruction, the walk's end, the offer, OK, the charge.
+TEST(YardOffers, AcceptingTheOfferChargesThePriceAndLoadsTheFarm) {
+    struct Case {
+        int mode, level;
+        const char* counter;
+        int price;
+        bool seeds;
+    } cases[] = {{1, 1, "/Counters/Vehicle Counter", 700, false},
+                 {9, 4, "/Counters/Harvester Counter", 5000, false},
+                 {3, 2, "/Counters/Pesticide Counter", 200, true},
+                 {10, 1, "/Counters/Vehicle Counter", 2500, false},
+                 // The offer does not depend on the counter reached.
+                 {1, 1, "/Counters/Pesticide Counter", 700, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(yardOfferText(c.mode, c.level));
+        Yard t;
+        t.openYard(c.mode, c.level);
+        t.waitInstruction();
+        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), yardInstruction(c.mode, c.level));
+        t.tap(kOk);
+        EXPECT_TRUE(t.shown("/UI/Joystick"));
+        t.reach(c.counter);
+        EXPECT_TRUE(t.shown(kInstruction));
+        EXPECT_FALSE(t.shown("/UI/Joystick"));
+        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), yardOfferText(c.mode, c.level));
+        t.tap(kOk);
+        if (c.seeds) {
+            EXPECT_EQ(t.record().coins, 1000);  // the pesticide panel charges
+            ASSERT_TRUE(t.shown("/UI/Pesticide Panel"));
+            t.tap("/UI/Pesticide Panel/Window/Buy");
+        }
+        EXPECT_EQ(t.record().coins, 1000 - c.price);
+        EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 3));
+        EXPECT_EQ(LevelManager::instance->scene, LevelManager::Scene::Gameplay);
+        // The yard wrote the charge to the file when it unloaded.
+        auto stored = SaveGameData::BinaryLoadData();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->coins, 1000 - c.price);
+    }
+}
+
+TEST(YardOffers, NoBalanceCheckAndTheDebtShowsWithoutItsSign) {
+    Yard t;
+    t.record().coins = 300;
+    t.openYard(1, 1);
+    t.waitInstruction();
+    t.tap(kOk);
+    t.reach("/Counters/Vehicle Counter");
+    t.tap(kOk);
+    EXPECT_EQ(t.record().coins, -400);
+    t.openYard(1, 1);
+    EXPECT_EQ(t.text("/UI/Coins/Amount"), "400");
+    t.open(LevelManager::mainmenu);
+    EXPECT_EQ(t.text("/Main Canvas/Coins/Amount"), "400");
+}
+
+TEST(YardFlow, WateringGoesStraightToTheFarmWithoutAShop) {
+    Yard t;
+    t.openYard(5, 3);
+    EXPECT_TRUE(t.runUntil(
+        [&] { return t.engine->scenes().loadPending() || t.sceneName() == LevelManager::gameplay; },
+        1.1));
+    EXPECT_FALSE(t.shown(kInstruction));
+    EXPECT_EQ(LevelManager::instance->scene, LevelManager::Scene::Gameplay);
+    EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 1));
+    EXPECT_EQ(t.record().coins, 1000);
+}
+
+TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
+    struct Case {
+        int mode, level, marker;
+    } cases[] = {{1, 1, 0}, {4, 1, 0}, {3, 2, 2}, {7, 4, 1}, {9, 5, 0}};
+    for (auto c : cases) {
+        Yard t;
+        t.openYard(c.mode, c.level);
+        t.waitInstruction();
+        EXPECT_FALSE(t.shown("/UI/Joystick"));
+        t.tap(kOk);
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(t.at("/Markers/Waypoint " + std::to_string(m)).activeInHierarchy(),
+                      m == c.marker);
+        EXPECT_TRUE(t.shown("/UI/Joystick"));
+        EXPECT_TRUE(t.shown("/UI/Move Around"));
+        EXPECT_FALSE(t.shown(kInstruction));
+        EXPECT_EQ(t.record().coins, 1000);
+    }
+}
+
+TEST(YardFlow, AShopTriggerFiresOnce) {
+    Yard t;
+    t.openYard(1, 4);
+    t.waitInstruction();
+    t.tap(kOk);
+    t.reach("/Counters/Harvester Counter");
+    EXPECT_TRUE(t.shown(kInstruction));
+    EXPECT_FALSE(t.at("/Counters/Harvester Counter").activeInHierarchy());
+    // Out and back in while the offer is open: the hidden counter does nothing more.
+    t.at("/Farmer").transform().localPosition = {0, 0, 0};
+    t.frames(2);
+    t.reach("/Counters/Harvester Counter");
+    t.tap(kOk);  // accepted: charged once
+    EXPECT_EQ(t.record().coins, 0);
+    EXPECT_FALSE(t.shown(kInstruction));
+    EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 3));
+    EXPECT_EQ(t.record().coins, 0);
+}
+
+TEST(YardFlow, PauseHoldsTheLoadingSequence) {
+    Yard t;
+    t.openYard(1, 1);
+    t.waitInstruction();
+    t.tap(kOk);
+    t.reach("/Counters/Vehicle Counter");
+    t.tap(kOk);
+    t.seconds(0.5);
+    t.engine->runFrame();
+    // The loading panel covers the pause button; Esc (or back) pauses.
+    t.backend->pendingInput().back = true;
+    t.engine->runFrame();
+    EXPECT_TRUE(t.shown("/UI/Pause Panel"));
+    EXPECT_EQ(t.engine->time().timeScale(), 0.0f);
+    t.seconds(5);
+    EXPECT_EQ(t.sceneName(), LevelManager::PreFarming);
+    EXPECT_FALSE(t.engine->scenes().loadPending());
+    t.seconds(1);  // the pause window slides in on real time
+    t.tap("/UI/Pause Panel/Window/Resume");
+    EXPECT_EQ(t.engine->time().timeScale(), 1.0f);
+    EXPECT_FALSE(t.runUntilScene(LevelManager::gameplay, 1.3));
+    EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 1.0));
+}
+
+TEST(YardFlow, PauseStopsTheOpeningBarAndMainMenuLeaves) {
+    Yard t;
+    t.openYard(1, 1);
+    t.seconds(0.5);
+    t.tap("/UI/Pause Button");
+    t.seconds(3);
+    EXPECT_FALSE(t.shown(kInstruction));
+    t.seconds(1);
+    t.tap("/UI/Pause Panel/Window/Main Menu");
+    EXPECT_TRUE(t.runUntilScene(LevelManager::mainmenu, 1));
+    EXPECT_EQ(LevelManager::instance->scene, LevelManager::Scene::MainMenu);
+    EXPECT_EQ(t.engine->time().timeScale(), 1.0f);
+}
+
+TEST(YardFlow, OnlyTheModeBeingPlayedLightsUpInTheStrip) {
+    Yard t;
+    t.openYard(4, 1);
+    for (int m = 1; m <= 10; ++m) {
+        std::string e = "/UI/Market/Mode " + std::to_string(m);
+        EXPECT_EQ(t.shown(e + "/Glow"), m == 4);
+        EXPECT_EQ(t.shown(e + "/Dim"), m != 4);
+    }
+}
+
+}  // namespace
+}  // namespace fd

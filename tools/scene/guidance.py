@@ -1,0 +1,30 @@
+"""The new player's help: the marker over the next place to go, and the stuck-vehicle reset."""
+from common import CHORES, CROPS, obj
+
+LEVELS_WITH_FIELD = ("Level 1 Ploughing", "Level 2 Seeding", "Level 3 Watering", "Level 4 Harvesting")
+FOLLOW = "/Cameras/Follow Camera#FollowCamera"
+
+
+def targets():
+    """In the order a level needs them; only the shown ones count, so one list serves all."""
+    out = []
+    for m in range(1, 11):
+        if m in CHORES:
+            out.append(f"/Farm/{CHORES[m]}/{CHORES[m]} Spot")
+            continue
+        c = CROPS[(m - 1) // 2]
+        out += [f"/Farm/{c}/Tools/{c} {k}" for k in ("Plough", "Seeder", "WaterTank")]
+        out += [f"/Farm/{c}/Levels/{n}/Field Entry" for n in LEVELS_WITH_FIELD]
+        out.append(f"/Markers/Selling Waypoints/Selling Waypoints {c}/Marker 0")
+    return out
+
+
+def guidance():
+    return obj("Guidance", components=[
+        {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "marker": "./Marker",
+         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "height": 6, "arriveDistance": 20},
+        {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
+         "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
+        children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
+            {"shape": "cone", "position": [0, 0, 0], "rotation": [180, 0, 0], "scale": [1.6, 2.2, 1.6], "material": "guide_marker"},
+            {"shape": "sphere", "position": [0, 1.8, 0], "scale": [1.2, 1.2, 1.2], "material": "guide_marker"}]}])])
