@@ -21,7 +21,7 @@ class Autoplay {
     const std::string& status() const { return frontEndActive_ ? frontEnd_.status() : status_; }
 
   private:
-    enum class Phase { WaitScene, Drive, WaitLeg, Done };
+    enum class Phase { WaitScene, Drive, Done };
     // Handles what covers the game (ad cards, completion panels); true when it acted.
     bool handleOverlays();
     eng::SceneObject* find(const char* path) const;  // the level's scene, then the persistent one
@@ -37,15 +37,10 @@ class Autoplay {
     bool workHoldWidgets();
     void releaseHold();
     void say(const char* what);
-    // Closes the objective panel and switches the machine on; true while that needs the bot.
-    bool handleTaskWidgets();
-    bool atNextLeg(const eng::SceneObject& vehicle) const;
-    void nextLeg();
 
     eng::Engine& engine_;
     Phase phase_ = Phase::WaitScene;
     std::vector<glm::vec3> route_;
-    std::vector<std::vector<glm::vec3>> laterLegs_;  // legs still to drive, in order
     std::string vehiclePath_;
     size_t segment_ = 0;
     int leg_ = 0;
@@ -54,10 +49,11 @@ class Autoplay {
     float holdX_ = 0, holdY_ = 0, scrubDir_ = 1;
     double nextTapAt_ = 0;
     double nextTraceAt_ = 0;
-    bool switchOnSeen_ = false;
+    bool switchPressed_ = false;
     bool rewardTried_ = false;
     bool adSeen_ = false;
     double rewardTriedAt_ = 0;
+    bool leaving_ = false;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
     AutoplayFrontEnd frontEnd_;  // the menu and the yard

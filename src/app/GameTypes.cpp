@@ -1,8 +1,6 @@
 #include "app/GameTypes.h"
 
 #include "app/AutoplayRoute.h"
-#include "fieldwork/CollectGrain.h"
-#include "fieldwork/CottonCarried.h"
 #include "chores/FigureAnimation.h"
 #include "chores/LoadWoods.h"
 #include "chores/Milking.h"
@@ -11,6 +9,8 @@
 #include "chores/ReFeul.h"
 #include "chores/WashTractorUI.h"
 #include "chores/WashVehicle.h"
+#include "fieldwork/CollectGrain.h"
+#include "fieldwork/CottonCarried.h"
 #include "fieldwork/Harvest.h"
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
