@@ -49,9 +49,11 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
 
-void frames(benchmark::State& state, std::unique_ptr<eng::Backend> backend, bool headless) {
+void frames(benchmark::State& state, std::unique_ptr<eng::Backend> backend, bool headless,
+            int quality = -1) {
     Folder f;
     auto o = ploughing(f, headless);
+    o.quality = quality;
     auto engine = fd::makeGameEngine(o, std::move(backend));
     std::string why;
     if (!fd::startGame(*engine, o, &why)) {
@@ -75,16 +77,17 @@ void BM_GameplayFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 #ifdef FD_HAVE_WINDOW
+// At 1280x720 and at each quality level (the argument).
 void BM_GameplayFrameWindowed(benchmark::State& state) {
     std::string why;
-    auto backend = eng::makeSdlBackend(eng::WindowSettings{}, &why, FD_ASSETS_DIR);
+    auto backend = eng::makeSdlBackend(eng::WindowSettings{1280, 720, false}, &why, FD_ASSETS_DIR);
     if (!backend) {
         state.SkipWithError(("no window: " + why).c_str());
         return;
     }
-    frames(state, std::move(backend), false);
+    frames(state, std::move(backend), false, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_GameplayFrameWindowed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameWindowed)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -15,6 +15,7 @@ const char* usageText() {
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
            "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
            "                [--levels N] [--background-at S [--away T]]\n"
+           "                [--quality 0|1|2] [--frame-stats]\n"
            "\n"
            "--fixed-dt S    every frame lasts S seconds of game time, 0.001 to 0.1\n"
            "--seed N        0 to 18446744073709551615\n"
@@ -71,6 +72,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.autoplay = true;
         } else if (a == "--until-complete") {
             o.untilComplete = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
+        } else if (a == "--quality") {
+            if (!value(v) || !toInt(v, o.quality) || o.quality < 0 || o.quality > 2)
+                return fail("--quality needs a level: 0, 1 or 2");
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {

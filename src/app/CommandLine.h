@@ -23,7 +23,9 @@ struct Options {
     uint64_t seed = 1;
     bool autoplay = false;
     bool untilComplete = false;
-    int levels = 0;  // > 0: the bot plays this many levels from the launch, then exits
+    int quality = -1;  // -1: chosen from the device's memory
+    bool frameStats = false;
+    int levels = 0;           // > 0: the bot plays this many levels from the launch, then exits
     float backgroundAt = -1;  // headless: game time of a scripted trip to the background
     float away = 60;          // ... and its length in seconds of the run's clock
 };

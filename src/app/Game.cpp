@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/BackgroundTrip.h"
 #include "app/DebugOverlay.h"
+#include "app/FrameStats.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
 #include "gameplay/CamManagement.h"
@@ -45,6 +46,7 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
     auto& ads = engine->addService<eng::AdsSdk>(*engine);
     registerGameTypes(engine->types(), ads);
     engine->addSystem<DebugOverlay>(*engine);  // F1
+    if (o.quality >= 0) engine->platform().forceQualityLevel(o.quality);
     ads.setSeed(o.seed);
     // A bad --ads value keeps the settings from the preferences, and says why.
     if (std::string why; !o.ads.empty() && !ads.applySettings(o.ads, &why))
@@ -160,6 +162,14 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
     bool tripReported = false;
     LevelTimeline timeline;
     LevelsPlayed played;
+    FrameStats stats;
+    // Printed on every way out of the loop, once the window is still there to be measured.
+    struct PrintStats {
+        const FrameStats* stats;
+        ~PrintStats() {
+            if (stats) std::fprintf(stdout, "%s\n", stats->summary().c_str());
+        }
+    } printStats{o.frameStats ? &stats : nullptr};
     bool shot = false;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -176,8 +186,13 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
             real = std::min(0.25, std::chrono::duration<double>(now - last).count());
             last = now;
         }
+        const auto workStart = std::chrono::steady_clock::now();
         if (bot && !engine->inBackground()) bot->beforeFrame();
         engine->runFrame(real);
+        if (o.frameStats)
+            stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                workStart)
+                          .count());
         if (trip.returned() && !tripReported) {
             tripReported = true;
             std::fprintf(stderr, "fieldday: %s\n", trip.summary().c_str());

@@ -9,10 +9,25 @@
 
 namespace eng {
 
-enum class Primitive { Box, Cylinder, Sphere, Cone, Plane };
+enum class Primitive {
+    Box,
+    Cylinder,
+    Sphere,
+    Cone,
+    Plane,
+    Wheel,
+    RoundBox,
+    Reel,
+    Fence,
+    Canopy,
+    Hill
+};
+constexpr int kPrimitiveCount = 11;
 
 // One solid shape of a renderer, in world space. Unit shapes: box and plane 1x1(x1) centred,
-// cylinder and cone of radius 0.5 and height 1 along y, sphere of radius 0.5.
+// cylinder and cone of radius 0.5 and height 1 along y, sphere of radius 0.5. Built ones in
+// the same unit bounds: a treaded wheel and a harvester reel along y, a box with rounded
+// edges, a fence bay along x (posts at the ends), a faceted tree crown and a low hill.
 struct DrawMesh {
     Primitive primitive = Primitive::Box;
     glm::mat4 world{1.0f};

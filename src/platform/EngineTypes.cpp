@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/PopOnChange.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
@@ -53,6 +54,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<TrailEmitter>("TrailEmitter");
     types.add<TweenAnimation>("TweenAnimation");
     types.add<FadeOnShow>("FadeOnShow");
+    types.add<PopOnChange>("PopOnChange");
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");

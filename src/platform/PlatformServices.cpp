@@ -12,7 +12,13 @@ PlatformServices::PlatformServices(Backend& backend) : backend_(backend) {
 }
 
 void PlatformServices::setQualityLevel(int level, bool) {
-    quality_ = std::clamp(level, 0, 2);
+    quality_ = std::clamp(forcedQuality_ >= 0 ? forcedQuality_ : level, 0, 2);
+    backend_.setQualityLevel(quality_);
+}
+
+void PlatformServices::forceQualityLevel(int level) {
+    forcedQuality_ = std::clamp(level, 0, 2);
+    quality_ = forcedQuality_;
     backend_.setQualityLevel(quality_);
 }
 

@@ -12,6 +12,8 @@ class PlatformServices {
     int qualityLevel() const { return quality_; }
     // applyExpensiveChanges is accepted for parity with engines that defer some changes.
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    // A level chosen by the player (--quality) wins over every later setQualityLevel.
+    void forceQualityLevel(int level);
     int vSyncCount() const { return vsync_; }
     void setVSyncCount(int count);
     int targetFrameRate() const { return targetFrameRate_; }  // -1: the platform default
@@ -32,6 +34,7 @@ class PlatformServices {
     int vsync_ = 1;
     int targetFrameRate_ = -1;
     int memoryOverride_ = 0;
+    int forcedQuality_ = -1;
     bool quitRequested_ = false;
 };
 

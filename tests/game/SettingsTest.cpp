@@ -33,6 +33,20 @@ TEST_P(QualityTiers, MemoryPicksLevelAndFrameRateOnTheFirstFrame) {
     EXPECT_EQ(p.targetFrameRate(), GetParam().fps);
 }
 
+TEST(QualityOverride, ALevelForcedByThePlayerWinsOverTheMemoryTier) {
+    Game g("forced");
+    g.start();
+    auto& p = g.engine->platform();
+    p.overrideSystemMemory(1024);  // tier 0, frame rate 30
+    p.forceQualityLevel(2);
+    auto& o = g.engine->activeScene()->createObject("Graphics");
+    o.addComponent<GraphicSettings>();
+    g.engine->runFrame();
+    EXPECT_EQ(p.qualityLevel(), 2);
+    EXPECT_EQ(g.backend->quality(), 2);
+    EXPECT_EQ(p.targetFrameRate(), 30);  // only the level is the player's
+}
+
 // 4200 MB falls between the published tiers; it takes the middle one.
 INSTANTIATE_TEST_SUITE_P(Memory, QualityTiers,
                          ::testing::Values(Tier{1024, 0, 30}, Tier{2200, 0, 30}, Tier{2201, 1, 30},

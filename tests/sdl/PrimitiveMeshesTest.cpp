@@ -12,6 +12,7 @@ struct Shape {
     Primitive primitive;
     const char* name;
     glm::vec3 extent;  // half size the shape must reach on each axis
+    bool convex = true;
 };
 
 void PrintTo(const Shape& s, std::ostream* os) {
@@ -30,8 +31,10 @@ TEST_P(PrimitiveMeshes, IsAClosedUnitShapeFacingOutwards) {
         lo = glm::min(lo, m.position);
         hi = glm::max(hi, m.position);
         EXPECT_NEAR(glm::length(m.normal), 1.0f, 1e-4f);
-        // Every shape is convex around its centre, so normals point away from it.
-        EXPECT_GE(glm::dot(m.normal, m.position), -1e-5f) << shape.name;
+        // A convex shape's normals point away from its centre.
+        if (shape.convex) {
+            EXPECT_GE(glm::dot(m.normal, m.position), -1e-5f) << shape.name;
+        }
         EXPECT_GE(m.uv.x, -1e-5f);
         EXPECT_LE(m.uv.x, 1 + 1e-5f);
         EXPECT_GE(m.uv.y, -1e-5f);
@@ -51,14 +54,20 @@ TEST_P(PrimitiveMeshes, IsAClosedUnitShapeFacingOutwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlShapes, PrimitiveMeshes,
-                         ::testing::Values(Shape{Primitive::Box, "box", {0.5f, 0.5f, 0.5f}},
-                                           Shape{
-                                               Primitive::Cylinder, "cylinder", {0.5f, 0.5f, 0.5f}},
-                                           Shape{Primitive::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
-                                           Shape{Primitive::Cone, "cone", {0.5f, 0.5f, 0.5f}},
-                                           Shape{Primitive::Plane, "plane", {0.5f, 0.0f, 0.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SdlShapes, PrimitiveMeshes,
+    ::testing::Values(Shape{Primitive::Box, "box", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Cylinder, "cylinder", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Cone, "cone", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Plane, "plane", {0.5f, 0.0f, 0.5f}},
+                      Shape{Primitive::Wheel, "wheel", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::RoundBox, "roundbox", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Reel, "reel", {0.5f, 0.5f, 0.5f}, false},
+                      Shape{Primitive::Fence, "fence", {0.5f, 0.5f, 0.06f}, false},
+                      Shape{Primitive::Canopy, "canopy", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Hill, "hill", {0.5f, 0.5f, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlBoxEdges, AreTheTwelveEdgesOfTheUnitBox) {
     const std::vector<glm::vec3> lines = buildBoxEdges();

@@ -259,7 +259,7 @@ TEST_F(SdlBackendTest, CamerasClearTheirViewportsInDepthOrder) {
     EXPECT_TRUE(red(at(img, 1000, 600)));
 }
 
-TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndOnlyTheHighestCastsBlobs) {
+TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
     RenderList list;
     DrawCamera cam;
     cam.position = {0, 6, 6};
@@ -278,7 +278,10 @@ TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndOnlyTheHighestCastsBlob
     const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 1280);
     const int sy = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * 720);
 
-    int under[3] = {};
+    // Blobs below the top level, the sun's shadow map at it: either way the ground near the
+    // crate's foot gets darker than it is without the crate.
+    RenderList bare = list;
+    bare.meshes = {ground};
     for (int q = 0; q < 3; ++q) {
         backend_->setQualityLevel(q);
         const PixelImage img = frame(list);
@@ -288,10 +291,13 @@ TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndOnlyTheHighestCastsBlob
         EXPECT_TRUE(red(at(img, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280),
                            static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720))))
             << "quality " << q;
-        under[q] = at(img, sx, sy).g;
+        const PixelImage without = frame(bare);
+        int darker = 0;
+        for (int y = std::max(sy - 150, 0); y < std::min(sy + 150, 720); ++y)
+            for (int x = std::max(sx - 250, 0); x < std::min(sx + 250, 1280); ++x)
+                if (!red(at(img, x, y)) && at(img, x, y).g + 20 < at(without, x, y).g) ++darker;
+        EXPECT_GT(darker, 500) << "quality " << q;
     }
-    EXPECT_NEAR(under[0], under[1], 12);
-    EXPECT_LT(under[2], under[1] - 25);
 }
 
 TEST_F(SdlBackendTest, TexturesAndSpritesDrawTheirImageOrElseTheirColour) {

@@ -15,6 +15,7 @@ import cameras  # noqa: E402
 import chores  # noqa: E402
 import controller  # noqa: E402
 import crop_content  # noqa: E402
+import dressing  # noqa: E402
 import farm  # noqa: E402
 import guidance  # noqa: E402
 import jsonfmt  # noqa: E402
@@ -37,7 +38,8 @@ def vehicles():
 def scene():
     return {"comment": "Written by tools/scene/gameplay.py from the prefabs in "
                        "assets/prefabs/gameplay/; edit those, not this file.",
-            "objects": [world.ground(), world.boundary(), world.buildings(), farm.farm(),
+            "objects": [world.ground(), dressing.fenced(world.boundary()), world.buildings(),
+                        dressing.dressing(), farm.farm(),
                         vehicles(), world.markers(), cameras.cameras(),
                         obj("Sound", prefab="gameplay/Sound"), controller.controller(), guidance.guidance(),
                         obj("HUD", prefab="gameplay/HUD", children=chores.chore_hud()),

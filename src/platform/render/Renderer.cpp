@@ -8,8 +8,9 @@ namespace eng {
 namespace {
 
 // In the order of Primitive.
-constexpr std::array<std::string_view, 5> kPrimitiveNames{"box", "cylinder", "sphere", "cone",
-                                                          "plane"};
+constexpr std::array<std::string_view, kPrimitiveCount> kPrimitiveNames{
+    "box",      "cylinder", "sphere", "cone",   "plane", "wheel",
+    "roundbox", "reel",     "fence",  "canopy", "hill"};
 
 }  // namespace
 

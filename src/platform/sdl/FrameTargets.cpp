@@ -9,6 +9,7 @@ namespace eng {
 QualitySettings qualitySettings(int level, int maxSamples) {
     if (level <= 0) return {0.75f, 0, false};
     if (level == 1) return {1.0f, 0, false};
+    // The top level gets the sun's shadow map and anti-aliasing.
     return {1.0f, std::min(4, std::max(maxSamples, 0)), true};
 }
 
@@ -73,6 +74,13 @@ void FrameTargets::bindScene(int* width, int* height) const {
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     *width = sceneWidth_;
     *height = sceneHeight_;
+}
+
+void FrameTargets::bindFrame(int* width, int* height) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.id());
+    glViewport(0, 0, width_, height_);
+    *width = width_;
+    *height = height_;
 }
 
 void FrameTargets::resolveScene() {

@@ -12,8 +12,8 @@ namespace eng {
 
 struct QualitySettings {
     float renderScale = 1.0f;
-    int samples = 0;  // MSAA samples, 0 for none
-    bool blobShadows = false;
+    int samples = 0;         // MSAA samples, 0 for none
+    bool shadowMap = false;  // blob shadows without
 };
 
 // What each level asks for; samples are capped by what the GPU offers.
@@ -26,6 +26,9 @@ class FrameTargets {
 
     // Binds the buffer the scene draws into and returns its size.
     void bindScene(int* width, int* height) const;
+    // Binds the frame buffer itself for a frame without 3D content: no scene buffer to fill
+    // and copy.
+    void bindFrame(int* width, int* height) const;
     // Scales or resolves the scene into the frame buffer and binds that for the UI.
     void resolveScene();
     // Copies the frame to the window's framebuffer (to be swapped next).

@@ -1,5 +1,6 @@
 #include "platform/sdl/PrimitiveMeshes.h"
 
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -116,6 +117,211 @@ std::vector<MeshVertex> sphere() {
     return out;
 }
 
+// Faceted shapes: every triangle carries its own face normal, the low-poly look.
+void addFlatTriangle(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const auto uv = [](glm::vec3 p) { return glm::clamp(glm::vec2(p.x, p.z) + 0.5f, 0.0f, 1.0f); };
+    out.insert(out.end(), {{a, n, uv(a)}, {b, n, uv(b)}, {c, n, uv(c)}});
+}
+
+void addFlatQuad(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    addFlatTriangle(out, a, b, c);
+    addFlatTriangle(out, a, c, d);
+}
+
+// A unit box scaled, turned about y and moved, appended to out (bars and posts).
+void addBlock(std::vector<MeshVertex>& out, glm::vec3 centre, glm::vec3 size, float yaw) {
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    const auto turn = [&](glm::vec3 p) {
+        return glm::vec3(c * p.x - s * p.z, p.y, s * p.x + c * p.z);
+    };
+    for (MeshVertex m : box()) {
+        m.position = centre + turn(m.position * size);
+        m.normal = turn(m.normal);
+        out.push_back(m);
+    }
+}
+
+// A tyre along y: lugs stand out from the carcass at every other facet, chamfered to the
+// sidewalls, so the wheel's turning shows from any distance.
+std::vector<MeshVertex> wheel() {
+    std::vector<MeshVertex> out;
+    constexpr int kLugs = 14;
+    constexpr int kFacets = kLugs * 2;
+    constexpr float kOuter = 0.5f, kInner = 0.44f, kShoulder = 0.38f;
+    const auto at = [](int i, float r, float y) {
+        const float t = glm::two_pi<float>() * static_cast<float>(i) / kFacets;
+        return glm::vec3(r * std::cos(t), y, r * std::sin(t));
+    };
+    for (int i = 0; i < kFacets; ++i) {
+        const float r = (i % 2 == 0) ? kOuter : kInner;
+        // The tread face, then the chamfers down to the sidewalls at each side.
+        addFlatQuad(out, at(i, r, -kShoulder), at(i, r, kShoulder), at(i + 1, r, kShoulder),
+                    at(i + 1, r, -kShoulder));
+        addFlatQuad(out, at(i, r, kShoulder), at(i, kInner - 0.02f, 0.5f),
+                    at(i + 1, kInner - 0.02f, 0.5f), at(i + 1, r, kShoulder));
+        addFlatQuad(out, at(i, kInner - 0.02f, -0.5f), at(i, r, -kShoulder),
+                    at(i + 1, r, -kShoulder), at(i + 1, kInner - 0.02f, -0.5f));
+        if (i % 2 == 0) {
+            // The lug's leading and trailing walls.
+            addFlatQuad(out, at(i, kInner, -kShoulder), at(i, kInner, kShoulder),
+                        at(i, kOuter, kShoulder), at(i, kOuter, -kShoulder));
+            addFlatQuad(out, at(i + 1, kOuter, -kShoulder), at(i + 1, kOuter, kShoulder),
+                        at(i + 1, kInner, kShoulder), at(i + 1, kInner, -kShoulder));
+        }
+        // Sidewalls.
+        const glm::vec3 top{0, 0.5f, 0}, bottom{0, -0.5f, 0};
+        addFlatTriangle(out, top, at(i + 1, kInner - 0.02f, 0.5f), at(i, kInner - 0.02f, 0.5f));
+        addFlatTriangle(out, bottom, at(i, kInner - 0.02f, -0.5f),
+                        at(i + 1, kInner - 0.02f, -0.5f));
+    }
+    return out;
+}
+
+// A box with rounded edges (a cab, a hood): the unit cube's surface pulled in to a radius
+// round an inner box, smooth-shaded.
+std::vector<MeshVertex> roundBox() {
+    std::vector<MeshVertex> out;
+    constexpr float kRadius = 0.14f;
+    constexpr std::array<float, 6> kSteps{-0.5f,          -0.5f + kRadius * 0.5f, -0.5f + kRadius,
+                                          0.5f - kRadius, 0.5f - kRadius * 0.5f,  0.5f};
+    const auto surface = [&](glm::vec3 p) {
+        const glm::vec3 inner = glm::clamp(p, -0.5f + kRadius, 0.5f - kRadius);
+        const glm::vec3 n = glm::normalize(p - inner);
+        return MeshVertex{inner + n * kRadius, n, glm::clamp(glm::vec2(p.x, p.z) + 0.5f, 0.f, 1.f)};
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-0.5f, 0.5f}) {
+            const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+            for (size_t i = 0; i + 1 < kSteps.size(); ++i) {
+                for (size_t j = 0; j + 1 < kSteps.size(); ++j) {
+                    const auto corner = [&](size_t a, size_t b) {
+                        glm::vec3 p(0);
+                        p[axis] = side;
+                        p[ua] = kSteps[a];
+                        p[va] = kSteps[b];
+                        return surface(p);
+                    };
+                    const MeshVertex a = corner(i, j), b = corner(i + 1, j),
+                                     c = corner(i + 1, j + 1), d = corner(i, j + 1);
+                    // ua x va points along +axis; the far side winds the other way.
+                    if (side > 0) {
+                        out.insert(out.end(), {a, b, c, a, c, d});
+                    } else {
+                        out.insert(out.end(), {a, c, b, a, d, c});
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// The harvester's reel along y: eight bats held by four spokes at each end.
+std::vector<MeshVertex> reel() {
+    std::vector<MeshVertex> out;
+    constexpr int kBats = 8;
+    for (int i = 0; i < kBats; ++i) {
+        const float t = glm::two_pi<float>() * static_cast<float>(i) / kBats;
+        const glm::vec3 at{0.46f * std::cos(t), 0, 0.46f * std::sin(t)};
+        addBlock(out, at, {0.08f, 1.0f, 0.08f}, t);
+    }
+    for (int i = 0; i < kBats / 2; ++i) {
+        const float t = glm::pi<float>() * static_cast<float>(i) / (kBats / 2);
+        for (float y : {-0.46f, 0.46f}) addBlock(out, {0, y, 0}, {1.0f, 0.06f, 0.06f}, t);
+    }
+    addBlock(out, {0, 0, 0}, {0.1f, 0.96f, 0.1f}, 0);  // the shaft
+    return out;
+}
+
+// One fence bay along x: a post at each end and two rails.
+std::vector<MeshVertex> fence() {
+    std::vector<MeshVertex> out;
+    for (float x : {-0.44f, 0.44f}) addBlock(out, {x, 0, 0}, {0.12f, 1.0f, 0.12f}, 0);
+    for (float y : {-0.05f, 0.25f}) addBlock(out, {0, y, 0}, {1.0f, 0.1f, 0.05f}, 0);
+    return out;
+}
+
+// Puts the vertices' bounds at exactly -0.5..0.5 on the axes asked for.
+void fitUnit(std::vector<MeshVertex>& v, glm::bvec3 axes) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& m : v) {
+        lo = glm::min(lo, m.position);
+        hi = glm::max(hi, m.position);
+    }
+    for (MeshVertex& m : v)
+        for (int a = 0; a < 3; ++a)
+            if (axes[a]) m.position[a] = (m.position[a] - lo[a]) / (hi[a] - lo[a]) - 0.5f;
+}
+
+// Recomputes face normals after the vertices moved.
+void flatten(std::vector<MeshVertex>& v) {
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const glm::vec3 n = glm::normalize(
+            glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position));
+        v[i].normal = v[i + 1].normal = v[i + 2].normal = n;
+    }
+}
+
+// Repeatable small wobble for a point, so faceted shapes are not perfectly regular.
+float wobble(glm::vec3 p) {
+    return std::sin(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f) * 0.5f;
+}
+
+// A tree's or bush's crown: a faceted ball (an icosahedron split once) with a slight wobble.
+std::vector<MeshVertex> canopy() {
+    const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    const std::array<glm::vec3, 12> c{glm::vec3{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0},
+                                      {0, -1, g},          {0, 1, g}, {0, -1, -g}, {0, 1, -g},
+                                      {g, 0, -1},          {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
+    constexpr std::array<std::array<int, 3>, 20> kFaces{
+        {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+         {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}}};
+    const auto onBall = [](glm::vec3 p) {
+        p = glm::normalize(p);
+        return p * (0.5f + 0.05f * wobble(p));
+    };
+    std::vector<MeshVertex> out;
+    for (const auto& f : kFaces) {
+        const glm::vec3 a = onBall(c[f[0]]), b = onBall(c[f[1]]), d = onBall(c[f[2]]);
+        const glm::vec3 ab = onBall(a + b), bd = onBall(b + d), da = onBall(d + a);
+        addFlatTriangle(out, a, ab, da);
+        addFlatTriangle(out, ab, b, bd);
+        addFlatTriangle(out, da, bd, d);
+        addFlatTriangle(out, ab, bd, da);
+    }
+    fitUnit(out, {true, true, true});
+    flatten(out);
+    return out;
+}
+
+// A low hill: a faceted mound on a flat base of radius 0.5, its top at y = 0.5.
+std::vector<MeshVertex> hill() {
+    constexpr int kAround = 12, kUp = 4;
+    const auto at = [](int ringIndex, int i) {
+        const float t = glm::two_pi<float>() * static_cast<float>(i % kAround) / kAround;
+        const float f = static_cast<float>(ringIndex) / kUp;  // 0 at the rim, 1 at the top
+        const float r = 0.5f * std::cos(f * glm::half_pi<float>());
+        const glm::vec3 flat{std::cos(t), 0, std::sin(t)};
+        const float jitter = ringIndex == 0 || ringIndex == kUp ? 0.0f : 0.08f * wobble(flat * f);
+        return glm::vec3(flat.x * r * (1 + jitter), -0.5f + std::sin(f * glm::half_pi<float>()),
+                         flat.z * r * (1 + jitter));
+    };
+    std::vector<MeshVertex> out;
+    for (int j = 0; j < kUp; ++j) {
+        for (int i = 0; i < kAround; ++i) {
+            const glm::vec3 b0 = at(j, i), b1 = at(j, i + 1), t0 = at(j + 1, i),
+                            t1 = at(j + 1, i + 1);
+            addFlatTriangle(out, b0, t0, b1);
+            if (j + 1 < kUp) addFlatTriangle(out, b1, t0, t1);
+        }
+    }
+    fitUnit(out, {true, false, true});
+    flatten(out);
+    return out;
+}
+
 }  // namespace
 
 std::vector<MeshVertex> buildPrimitive(Primitive primitive) {
@@ -130,6 +336,18 @@ std::vector<MeshVertex> buildPrimitive(Primitive primitive) {
             return cone();
         case Primitive::Plane:
             return plane();
+        case Primitive::Wheel:
+            return wheel();
+        case Primitive::RoundBox:
+            return roundBox();
+        case Primitive::Reel:
+            return reel();
+        case Primitive::Fence:
+            return fence();
+        case Primitive::Canopy:
+            return canopy();
+        case Primitive::Hill:
+            return hill();
     }
     return box();
 }

@@ -1,86 +1,27 @@
 #include "platform/sdl/SceneRenderer.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/sdl/SceneShaders.h"
 #include "platform/sdl/TextureCache.h"
 
 namespace eng {
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProj;
-uniform mat4 uWorld;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProj * uWorld * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uToLight;
-uniform sampler2D uTexture;
-uniform float uUseTexture;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    // Sky above, ground below: faces turned up get a little more ambient light.
-    float ambient = 0.42 + 0.16 * (0.5 + 0.5 * n.y);
-    vec4 base = uColor;
-    if (uUseTexture > 0.5) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    fragColor = vec4(base.rgb * min(ambient + 0.55 * diffuse, 1.15), base.a);
-}
-)";
-
-constexpr const char* kFlatVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-// uv runs -1..1 across a disc; beyond uSoftFrom the disc fades to nothing at its rim.
-// A uSoftFrom above 1 draws the shape as it is.
-constexpr const char* kFlatFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform float uSoftFrom;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
-    if (uSoftFrom <= 1.0) {
-        float r = length(vUv);
-        if (r >= 1.0) discard;
-        c.a *= 1.0 - smoothstep(uSoftFrom, 1.0, r);
-    }
-    fragColor = c;
-}
-)";
-
 constexpr float kNoSoftEdge = 2.0f;
 constexpr float kGroundLift = 0.02f;  // keeps ground decals off the ground's depth
+
+// Light of a fine afternoon; fog reaches its strongest well inside the ground's far edge.
+constexpr glm::vec3 kSun{0.60f, 0.56f, 0.47f};
+constexpr glm::vec3 kSkyLight{0.56f, 0.60f, 0.66f};
+constexpr glm::vec3 kGroundLight{0.42f, 0.40f, 0.35f};
+// Shapes whose bounding radius is below this share of their distance are not drawn.
+constexpr float kTinyAngle = 0.006f;
+constexpr glm::vec3 kFog{90.0f, 380.0f, 0.8f};
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -119,21 +60,30 @@ void setFlatAttributes() {
 
 bool SceneRenderer::init(std::string* why) {
     std::string log;
-    litProgram_ = gl::buildProgram(kLitVertex, kLitFragment, &log);
-    flatProgram_ = gl::buildProgram(kFlatVertex, kFlatFragment, &log);
+    litProgram_ = gl::buildProgram(shaders::kLitVertex, shaders::kLitFragment, &log);
+    flatProgram_ = gl::buildProgram(shaders::kFlatVertex, shaders::kFlatFragment, &log);
     if (!litProgram_ || !flatProgram_) {
         if (why) *why = "scene shaders: " + log;
         return false;
     }
     const GLuint lit = litProgram_.id();
-    lit_ = {glGetUniformLocation(lit, "uViewProj"),     glGetUniformLocation(lit, "uWorld"),
-            glGetUniformLocation(lit, "uNormalMatrix"), glGetUniformLocation(lit, "uColor"),
-            glGetUniformLocation(lit, "uToLight"),      glGetUniformLocation(lit, "uTexture"),
-            glGetUniformLocation(lit, "uUseTexture")};
-    flat_ = {glGetUniformLocation(flatProgram_.id(), "uViewProj"),
-             glGetUniformLocation(flatProgram_.id(), "uSoftFrom")};
+    lit_ = {glGetUniformLocation(lit, "uViewProj"),     glGetUniformLocation(lit, "uToLight"),
+            glGetUniformLocation(lit, "uTexture"),      glGetUniformLocation(lit, "uUseTexture"),
+            glGetUniformLocation(lit, "uSun"),          glGetUniformLocation(lit, "uSkyLight"),
+            glGetUniformLocation(lit, "uGroundLight"),  glGetUniformLocation(lit, "uFogColor"),
+            glGetUniformLocation(lit, "uEye"),          glGetUniformLocation(lit, "uFog"),
+            glGetUniformLocation(lit, "uShadowMap"),    glGetUniformLocation(lit, "uShadowMatrix"),
+            glGetUniformLocation(lit, "uUseShadowMap"), glGetUniformLocation(lit, "uGroundDetail")};
+    const GLuint flat = flatProgram_.id();
+    flat_ = {glGetUniformLocation(flat, "uViewProj"), glGetUniformLocation(flat, "uSoftFrom"),
+             glGetUniformLocation(flat, "uEye"), glGetUniformLocation(flat, "uFog")};
+    if (!sky_.init(why)) return false;
 
     static_assert(sizeof(MeshVertex) == 8 * sizeof(float));
+    static_assert(sizeof(Instance) == 29 * sizeof(float));
+    instanceVbo_ = gl::makeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 64, nullptr, GL_STREAM_DRAW);
     for (int p = 0; p < static_cast<int>(meshes_.size()); ++p) {
         const std::vector<MeshVertex> vertices = buildPrimitive(static_cast<Primitive>(p));
         MeshBuffer& mesh = meshes_[static_cast<size_t>(p)];
@@ -154,8 +104,16 @@ bool SceneRenderer::init(std::string* why) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        // Pose, normal matrix and colour come once per instance; drawRuns points them.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+        for (GLuint k = 3; k <= 10; ++k) {
+            glEnableVertexAttribArray(k);
+            glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+            glVertexAttribDivisor(k, 1);
+        }
     }
     flatVao_ = gl::makeVertexArray();
+    glBindVertexArray(0);
     flatVbo_ = gl::makeBuffer();
     glBindVertexArray(flatVao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_.id());
@@ -166,16 +124,18 @@ bool SceneRenderer::init(std::string* why) {
 }
 
 void SceneRenderer::render(const RenderList& list, int targetWidth, int targetHeight,
-                           bool blobShadows, TextureCache& textures) {
+                           ShadowStyle shadows, TextureCache& textures) {
     meshesDrawn_ = 0;
-    std::vector<size_t> order(list.cameras.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    cameraOrder_.resize(list.cameras.size());
+    for (size_t i = 0; i < cameraOrder_.size(); ++i) cameraOrder_[i] = i;
+    std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [&](size_t a, size_t b) {
         return list.cameras[a].depth < list.cameras[b].depth;
     });
-    glEnable(GL_SCISSOR_TEST);
-    for (size_t i : order)
-        drawCamera(list, list.cameras[i], targetWidth, targetHeight, blobShadows, textures);
+    GLint framebuffer = 0;  // the shadow pass binds its own and comes back to this one
+    if (shadows == ShadowStyle::Map) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    for (size_t i : cameraOrder_)
+        drawCamera(list, list.cameras[i], targetWidth, targetHeight, shadows,
+                   static_cast<GLuint>(framebuffer), textures);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -185,7 +145,8 @@ void SceneRenderer::render(const RenderList& list, int targetWidth, int targetHe
 }
 
 void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera, int targetWidth,
-                               int targetHeight, bool blobShadows, TextureCache& textures) {
+                               int targetHeight, ShadowStyle shadows, GLuint framebuffer,
+                               TextureCache& textures) {
     // Viewports are normalised with the origin at the bottom left, as GL's are.
     const auto px = [](float v, int size) {
         return static_cast<int>(std::lround(v * static_cast<float>(size)));
@@ -194,29 +155,58 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     const int x1 = px(camera.viewport.x + camera.viewport.z, targetWidth);
     const int y1 = px(camera.viewport.y + camera.viewport.w, targetHeight);
     if (x1 <= x0 || y1 <= y0) return;
+
+    glm::vec3 toSun = -list.lightDirection;
+    toSun = glm::length(toSun) > 1e-6f ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
+    const bool ownSky = camera.clearColor.w > 0.0f;
+    CameraLight light{camera.projection * camera.view, camera.position, toSun,
+                      skyColorsFor(glm::vec3(camera.clearColor)), nullptr};
+    if (shadows == ShadowStyle::Map && ownSky && !list.meshes.empty()) {
+        shadowMatrix_ = ShadowMap::lightMatrix(toSun, camera.view, camera.position);
+        if (drawShadowMap(list, shadowMatrix_)) {
+            // From clip space (-1..1) to the map's texture and depth range (0..1).
+            const glm::mat4 toTexture{0.5f, 0, 0,    0, 0,    0.5f, 0,    0,
+                                      0,    0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
+            shadowMatrix_ = toTexture * shadowMatrix_;
+            light.shadowMatrix = &shadowMatrix_;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+    glEnable(GL_SCISSOR_TEST);
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glDepthMask(GL_TRUE);
     GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-    if (camera.clearColor.w > 0.0f) {
+    if (ownSky) {
         // A camera with a see-through clear colour draws over the ones before it.
-        glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, 1.0f);
+        // Behind a 3D scene the sky is drawn later and the haze is what shows at its edges.
+        const glm::vec3 c = list.meshes.empty() ? light.sky.zenith : light.sky.horizon;
+        glClearColor(c.x, c.y, c.z, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     glClear(clear);
 
-    const glm::mat4 viewProj = camera.projection * camera.view;
-    const Frustum frustum(viewProj);
+    const Frustum frustum(light.viewProj);
     visible_.clear();
     opaque_.clear();
     translucent_.clear();
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawMesh& m = list.meshes[i];
         if (m.color.w <= 0.0f) continue;
-        if (!frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world))) continue;
+        const float radius = boundingRadius(m.world);
+        const glm::vec3 centre(m.world[3]);
+        if (!frustum.touches(centre, radius)) continue;
+        // Far and small (a fence bay across the farm) is a pixel or two in the haze.
+        if (radius < kTinyAngle * glm::distance(centre, camera.position)) continue;
         visible_.push_back(i);
         (m.color.w < 1.0f ? translucent_ : opaque_).push_back(i);
     }
+    // Like shapes next to each other, so each kind is one instanced draw.
+    std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
+        const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
+        if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
+        return ma.texture < mb.texture;
+    });
     // See-through meshes go far to near so the nearer ones blend over the farther.
     std::sort(translucent_.begin(), translucent_.end(), [&](size_t a, size_t b) {
         return glm::distance(camera.position, glm::vec3(list.meshes[a].world[3])) >
@@ -228,7 +218,9 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    drawMeshes(list, opaque_, viewProj, textures);
+    drawMeshes(list, opaque_, light, textures);
+    // After the opaque meshes, so the depth test skips the sky wherever they cover it.
+    if (ownSky && !list.meshes.empty()) sky_.draw(camera.view, camera.projection, light.sky, toSun);
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -237,69 +229,141 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     buildTrails(list);
-    drawFlat(GL_TRIANGLES, scratch_, viewProj, kNoSoftEdge);
-    if (blobShadows) {
+    drawFlat(GL_TRIANGLES, scratch_, light, kNoSoftEdge);
+    if (!light.shadowMatrix) {
         buildShadows(list, visible_);
-        drawFlat(GL_TRIANGLES, scratch_, viewProj, 0.35f);
+        drawFlat(GL_TRIANGLES, scratch_, light, 0.35f);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_CULL_FACE);
-    drawMeshes(list, translucent_, viewProj, textures);
+    drawMeshes(list, translucent_, light, textures);
     glDisable(GL_CULL_FACE);
 
     buildParticles(list, camera.view);
-    drawFlat(GL_TRIANGLES, scratch_, viewProj, 0.55f);
+    drawFlat(GL_TRIANGLES, scratch_, light, 0.55f);
 
     // Gizmos are debug aids: always on top of the scene.
     glDisable(GL_DEPTH_TEST);
     buildGizmos(list);
-    drawFlat(GL_LINES, scratch_, viewProj, kNoSoftEdge);
+    drawFlat(GL_LINES, scratch_, light, kNoSoftEdge);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>& order,
-                               const glm::mat4& viewProj, TextureCache& textures) {
-    if (order.empty()) return;
-    glUseProgram(litProgram_.id());
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glm::vec3 toLight = -list.lightDirection;
-    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
-    glUniform3fv(lit_.toLight, 1, &toLight[0]);
-    glUniform1i(lit_.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    int boundPrimitive = -1;
+bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj) {
+    const Frustum frustum(lightViewProj);
+    casters_.clear();
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
+        const DrawMesh& m = list.meshes[i];
+        if (!m.shadow || m.color.w < 1.0f || m.primitive == Primitive::Plane) continue;
+        if (frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world))) casters_.push_back(i);
+    }
+    std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) {
+        return list.meshes[a].primitive < list.meshes[b].primitive;
+    });
+    buildRuns(list, casters_, nullptr);
+    std::string why;
+    if (!shadowMap_.begin(lightViewProj, &why)) {
+        if (!why.empty()) spdlog::error("no shadow map, blob shadows instead: {}", why);
+        return false;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Back faces into the map: the lit faces then sit in front of their own depth.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    drawRuns(false);
+    glCullFace(GL_BACK);
+    return true;
+}
+
+void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>& order,
+                              TextureCache* textures) {
+    instances_.clear();
+    runs_.clear();
     for (size_t i : order) {
         const DrawMesh& m = list.meshes[i];
         const glm::mat3 basis(m.world);
         const float det = glm::determinant(basis);
         if (std::abs(det) < 1e-12f) continue;  // squashed flat: nothing to see
-        // A mirrored transform turns the triangles' winding around.
-        glFrontFace(det > 0 ? GL_CCW : GL_CW);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
         const int p = static_cast<int>(m.primitive);
-        if (p != boundPrimitive) {
-            glBindVertexArray(meshes_[static_cast<size_t>(p)].vao.id());
-            boundPrimitive = p;
+        const GLuint texture = textures ? textures->get(m.texture, true) : 0;
+        const bool mirrored = det < 0;
+        if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
+            runs_.back().mirrored != mirrored)
+            runs_.push_back({instances_.size(), 0, p, texture, mirrored});
+        instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
+        ++runs_.back().count;
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawRuns(bool textured) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    for (const Run& run : runs_) {
+        const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
+        glBindVertexArray(mesh.vao.id());
+        // The run's instances start part-way into the buffer.
+        const size_t base = run.first * sizeof(Instance);
+        const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, world) + k * sizeof(glm::vec4)));
+        for (GLuint k = 0; k < 3; ++k)
+            glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, normalMatrix) + k * sizeof(glm::vec3)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+        // A mirrored transform turns the triangles' winding around.
+        glFrontFace(run.mirrored ? GL_CW : GL_CCW);
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glUniform1f(lit_.useTexture, run.texture != 0 ? 1.0f : 0.0f);
         }
-        const GLuint texture = textures.get(m.texture, true);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1f(lit_.useTexture, texture != 0 ? 1.0f : 0.0f);
-        glUniformMatrix4fv(lit_.world, 1, GL_FALSE, &m.world[0][0]);
-        glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4fv(lit_.color, 1, &m.color[0]);
-        glDrawArrays(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(p)].count);
-        ++meshesDrawn_;
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
     }
     glFrontFace(GL_CCW);
 }
 
+void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>& order,
+                               const CameraLight& light, TextureCache& textures) {
+    if (order.empty()) return;
+    buildRuns(list, order, &textures);
+    glUseProgram(litProgram_.id());
+    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &light.viewProj[0][0]);
+    glUniform3fv(lit_.toLight, 1, &light.toSun[0]);
+    glUniform3fv(lit_.sun, 1, &kSun[0]);
+    glUniform3fv(lit_.skyLight, 1, &kSkyLight[0]);
+    glUniform3fv(lit_.groundLight, 1, &kGroundLight[0]);
+    glUniform3fv(lit_.fogColor, 1, &light.sky.horizon[0]);
+    glUniform3fv(lit_.eye, 1, &light.eye[0]);
+    glUniform3fv(lit_.fog, 1, &kFog[0]);
+    glUniform1i(lit_.texture, 0);
+    glUniform1i(lit_.shadowMap, 1);
+    glUniform1f(lit_.useShadowMap, light.shadowMatrix ? 1.0f : 0.0f);
+    glUniform1f(lit_.groundDetail, groundDetail_ ? 1.0f : 0.0f);
+    const glm::mat4 noShadow{1.0f};
+    glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE,
+                       light.shadowMatrix ? &(*light.shadowMatrix)[0][0] : &noShadow[0][0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, light.shadowMatrix ? shadowMap_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    drawRuns(true);
+    meshesDrawn_ += static_cast<int>(instances_.size());
+}
+
 void SceneRenderer::drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices,
-                             const glm::mat4& viewProj, float softFrom) {
+                             const CameraLight& light, float softFrom) {
     if (vertices.empty()) return;
     static_assert(sizeof(FlatVertex) == 9 * sizeof(float));
     glUseProgram(flatProgram_.id());
-    glUniformMatrix4fv(flat_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(flat_.viewProj, 1, GL_FALSE, &light.viewProj[0][0]);
+    glUniform3fv(flat_.eye, 1, &light.eye[0]);
+    glUniform3fv(flat_.fog, 1, &kFog[0]);
     glUniform1f(flat_.softFrom, softFrom);
     glBindVertexArray(flatVao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_.id());
@@ -362,6 +426,9 @@ void SceneRenderer::buildShadows(const RenderList& list, const std::vector<size_
         const glm::vec3 centre(m.world[3]);
         const float bottom = centre.y - halfHeight;
         if (centre.y + halfHeight < 0) continue;
+        // Small parts (lamps, pillars) and things well off the ground add blobs that cost fill
+        // and are lost under the bigger ones.
+        if (big < 0.16f || bottom > 1.5f) continue;
         const float strength = 0.4f * std::clamp(1.0f - std::max(bottom, 0.0f) / 3.0f, 0.0f, 1.0f);
         if (strength <= 0) continue;
         glm::vec2 axis = std::abs(b) > 1e-9f ? glm::normalize(glm::vec2(big - c, b))

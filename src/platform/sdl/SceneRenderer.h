@@ -1,17 +1,23 @@
 #pragma once
 // Draws the 3D part of a render list into the bound framebuffer: each camera in depth order
-// with its viewport and clear colour, then lit meshes, ground trails, blob shadows, see-through
-// meshes, particles and gizmo boxes.
+// with its viewport and clear colour, then lit meshes, the sky where nothing covers it, ground
+// trails, blob shadows, see-through meshes, particles and gizmo boxes. Light is one sun with
+// a sky/ground ambient term and distance fog into the horizon haze.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/sdl/GlHandles.h"
+#include "platform/sdl/ShadowMap.h"
+#include "platform/sdl/SkyBackdrop.h"
 
 namespace eng {
 
 class TextureCache;
+
+// Soft ellipses under things (cheap), or depth from the sun (the top quality level).
+enum class ShadowStyle { Blobs, Map };
 
 class SceneRenderer {
   public:
@@ -19,8 +25,11 @@ class SceneRenderer {
     bool init(std::string* why);
 
     // target is the bound framebuffer's size in pixels.
-    void render(const RenderList& list, int targetWidth, int targetHeight, bool blobShadows,
+    void render(const RenderList& list, int targetWidth, int targetHeight, ShadowStyle shadows,
                 TextureCache& textures);
+
+    // Faint patches across level ground; off at the lowest level, where every pixel counts.
+    void setGroundDetail(bool on) { groundDetail_ = on; }
 
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).
     int lastMeshesDrawn() const { return meshesDrawn_; }
@@ -37,31 +46,65 @@ class SceneRenderer {
         GLsizei count = 0;
     };
 
+    struct CameraLight {
+        glm::mat4 viewProj;
+        glm::vec3 eye, toSun;
+        SkyColors sky;
+        const glm::mat4* shadowMatrix;  // null without a shadow map
+    };
+
     void drawCamera(const RenderList& list, const DrawCamera& camera, int targetWidth,
-                    int targetHeight, bool blobShadows, TextureCache& textures);
+                    int targetHeight, ShadowStyle shadows, GLuint framebuffer,
+                    TextureCache& textures);
+    bool drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj);
     void drawMeshes(const RenderList& list, const std::vector<size_t>& order,
-                    const glm::mat4& viewProj, TextureCache& textures);
-    void drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices, const glm::mat4& viewProj,
+                    const CameraLight& light, TextureCache& textures);
+    // Fills the instance buffer from the meshes in order, one run per stretch of the same
+    // shape, texture and handedness, and uploads it.
+    void buildRuns(const RenderList& list, const std::vector<size_t>& order,
+                   TextureCache* textures);
+    void drawRuns(bool textured);
+    void drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices, const CameraLight& light,
                   float softFrom);
     void buildTrails(const RenderList& list);
     void buildShadows(const RenderList& list, const std::vector<size_t>& visible);
     void buildParticles(const RenderList& list, const glm::mat4& view);
     void buildGizmos(const RenderList& list);
 
-    std::array<MeshBuffer, 5> meshes_;
+    std::array<MeshBuffer, kPrimitiveCount> meshes_;
     gl::Program litProgram_, flatProgram_;
     struct {
-        GLint viewProj, world, normalMatrix, color, toLight, texture, useTexture;
+        GLint viewProj, toLight, texture, useTexture;
+        GLint sun, skyLight, groundLight, fogColor, eye, fog, shadowMap, shadowMatrix, useShadowMap,
+            groundDetail;
     } lit_{};
+    bool groundDetail_ = true;
     struct {
-        GLint viewProj, softFrom;
+        GLint viewProj, softFrom, eye, fog;
     } flat_{};
+    SkyBackdrop sky_;
+    ShadowMap shadowMap_;
+    glm::mat4 shadowMatrix_{1.0f};
     gl::VertexArray flatVao_;
     gl::Buffer flatVbo_;
     std::vector<glm::vec3> boxEdges_;
 
     // Scratch lists kept between frames so a frame allocates nothing once warmed up.
-    std::vector<size_t> visible_, opaque_, translucent_;
+    struct Instance {
+        glm::mat4 world;
+        glm::mat3 normalMatrix;
+        glm::vec4 color;
+    };
+    struct Run {
+        size_t first, count;
+        int primitive;
+        GLuint texture;
+        bool mirrored;
+    };
+    gl::Buffer instanceVbo_;
+    std::vector<Instance> instances_;
+    std::vector<Run> runs_;
+    std::vector<size_t> cameraOrder_, visible_, opaque_, translucent_, casters_;
     std::vector<FlatVertex> scratch_;
     int meshesDrawn_ = 0;
 };

@@ -215,13 +215,28 @@ void SdlBackend::render(const RenderList& list) {
         return;
     }
     int sceneW = 0, sceneH = 0;
-    gpu_->targets.bindScene(&sceneW, &sceneH);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gpu_->scene.render(list, sceneW, sceneH, quality.blobShadows, gpu_->textures);
-    gpu_->targets.resolveScene();
+    // The 2D screens only clear behind their widgets: straight into the frame, at full size.
+    const bool flat =
+        list.meshes.empty() && list.particles.empty() && list.trails.empty() && list.gizmos.empty();
+    if (flat) {
+        gpu_->targets.bindFrame(&sceneW, &sceneH);
+    } else {
+        gpu_->targets.bindScene(&sceneW, &sceneH);
+    }
+    // A screen-filling opaque panel hides whatever would be cleared or drawn behind it.
+    const bool covered =
+        flat && UiRenderer::coveringItem(list.ui, drawableWidth_, drawableHeight_) >= 0;
+    if (!covered) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gpu_->scene.setGroundDetail(quality_ >= 1);
+        gpu_->scene.render(list, sceneW, sceneH,
+                           quality.shadowMap ? ShadowStyle::Map : ShadowStyle::Blobs,
+                           gpu_->textures);
+    }
+    if (!flat) gpu_->targets.resolveScene();
     gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures);
     gpu_->targets.present();
     SDL_GL_SwapWindow(window_.get());

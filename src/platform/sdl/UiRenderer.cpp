@@ -237,11 +237,27 @@ void UiRenderer::addOverlay(const std::vector<std::string>& lines, int width, in
     }
 }
 
+int UiRenderer::coveringItem(const std::vector<DrawUiItem>& items, int width, int height) {
+    for (size_t i = items.size(); i-- > 0;) {
+        const DrawUiItem& it = items[i];
+        const bool covers = it.rect.x <= 0 && it.rect.y <= 0 &&
+                            it.rect.x + it.rect.w >= static_cast<float>(width) &&
+                            it.rect.y + it.rect.h >= static_cast<float>(height);
+        if (it.kind == DrawUiItem::Kind::Image && it.sprite.empty() && it.color.w >= 1.0f &&
+            it.cornerRadius <= 0 && it.rotationDeg == 0 && it.clip.w <= 0 &&
+            (it.fill == FillMethod::None || it.fillAmount >= 1.0f) && covers)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
                       int width, int height, TextureCache& textures) {
     vertices_.clear();
     batches_.clear();
-    for (const DrawUiItem& item : items) {
+    const int cover = coveringItem(items, width, height);
+    for (size_t i = cover < 0 ? 0 : static_cast<size_t>(cover); i < items.size(); ++i) {
+        const DrawUiItem& item = items[i];
         if (item.kind == DrawUiItem::Kind::Text) {
             addText(item);
         } else {

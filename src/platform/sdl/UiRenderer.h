@@ -22,6 +22,10 @@ class UiRenderer {
     void draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
               int width, int height, TextureCache& textures);
 
+    // The last opaque flat panel covering the whole screen, which hides everything drawn
+    // before it; -1 when there is none.
+    static int coveringItem(const std::vector<DrawUiItem>& items, int width, int height);
+
   private:
     struct Vertex {
         glm::vec2 position;  // pixels

@@ -1,0 +1,114 @@
+#pragma once
+// GLSL ES 3.00 sources of the scene renderer's lit and flat programs.
+
+namespace eng::shaders {
+
+// One sun, a sky/ground ambient term, distance fog to the horizon haze, and (top level) a
+// shadow map looked up with the comparison sampler.
+inline constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+// Per instance: every copy of a shape in one draw brings its own pose and colour.
+layout(location = 3) in mat4 aWorld;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
+void main() {
+    vec4 world = aWorld * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = world.xyz;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DShadow;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in highp vec3 vWorld;
+in highp vec4 vShadow;
+uniform vec3 uToLight;
+uniform vec3 uSun, uSkyLight, uGroundLight, uFogColor;
+uniform highp vec3 uEye;
+uniform vec3 uFog;  // start, end, strongest
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uUseShadowMap;
+uniform float uGroundDetail;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    if (uUseShadowMap > 0.5 && diffuse > 0.0) {
+        vec3 s = vShadow.xyz / vShadow.w;
+        if (all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0)))) {
+            float bias = 0.0015 + 0.003 * (1.0 - diffuse);
+            diffuse *= 0.35 + 0.65 * texture(uShadowMap, vec3(s.xy, s.z - bias));
+        }
+    }
+    vec4 base = vColor;
+    if (uUseTexture > 0.5) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    // Wide, faint patches on level ground so the grass is not one flat colour.
+    if (uGroundDetail > 0.5 && n.y > 0.9) {
+        highp vec2 p = vWorld.xz;
+        float patches = sin(p.x * 0.21 + 2.0 * sin(p.y * 0.13)) * sin(p.y * 0.17 + 1.7 * sin(p.x * 0.11));
+        base.rgb *= 1.0 + 0.05 * patches;
+    }
+    vec3 ambient = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y);
+    vec3 lit = base.rgb * (ambient + uSun * diffuse);
+    float fog = uFog.z * smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+inline constexpr const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uFog;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    // Decals and particles thin out into the haze as the meshes do.
+    vColor.a *= 1.0 - uFog.z * smoothstep(uFog.x, uFog.y, distance(aPosition, uEye));
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// uv runs -1..1 across a disc; beyond uSoftFrom the disc fades to nothing at its rim.
+// A uSoftFrom above 1 draws the shape as it is.
+inline constexpr const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform float uSoftFrom;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uSoftFrom <= 1.0) {
+        float r = length(vUv);
+        if (r >= 1.0) discard;
+        c.a *= 1.0 - smoothstep(uSoftFrom, 1.0, r);
+    }
+    fragColor = c;
+}
+)";
+
+}  // namespace eng::shaders
