@@ -183,9 +183,10 @@ void Autoplay::beforeFrame() {
                 tap("/Panels/Field Panel/OK");
                 return;
             }
-            if (!switchPressed_ && shown("/HUD/Engine Switch")) {
-                if (tap("/HUD/Engine Switch")) switchPressed_ = true;
-            }
+            // Tap the engine switch until it shows that it is on (a tap can land on an
+            // overlay that is still closing).
+            if (shown("/HUD/Engine Switch/Switch On")) switchPressed_ = true;
+            if (!switchPressed_ && shown("/HUD/Engine Switch")) tap("/HUD/Engine Switch");
             if (!shown("/HUD/Controls")) {
                 controlsLost_ = true;
                 say("waiting for the controls");
@@ -231,7 +232,7 @@ bool Autoplay::handleOverlays() {
     if (!panel) return false;
     stop();
     // Wait for the panel to finish scaling in, as a player would.
-    if (find(panel)->transform().localScale.x < 0.999f || leaving_) return true;
+    if (find(panel)->transform().localScale.x < 0.999f) return true;
     double now = engine_.time().time();
     const char* reward = "/Panels/Reward Strip Holder/Reward Strip/Double Reward";
     if (!rewardTried_ && shown(reward)) {
@@ -243,11 +244,16 @@ bool Autoplay::handleOverlays() {
         return true;
     }
     // No ad came within a few seconds (none could fill): go on without it.
-    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) return true;
+    // Until then the offer is tapped again while it shows, in case a tap did not land.
+    if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) {
+        if (shown(reward)) tap(reward);
+        return true;
+    }
     std::string next =
         std::string(panel) +
         (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
     say("going on");
+    // Leaving hides the panel; while it still shows, the tap did not land and goes again.
     if (tap(next.c_str())) leaving_ = true;
     return true;
 }

@@ -9,10 +9,14 @@
 #include "chores/ReFeul.h"
 #include "chores/WashTractorUI.h"
 #include "chores/WashVehicle.h"
+#include "fieldwork/CollectGrain.h"
+#include "fieldwork/CottonCarried.h"
 #include "fieldwork/Harvest.h"
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/SellingPlace.h"
+#include "fieldwork/SunflowerLoad.h"
 #include "fieldwork/Water.h"
 #include "fieldwork/WaterTank.h"
 #include "frontend/ButtonAnim.h"
@@ -84,6 +88,10 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
     t.add<Harvest>("Harvest");
+    t.add<CollectGrain>("CollectGrain");
+    t.add<SunflowerLoad>("SunflowerLoad");
+    t.add<CottonCarried>("CottonCarried");
+    t.add<SellingPlace>("SellingPlace");
     t.add<RankingSystem>("RankingSystem");
     t.add<SwitchSkin>("SwitchSkin");
     t.add<Milking>("Milking");

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene's camera director: points the follow camera at the active vehicle and
 // cuts to the crop's overhead view when a field task ends.
-#include "platform/SceneObject.h"
+#include "fieldwork/FollowView.h"
 
 namespace eng {
 class Camera;
@@ -13,10 +13,9 @@ namespace fd {
 
 class SoundManager;
 
-class CamManagement : public eng::Component {
+class CamManagement : public FollowView {
   public:
     eng::Ref<eng::Camera> mainCamera;
-    eng::Ref<eng::FollowCamera> followCamera;
     eng::Ref<eng::SceneObject> fieldCam;
     eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam,
         cottonUpperCam;

@@ -41,6 +41,8 @@ void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
     if (tag == "Harvester" && harvest) harvest->StopInField();
     if (checkpoints) checkpoints->setActive(false);
     if (checkBack) checkBack->setActive(false);
+    // The arrow that points to the field has done its work once a machine is in.
+    if (isMachineTag(tag)) gc->HideFieldDirection();
 }
 
 void FarmFieldTrig::onTriggerExit(eng::Collider& other) {

@@ -80,6 +80,7 @@ void GameController::fields(eng::FieldVisitor& v) {
     v.field("progressCircle", progressCircle);
     v.field("screenFade", screenFade);
     v.field("colorSwitch", colorSwitch);
+    v.field("attachHint", attachHint);
     v.field("progressFill", progressFill);
     v.field("progressText", progressText);
     v.field("coinsEarned", coinsEarned);
@@ -151,6 +152,9 @@ void GameController::InitializeData() {
     if (levelTask) levelTask->farmChores = farmChoresFlag(mode_) != 0;
     SwitchControl(SaveGameData::instance ? SaveGameData::instance->gameData.control : 1);
     show(controls, true);
+    show(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
+    // Only the tractor's field tasks start with a machine to hitch; hitching hides the hint.
+    show(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
 }
 
 void GameController::Farm() {
@@ -258,6 +262,10 @@ void GameController::SwitchControl(int control) {
 
 void GameController::FieldDirection() {
     showAt(fieldArrows, cropIndex(mode_), true);
+}
+
+void GameController::HideFieldDirection() {
+    showAt(fieldArrows, cropIndex(mode_), false);
 }
 
 void GameController::PloughDirection(bool state) {
@@ -390,6 +398,19 @@ void GameController::freezeVehicle(bool frozen) {
 
 void GameController::roundCompleteCamera() {
     if (camManagement) camManagement->RoundCompleteCamera();
+}
+
+void GameController::showHud(bool shown) {
+    if (canvasHub) canvasHub->setEnabled(shown);
+}
+
+eng::SceneObject* GameController::afterCollectionSpot(int crop) {
+    if (crop < 0 || crop >= static_cast<int>(afterCollectionTrolleyPosition.size())) return nullptr;
+    return afterCollectionTrolleyPosition[crop].get();
+}
+
+void GameController::showSellingWaypoints(int crop) {
+    showAt(sellingWaypoints, crop, true);
 }
 
 }  // namespace fd

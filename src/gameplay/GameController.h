@@ -53,7 +53,7 @@ class GameController : public eng::Component, public LevelControl {
     eng::Ref<eng::Canvas> canvasHub, canvasPanels;
     eng::Ref<eng::SceneObject> controls, pauseButton, objectiveCompleted, modeCompleted, pausePanel,
         loadingPanel, fieldPanel, steerWheel, rightButton, leftButton, steerIcon, leftRightIcon,
-        engineSwitch, switchOn, hand, progressCircle, screenFade, colorSwitch;
+        engineSwitch, switchOn, hand, progressCircle, screenFade, colorSwitch, attachHint;
     eng::Ref<eng::Image> progressFill;
     eng::Ref<eng::Text> progressText, coinsEarned, fieldText;
     eng::Ref<eng::SceneObject> Double_reward_button;
@@ -74,6 +74,7 @@ class GameController : public eng::Component, public LevelControl {
     // Set-up and controls.
     void SwitchControl(int control);
     void FieldDirection();
+    void HideFieldDirection();
     void PloughDirection(bool state);
 
     // Field task flow.
@@ -105,6 +106,9 @@ class GameController : public eng::Component, public LevelControl {
     void playScreenFade() override { PlayScreenFade(); }
     void roundCompleteCamera() override;
     void levelCompleted() override { LevelCompleted(); }
+    void showHud(bool shown) override;
+    eng::SceneObject* afterCollectionSpot(int crop) override;
+    void showSellingWaypoints(int crop) override;
 
     // Objective text of a level for the field panel.
     static const char* objectiveText(int level);
@@ -135,6 +139,7 @@ class GameController : public eng::Component, public LevelControl {
     eng::Sequence unlockSequence();
     eng::Sequence loadSceneSequence(std::string scene);
     eng::RigidBody* activeVehicleBody() const;
+    int drivenVehicleSlot() const;
 
     int mode_ = 0;
     int level_ = 0;

@@ -55,6 +55,8 @@ void GameController::SaveDataOnLevelCompleted() {
             if (int32_t* counter = levelCounter(g, mode_)) addSaturated(*counter, 1);
         int total = LevelManager::instance ? LevelManager::instance->totalMode : 10;
         if (isModeFinish() && unlocked < total && mode_ == unlocked) g.modeUnlocked = unlocked + 1;
+        // On disk at once: the app may die on the completion panel. Unloading saves again.
+        SaveGameData::BinarySaveData(g);
     }
     logAnalyticsEvent(engine(), completionEventName(mode_, level_, farmChores()));
 }
@@ -82,14 +84,21 @@ void GameController::ShowPanels() {
     panel->setActive(true);
 }
 
+int GameController::drivenVehicleSlot() const {
+    if (mode_ == LevelManager::Woods) return kTrolleyTractor;
+    if (farmChores()) return kTractor;
+    if (level_ == LevelManager::Harvesting) return kHarvester;
+    if (level_ == LevelManager::Selling) return kTrolleyTractor;
+    return kTractor;
+}
+
 eng::RigidBody* GameController::activeVehicleBody() const {
-    for (int i : {kTractor, kHarvester, kTrolleyTractor}) {
-        if (i >= static_cast<int>(vehicles.size()) || !vehicles[i] ||
-            !vehicles[i]->activeInHierarchy())
-            continue;
-        return vehicles[i]->getComponent<eng::RigidBody>();
-    }
-    return nullptr;
+    // The vehicle the player drives, not whichever stands first in the list: at harvesting
+    // the parked tractor is shown too.
+    int i = drivenVehicleSlot();
+    if (i >= static_cast<int>(vehicles.size()) || !vehicles[i] || !vehicles[i]->activeInHierarchy())
+        return nullptr;
+    return vehicles[i]->getComponent<eng::RigidBody>();
 }
 
 void GameController::GamePaused() {
@@ -103,7 +112,10 @@ void GameController::GamePaused() {
 void GameController::GameResumed() {
     engine().setAudioPaused(false);
     if (auto* rb = activeVehicleBody()) rb->setKinematic(false);
-    if (canvasPanels) canvasPanels->setEnabled(false);
+    // A panel that was open under the pause (the objective, its loading pause) stays usable.
+    bool panelOpen =
+        (fieldPanel && fieldPanel->activeSelf()) || (loadingPanel && loadingPanel->activeSelf());
+    if (canvasPanels) canvasPanels->setEnabled(panelOpen);
     if (canvasHub) canvasHub->setEnabled(true);
     if (pausePanel) pausePanel->setActive(false);
 }
@@ -121,6 +133,11 @@ void GameController::NextMission() {
 void GameController::LoadScene(const std::string& scene) {
     for (auto* o : {&pausePanel, &objectiveCompleted, &modeCompleted})
         if (*o) (*o)->setActive(false);
+    // The award panels too: nothing else hides them, and they would cover the loading screen.
+    if (rankingSystem && rankingSystem->badgeUnlockedPanel)
+        rankingSystem->badgeUnlockedPanel->setActive(false);
+    if (switchSkin && switchSkin->skinUnlockedPanel)
+        switchSkin->skinUnlockedPanel->setActive(false);
     if (loadingPanel) loadingPanel->setActive(true);
     startSequence(loadSceneSequence(scene));
 }
@@ -143,6 +160,8 @@ void GameController::Doublereward() {
 
 void GameController::PlayScreenFade() {
     if (!screenFade) return;
+    // The fade lives on the panels canvas, which is off while no panel is open.
+    if (canvasPanels) canvasPanels->setEnabled(true);
     screenFade->setActive(false);
     screenFade->setActive(true);
 }

@@ -17,12 +17,15 @@ void PathArrow::onFrame() {
     if (i < 0 || i >= static_cast<int>(destination.size()) || !destination[i]) return;
     glm::vec3 from = transform().position();
     glm::vec3 to = destination[i]->transform().position();
-    glm::quat look = eng::lookRotation(to - from);
-    // Keeps the arrow lying flat (x fixed) while it swings towards the goal.
-    glm::quat q = glm::normalize(glm::quat(look.w, -99.0f, 0.0f, look.z));
-    transform().setRotation(q);
-    float z = transform().eulerAngles().z;
-    if (spriteColor) spriteColor->color = z > 90.0f ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+    glm::vec3 flat{to.x - from.x, 0.0f, to.z - from.z};
+    if (glm::dot(flat, flat) < 1e-6f) return;  // standing on the goal: keep the last pose
+    // Lies flat and turns about the vertical only, towards the goal.
+    transform().setRotation(eng::lookRotation(glm::normalize(flat)));
+    // Ahead or behind is judged against the vehicle carrying the arrow.
+    const eng::Transform* carrier = transform().parent() ? transform().parent() : &transform();
+    glm::vec3 f = carrier->forward();
+    bool ahead = f.x * flat.x + f.z * flat.z >= 0.0f;
+    if (spriteColor) spriteColor->color = ahead ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
 }
 
 }  // namespace fd

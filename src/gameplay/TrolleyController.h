@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/SceneObject.h"
+#include "fieldwork/CropTrolley.h"
 
 namespace eng {
 class RigidBody;
@@ -9,15 +9,12 @@ class VehicleController;
 namespace fd {
 
 // The trolley tractor: who may drive it, and the crop loads on its trailer.
-class TrolleyController : public eng::Component {
+class TrolleyController : public CropTrolley {
   public:
-    eng::Ref<eng::SceneObject> vehicle;
     eng::Ref<eng::VehicleController> vehicleController;
     eng::Ref<eng::RigidBody> rb;
-    eng::Ref<eng::SceneObject> driver, wheatLoaded, riceLoaded, cornLoaded, sunflowerLoaded,
-        cottonLoaded;
 
-    void IsTrolleyControllable(bool state, float drag);
+    void IsTrolleyControllable(bool state, float drag) override;
     void fields(eng::FieldVisitor& v) override;
 };
 

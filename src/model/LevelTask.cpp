@@ -54,6 +54,17 @@ void LevelTask::roundCompleteCamera() {
     if (auto* c = control()) c->roundCompleteCamera();
 }
 
+void LevelTask::showHud(bool shown) {
+    if (auto* c = control()) c->showHud(shown);
+}
+eng::SceneObject* LevelTask::afterCollectionSpot(int crop) const {
+    auto* c = control();
+    return c ? c->afterCollectionSpot(crop) : nullptr;
+}
+void LevelTask::showSellingWaypoints(int crop) {
+    if (auto* c = control()) c->showSellingWaypoints(crop);
+}
+
 void LevelTask::completeLevel() {
     auto* c = control();
     if (completed_ || !c) return;

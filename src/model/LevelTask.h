@@ -26,6 +26,10 @@ class LevelControl {
     virtual void playScreenFade() = 0;            // restart the full-screen fade
     virtual void roundCompleteCamera() = 0;       // cut to the field's overhead view, then end
     virtual void levelCompleted() = 0;            // pay, save progress, show the panel
+    virtual void showHud(bool shown) = 0;         // the HUD canvas
+    // Where the loaded trolley of a crop (wheat 0 .. cotton 4) is put; null when none is set.
+    virtual eng::SceneObject* afterCollectionSpot(int crop) = 0;
+    virtual void showSellingWaypoints(int crop) = 0;  // the crop's waypoint chain to the sale
 
   protected:
     ~LevelControl() = default;
@@ -56,6 +60,9 @@ class LevelTask : public eng::Component {
     void freezeVehicle(bool frozen);
     void playScreenFade();
     void roundCompleteCamera();
+    void showHud(bool shown);
+    eng::SceneObject* afterCollectionSpot(int crop) const;
+    void showSellingWaypoints(int crop);
     // Completes the level once; later calls do nothing.
     void completeLevel();
     bool completed() const { return completed_; }

@@ -38,7 +38,8 @@ void SwitchSkin::fields(eng::FieldVisitor& v) {
 
 void SwitchSkin::describe(eng::TypeBuilder<SwitchSkin>& b) {
     b.op("ChangeSkin", &SwitchSkin::ChangeSkin)
-        .op("CheckSkinUnlocked", &SwitchSkin::CheckSkinUnlocked);
+        .op("CheckSkinUnlocked", &SwitchSkin::CheckSkinUnlocked)
+        .op("ColorSwitchPanel", &SwitchSkin::ColorSwitchPanel);
 }
 
 const char* SwitchSkin::modeColor(int m) {
@@ -64,7 +65,12 @@ void SwitchSkin::InitializeData() {
     mode = LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0;
 }
 
+bool SwitchSkin::colourChoiceOpen(int mode) {
+    return mode == LevelManager::Rice || mode >= LevelManager::Corn;
+}
+
 void SwitchSkin::ColorSwitchPanel() {
+    if (!colourChoiceOpen(mode)) return;
     if (mode == LevelManager::Rice) {
         if (colorSwitchPanel) colorSwitchPanel->setActive(true);
     } else if (mode >= LevelManager::Corn) {

@@ -26,6 +26,9 @@ class SwitchSkin : public eng::Component {
     void CheckSkinUnlocked();
     // The colour each mode starts with.
     static const char* modeColor(int mode);
+    // The modes in which the player may choose the colour (Rice, and every mode from Corn on).
+    static bool colourChoiceOpen(int mode);
+    void ColorSwitchPanel();
 
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<SwitchSkin>& b);
@@ -35,7 +38,6 @@ class SwitchSkin : public eng::Component {
 
   private:
     void InitializeData();
-    void ColorSwitchPanel();
     void CheckSkin();
     const eng::Material& tractorPaint(const std::string& color) const;
     int mode = 0;

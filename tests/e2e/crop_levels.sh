@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The bot plays ploughing, seeding and watering of every crop in the real gameplay scene, and
-# each run keeps the end-of-task timing: the camera cut 1 s after the task, the completion
-# 3.5 s after the cut.
+# The bot plays all five levels of every crop in the real gameplay scene. The field tasks
+# (levels 1 to 4) keep the end-of-task timing: the camera cut 1 s after the task, the completion
+# 3.5 s after the cut. Selling (level 5) ends at the selling place, with no camera cut.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -17,6 +17,10 @@ run() {  # run MODE LEVEL
   fi
   local line
   line=$(grep 'task done at' "$dir/out")
+  if [ "$2" -eq 5 ]; then
+    echo "ok mode $1 level $2: $line"
+    return 0
+  fi
   read -r task cut done < <(echo "$line" | sed -E 's/.*task done at ([0-9.]+) s, camera cut at ([0-9.]+) s, level completed at ([0-9.]+) s.*/\1 \2 \3/')
   if ! awk -v t="$task" -v c="$cut" -v d="$done" 'BEGIN { f = 1 / 60 + 1e-6;
       exit !((c - t) >= 1 - f && (c - t) <= 1 + f && (d - c) >= 3.5 - f && (d - c) <= 3.5 + f) }'; then
@@ -29,11 +33,11 @@ export -f run
 export bin work
 
 jobs=$(nproc)
-printf '%s\n' 1 3 5 7 9 | while read -r m; do printf '%s 1\n%s 2\n%s 3\n' "$m" "$m" "$m"; done |
+printf '%s\n' 1 3 5 7 9 | while read -r m; do for l in 1 2 3 4 5; do printf '%s %s\n' "$m" "$l"; done; done |
   xargs -P "$jobs" -n 2 bash -c 'run "$0" "$1"' >"$work/results"
 status=$?
 sort "$work/results"
 passed=$(grep -c '^ok' "$work/results")
 failed=$(grep -c '^FAIL' "$work/results")
 echo "crop levels: $passed passed, $failed failed"
-[ "$status" -eq 0 ] && [ "$passed" -eq 15 ]
+[ "$status" -eq 0 ] && [ "$passed" -eq 25 ]

@@ -29,16 +29,19 @@ TEST_P(Awards, EachCompletionGivesItsBadgeOrRankStep) {
     EXPECT_EQ(SaveGameData::instance->gameData.rank, rank + a.rankStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Awards,
-    ::testing::Values(Award{2, 1, "sprites/badge_livestock", 0},
-                      Award{4, 3, "sprites/badge_innovative", 0}, Award{6, 1, "", 0},
-                      Award{8, 2, "", 0}, Award{10, 5, "", 0},
-                      Award{1, 5, "sprites/badge_novice", 0}, Award{3, 5, "sprites/badge_pro", 0},
-                      Award{5, 5, "sprites/badge_trader", 0},
-                      Award{7, 5, "sprites/badge_master", 0}, Award{9, 5, "", 0},
-                      Award{1, 1, "sprites/badge_rank", 1}, Award{9, 3, "sprites/badge_rank", 1},
-                      Award{5, 4, "sprites/badge_harvesting", 0}));
+INSTANTIATE_TEST_SUITE_P(Table, Awards,
+                         ::testing::Values(Award{2, 1, "sprites/badge_livestock.png", 0},
+                                           Award{4, 3, "sprites/badge_innovative.png", 0},
+                                           Award{6, 1, "", 0}, Award{8, 2, "", 0},
+                                           Award{10, 5, "", 0},
+                                           Award{1, 5, "sprites/badge_novice.png", 0},
+                                           Award{3, 5, "sprites/badge_pro.png", 0},
+                                           Award{5, 5, "sprites/badge_trader.png", 0},
+                                           Award{7, 5, "sprites/badge_master.png", 0},
+                                           Award{9, 5, "", 0},
+                                           Award{1, 1, "sprites/badge_rank.png", 1},
+                                           Award{9, 3, "sprites/badge_rank.png", 1},
+                                           Award{5, 4, "sprites/badge_harvesting.png", 0}));
 
 TEST(Awards, OutsideGameplayTheHudFollowsTheSavedProgress) {
     test::Game g("hud-menu");

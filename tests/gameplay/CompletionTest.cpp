@@ -105,13 +105,11 @@ TEST(DoubleReward, AddsTheSameAgainOnceAndHidesTheButton) {
     EXPECT_FALSE(g.at("/Panels/Reward Strip Holder/Reward Strip/Double Reward").activeSelf());
 }
 
-TEST(Pause, FreezesTheFirstActiveVehicleAndResumes) {
-    Gameplay g(1, 4, "pause");  // the parked tractor is first in the order
+TEST(Pause, FreezesTheDrivenVehicleAndResumes) {
+    Gameplay g(1, 1, "pause");
     auto* tractor = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
-    auto* harvester = g.at("/Vehicles/Harvester").getComponent<eng::RigidBody>();
     g.gc().GamePaused();
     EXPECT_TRUE(tractor->isKinematic());
-    EXPECT_FALSE(harvester->isKinematic());
     EXPECT_TRUE(g.engine->audioPaused());
     EXPECT_TRUE(g.shown("/Panels/Pause Panel"));
     EXPECT_FALSE(g.gc().canvasHub->enabled());
@@ -127,8 +125,7 @@ TEST(Exits, LeavingSavesTheRecordAndAskesTheMenuForTheNextLevel) {
     Gameplay g(1, 2, "exit");
     g.gc().LevelCompleted();
     std::string why;
-    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 1)
-        << "completion alone is not saved";
+    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 2) << "saved at completion";
     LevelManager::isNextLevel = false;
     g.gc().NextLevel();
     EXPECT_TRUE(LevelManager::isNextLevel);
@@ -203,11 +200,11 @@ TEST_P(HudBadge, InTheGameplaySceneFollowsTheLevelOrMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HudBadge,
-                         ::testing::Values(Hud{1, 1, false, "sprites/badge_rank"},
-                                           Hud{1, 5, true, "sprites/badge_harvesting"},
-                                           Hud{6, 1, true, "sprites/badge_pro"},
-                                           Hud{9, 2, true, "sprites/badge_master"},
-                                           Hud{2, 1, true, "sprites/badge_novice"}));
+                         ::testing::Values(Hud{1, 1, false, "sprites/badge_rank.png"},
+                                           Hud{1, 5, true, "sprites/badge_harvesting.png"},
+                                           Hud{6, 1, true, "sprites/badge_pro.png"},
+                                           Hud{9, 2, true, "sprites/badge_master.png"},
+                                           Hud{2, 1, true, "sprites/badge_novice.png"}));
 
 }  // namespace
 }  // namespace fd

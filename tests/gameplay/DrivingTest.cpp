@@ -235,7 +235,7 @@ TEST(Controls, RestartReloadsTheLevel) {
 }
 
 TEST(Controls, TheOpenColourPaletteCoversNoControl) {
-    Gameplay g(1, 1, "palette");
+    Gameplay g(3, 1, "palette");  // Wheat has no colour choice; Rice has
     Driver d(g);
     d.tap("/HUD/Color Switch");
     ASSERT_TRUE(g.shown("/HUD/Color Switch Panel"));

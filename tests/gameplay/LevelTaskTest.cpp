@@ -67,6 +67,12 @@ struct Recorder : eng::Component, LevelControl {
     void playScreenFade() override { count(); }
     void roundCompleteCamera() override { count(); }
     void levelCompleted() override { count(); }
+    void showHud(bool) override { count(); }
+    eng::SceneObject* afterCollectionSpot(int) override {
+        count();
+        return nullptr;
+    }
+    void showSellingWaypoints(int) override { count(); }
 };
 
 TEST(LevelTask, ActionsGoNowhereOnceTheControllerIsDestroyed) {

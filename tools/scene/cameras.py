@@ -12,8 +12,7 @@ def cameras():
         # Above the yard end of the field, looking down across it.
         px, pz = cx - d[0] * 42, cz - d[1] * 42
         ups.append(obj(f"{c} Upper Cam", active=False, pos=(px, 46, pz), rot=(45, heading_deg(d), 0)))
-    chore_cams = chores.chore_cameras() + [
-        obj("Grain Collect Cam", active=False, pos=(0, 20, 0), rot=(45, 0, 0), components=[{"type": "Camera", "depth": 3}])]
+    chore_cams = chores.chore_cameras()
     return obj("Cameras", components=[
         {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera",
          "followCamera": "/Cameras/Follow Camera#FollowCamera",
@@ -22,7 +21,7 @@ def cameras():
          "cornUpperCam": "/Cameras/Corn Upper Cam",
          "sunflowerUpperCam": "/Cameras/Sunflower Upper Cam",
          "cottonUpperCam": "/Cameras/Cotton Upper Cam", "cowMilkingCam": "/Cameras/Cow Milking Cam",
-         "grainCollectCam": "/Cameras/Grain Collect Cam",
+         "grainCollectCam": "/Vehicles/Grain Collect Harvester/Grain Collect Cam",
          "tractorWashCam": "/Cameras/Tractor Wash Cam",
          "pickEggCam": "/Cameras/Pick Egg Cam",
          "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND}],

@@ -1,5 +1,6 @@
 """The five crop fields and the chore spots: pieces in grids, routes the bot drives,
 checkpoints on the way in, and where each field's machines wait."""
+import crop_content
 import chores
 from common import (CHORES, CROP_MODE, CROPS, FIELD_L, FIELD_W, FIELDS, MARGIN, TRACTOR_START,
                     field_frame, heading_deg, obj, placed)
@@ -90,9 +91,14 @@ def machines(crop):
             rot=(0, heading_deg(d), 0)) for kind, pattern in MACHINES])
 
 
-def route(name, pts, mode, level):
-    return obj(name, components=[{"type": "AutoplayRoute", "mode": mode, "level": level,
-                                  "points": [[round(x, 2), 0, round(z, 2)] for x, z in pts]}])
+def route(name, pts, mode, level, leg=0, vehicle=None):
+    r = {"type": "AutoplayRoute", "mode": mode, "level": level,
+         "points": [[round(x, 2), 0, round(z, 2)] for x, z in pts]}
+    if leg:
+        r["leg"] = leg
+    if vehicle:
+        r["vehicle"] = vehicle
+    return obj(name, components=[r])
 
 
 def crop_field(crop):
@@ -113,11 +119,14 @@ def crop_field(crop):
             arrows("Arrows", "Arrows", "gameplay/WaterArrow", [(u, -FIELD_L / 2 + 4) for u in (-10, 10)],
                    0.2, crop, True), entry()]),
         obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)]), entry()]),
-        obj(LEVELS[4], active=False, children=[obj("Loaded Crop", pos=(cx, 0, cz))]),
+        obj(LEVELS[4], active=False, children=crop_content.selling_level(crop)),
     ]
     routes = obj("Routes", children=[
         route(f"Level {i + 1}", lead_in(crop, pattern) + route_points(crop, pattern), mode, i + 1)
-        for i, (_, pattern) in enumerate(MACHINES)])
+        for i, (_, pattern) in enumerate(MACHINES)] + [
+        route("Level 4", crop_content.harvest_route(crop), mode, 4, vehicle="/Vehicles/Harvester")] + [
+        route(f"Level 5 Leg {i}", leg, mode, 5, i, "/Vehicles/Trolley Tractor")
+        for i, leg in enumerate(crop_content.selling_route(crop))])
     return obj(crop, active=False, children=[
         obj("Field", prefab="gameplay/Field", pos=(cx, 0.02, cz), rot=(0, yaw, 0)),
         obj("Field Trigger", prefab="gameplay/FieldTrigger", pos=(cx, 0, cz), rot=(0, yaw, 0)),

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cameras  # noqa: E402
 import chores  # noqa: E402
 import controller  # noqa: E402
+import crop_content  # noqa: E402
 import dressing  # noqa: E402
 import farm  # noqa: E402
 import guidance  # noqa: E402
@@ -42,7 +43,7 @@ def scene():
                         vehicles(), world.markers(), cameras.cameras(),
                         obj("Sound", prefab="gameplay/Sound"), controller.controller(), guidance.guidance(),
                         obj("HUD", prefab="gameplay/HUD", children=chores.chore_hud()),
-                        obj("Panels", prefab="gameplay/Panels")]}
+                        obj("Panels", prefab="gameplay/Panels"), crop_content.sale()]}
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """The ground, the fences, the buildings and the poses the level set-up moves things to."""
-from common import CROPS, FIELD_L, box_solid, field_frame, heading_deg, obj, renderer, shape
+import crop_content
+from common import box_solid, obj, renderer, shape
 
 
 def ground():
@@ -35,15 +36,4 @@ def buildings():
 
 def markers():
     """Poses the level set-up and the selling level move things to, one per crop."""
-    def poses(name, offset):
-        children = []
-        for c in CROPS:
-            at, d = field_frame(c)
-            x, z = at(offset[0], -FIELD_L / 2 - offset[1])
-            children.append(obj(f"{name} {c}", pos=(x, 0, z), rot=(0, heading_deg(d), 0)))
-        return obj(name, children=children)
-    waypoints = obj("Selling Waypoints", children=[
-        obj(f"Selling Waypoints {c}", active=False, children=[
-            obj("Marker 0", prefab="gameplay/Marker", pos=(150, 0, 170))]) for c in CROPS])
-    return obj("Markers", children=[poses("Grain Collect Position", (26, 4)),
-                                    poses("After Collection Trolley", (30, 14)), waypoints])
+    return obj("Markers", children=crop_content.selling_markers())

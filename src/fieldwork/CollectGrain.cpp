@@ -1,0 +1,114 @@
+#include "fieldwork/CollectGrain.h"
+
+#include <algorithm>
+
+#include "fieldwork/CropTrolley.h"
+#include "fieldwork/FollowView.h"
+#include "model/LevelManager.h"
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tween.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void CollectGrain::fields(eng::FieldVisitor& v) {
+    v.field("trolly", trolly);
+    v.field("grainCollectCam", grainCollectCam);
+    v.field("wheatParticle", wheatParticle);
+    v.field("riceParticle", riceParticle);
+    v.field("cornParticle", cornParticle);
+    v.field("wheatLoading", wheatLoading);
+    v.field("riceLoading", riceLoading);
+    v.field("cornLoading", cornLoading);
+    v.field("tubeAnimation", tubeAnimation);
+    v.field("soundManager", soundManager);
+    v.field("camManagement", camManagement);
+    v.field("tractorController", tractorController);
+    v.field("trolleyController", trolleyController);
+    v.field("levelTask", levelTask);
+}
+
+void CollectGrain::onFirstFrame() {
+    if (tubeAnimation) tubeAnimation->pause();
+    CheckMode();
+}
+
+void CollectGrain::CheckMode() {
+    int mode = LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0;
+    isCorn = mode == LevelManager::Corn;
+    isRice = mode == LevelManager::Rice;
+    isWheat = mode == LevelManager::Wheat;
+}
+
+int CollectGrain::crop() const {
+    return isWheat ? 0 : isRice ? 1 : isCorn ? 2 : -1;
+}
+
+eng::Ref<eng::SceneObject> CollectGrain::particle() const {
+    return isWheat ? wheatParticle : isRice ? riceParticle : isCorn ? cornParticle : nullptr;
+}
+
+eng::Ref<eng::SceneObject> CollectGrain::loading() const {
+    return isWheat ? wheatLoading : isRice ? riceLoading : isCorn ? cornLoading : nullptr;
+}
+
+void CollectGrain::onTriggerEnter(eng::Collider& other) {
+    if (other.object().tag != "Trolley" || isCollectionStart) return;
+    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    isCollectionStart = true;
+    startSequence(SetAttachmentPos());
+}
+
+namespace {
+void show(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
+eng::Sequence CollectGrain::SetAttachmentPos() {
+    // The steps fall on half seconds after the arrival, counted from the arrival itself so
+    // that frame rounding does not add up over the cut-scene.
+    const double start = engine().time().time();
+    auto at = [&](double t) {
+        return eng::wait(static_cast<float>(std::max(0.0, start + t - engine().time().time())));
+    };
+    co_await at(1.0);
+    if (levelTask) levelTask->showHud(false);
+    show(grainCollectCam, true);
+    show(trolly, true);
+    if (trolleyController) show(trolleyController->vehicle, false);
+    if (camManagement) camManagement->showFollowCamera(false);
+    co_await at(2.0);
+    if (tubeAnimation) tubeAnimation->play();
+    co_await at(4.0);
+    if (soundManager) soundManager->GrainCollectSound();
+    show(particle(), true);
+    co_await at(5.0);
+    show(loading(), true);
+    co_await at(10.0);
+    show(particle(), false);
+    co_await at(10.5);
+    show(trolly, false);
+    show(grainCollectCam, false);
+    if (camManagement) {
+        camManagement->showFollowCamera(true);
+        camManagement->setFollowDistance(10.0f);
+    }
+    if (levelTask) levelTask->showHud(true);
+    if (trolleyController) {
+        show(trolleyController->vehicle, true);
+        trolleyController->IsTrolleyControllable(true, 0.01f);
+    }
+    isCollected = true;
+    int i = crop();
+    if (i < 0) co_return;
+    if (trolleyController) {
+        show(trolleyController->loaded(i), true);
+        if (auto* spot = levelTask ? levelTask->afterCollectionSpot(i) : nullptr)
+            trolleyController->placeAt(*spot);
+    }
+    if (levelTask) levelTask->showSellingWaypoints(i);
+}
+
+}  // namespace fd

@@ -1,0 +1,50 @@
+#pragma once
+// The grain pick-up: the trolley drives up to the unloading harvester, a cut-scene shows the
+// grain streaming into a trailer, and the trolley comes back loaded at its after-collection spot.
+#include "model/LevelTask.h"
+#include "platform/SceneObject.h"
+
+namespace eng {
+class TweenAnimation;
+}
+
+namespace fd {
+
+class CropTrolley;
+class FollowView;
+class SoundManager;
+
+class CollectGrain : public eng::Component {
+  public:
+    eng::Ref<eng::SceneObject> trolly, grainCollectCam;
+    eng::Ref<eng::SceneObject> wheatParticle, riceParticle, cornParticle;
+    eng::Ref<eng::SceneObject> wheatLoading, riceLoading, cornLoading;
+    eng::Ref<eng::TweenAnimation> tubeAnimation;
+    eng::Ref<SoundManager> soundManager;
+    eng::Ref<FollowView> camManagement;
+    eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
+    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<LevelTask> levelTask;
+
+    bool isCollected = false;
+    bool collectionStarted() const { return isCollectionStart; }
+
+    void fields(eng::FieldVisitor& v) override;
+
+  protected:
+    void onFirstFrame() override;
+    void onTriggerEnter(eng::Collider& other) override;
+
+  private:
+    void CheckMode();
+    eng::Sequence SetAttachmentPos();
+    // The current crop's stream and heap; empty when the mode is no grain crop.
+    eng::Ref<eng::SceneObject> particle() const;
+    eng::Ref<eng::SceneObject> loading() const;
+    int crop() const;
+
+    bool isCollectionStart = false;
+    bool isWheat = false, isRice = false, isCorn = false;
+};
+
+}  // namespace fd

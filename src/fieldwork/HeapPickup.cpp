@@ -1,0 +1,41 @@
+#include "fieldwork/HeapPickup.h"
+
+#include "fieldwork/CropTrolley.h"
+#include "fieldwork/FollowView.h"
+#include "platform/physics/Collider.h"
+
+namespace fd {
+
+void HeapPickup::baseFields(eng::FieldVisitor& v) {
+    v.field("camManagement", camManagement);
+    v.field("trolleyController", trolleyController);
+    v.field("levelTask", levelTask);
+}
+
+void HeapPickup::onTriggerEnter(eng::Collider& other) {
+    if (other.object().tag != "Trolley" || isLoaded) return;
+    if (levelTask) levelTask->showHud(false);
+    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    isLoaded = true;
+    startSequence(load(heap()));
+}
+
+eng::Sequence HeapPickup::load(eng::Ref<eng::SceneObject> heap) {
+    co_await eng::wait(1.0f);
+    if (levelTask) levelTask->playScreenFade();
+    co_await eng::wait(0.5f);
+    // The swap happens under the fade.
+    if (levelTask) levelTask->showHud(true);
+    if (heap) heap->setActive(false);
+    if (camManagement) camManagement->setFollowDistance(10.0f);
+    if (trolleyController) {
+        if (auto load = trolleyController->loaded(crop_)) load->setActive(true);
+        trolleyController->IsTrolleyControllable(true, 0.01f);
+        if (auto* spot = levelTask ? levelTask->afterCollectionSpot(crop_) : nullptr)
+            trolleyController->placeAt(*spot);
+    }
+    if (levelTask) levelTask->showSellingWaypoints(crop_);
+    isCollected = true;
+}
+
+}  // namespace fd

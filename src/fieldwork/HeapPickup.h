@@ -1,0 +1,32 @@
+#pragma once
+// A crop waiting in a heap at the pick-up point (sunflower, cotton): the trolley drives up,
+// the screen fades, and under the fade the heap moves onto the trailer and the trolley is put
+// at its after-collection spot.
+#include "model/LevelTask.h"
+#include "platform/SceneObject.h"
+
+namespace fd {
+
+class CropTrolley;
+class FollowView;
+
+class HeapPickup : public eng::Component {
+  public:
+    eng::Ref<FollowView> camManagement;
+    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<LevelTask> levelTask;
+    bool isLoaded = false;     // loading has started
+    bool isCollected = false;  // the crop is on the trolley
+
+  protected:
+    explicit HeapPickup(int crop) : crop_(crop) {}
+    void onTriggerEnter(eng::Collider& other) override;
+    void baseFields(eng::FieldVisitor& v);
+    eng::Sequence load(eng::Ref<eng::SceneObject> heap);
+    virtual eng::Ref<eng::SceneObject> heap() const = 0;
+
+  private:
+    int crop_;
+};
+
+}  // namespace fd

@@ -1,0 +1,72 @@
+#include "fieldwork/SellingPlace.h"
+
+#include <algorithm>
+
+#include "fieldwork/CollectGrain.h"
+#include "fieldwork/CottonCarried.h"
+#include "fieldwork/CropTrolley.h"
+#include "fieldwork/FollowView.h"
+#include "fieldwork/SunflowerLoad.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "settings/SoundManager.h"
+
+namespace fd {
+
+void SellingPlace::fields(eng::FieldVisitor& v) {
+    v.field("collectGrain", collectGrain);
+    v.field("sunflowerLoad", sunflowerLoad);
+    v.field("cottonCarried", cottonCarried);
+    v.field("dancingFarmer", dancingFarmer);
+    v.field("salePointPosition", salePointPosition);
+    v.field("soundManager", soundManager);
+    v.field("camManagement", camManagement);
+    v.field("trolleyController", trolleyController);
+    v.field("levelTask", levelTask);
+}
+
+bool SellingPlace::cropCollected() const {
+    return (collectGrain && collectGrain->isCollected) ||
+           (sunflowerLoad && sunflowerLoad->isCollected) ||
+           (cottonCarried && cottonCarried->isCollected);
+}
+
+void SellingPlace::onTriggerEnter(eng::Collider& other) {
+    if (other.object().tag != "Trolley" || shopEnter || !cropCollected()) return;
+    if (trolleyController) trolleyController->IsTrolleyControllable(false, 4.0f);
+    startSequence(CropSold());
+    shopEnter = true;
+}
+
+eng::Sequence SellingPlace::CropSold() {
+    // Times count from the arrival, so frame rounding does not add up.
+    const double start = engine().time().time();
+    auto at = [&](double t) {
+        return eng::wait(static_cast<float>(std::max(0.0, start + t - engine().time().time())));
+    };
+    co_await at(2.0);
+    if (levelTask) levelTask->playScreenFade();
+    co_await at(2.5);
+    if (trolleyController && salePointPosition)
+        trolleyController->placeAt(*salePointPosition, false);
+    if (camManagement) camManagement->setFollowDistance(6.0f);
+    if (dancingFarmer) dancingFarmer->setActive(true);
+    if (levelTask) {
+        levelTask->showControls(false);
+        levelTask->showPauseButton(false);
+    }
+    if (soundManager) {
+        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+        soundManager->DanceSound();
+    }
+    if (trolleyController) {
+        if (trolleyController->driver) trolleyController->driver->setActive(false);
+        for (int crop = 0; crop < 5; ++crop)
+            if (auto load = trolleyController->loaded(crop)) load->setActive(false);
+    }
+    co_await at(9.5);
+    if (levelTask) levelTask->completeLevel();
+}
+
+}  // namespace fd

@@ -1,0 +1,40 @@
+#pragma once
+// The selling place: a loaded trolley arriving here ends the crop's campaign with a short
+// closing scene (fade, trolley at the sale point, the farmer dancing) and then the level.
+#include "model/LevelTask.h"
+#include "platform/SceneObject.h"
+
+namespace fd {
+
+class CollectGrain;
+class SunflowerLoad;
+class CottonCarried;
+class CropTrolley;
+class FollowView;
+class SoundManager;
+
+class SellingPlace : public eng::Component {
+  public:
+    eng::Ref<CollectGrain> collectGrain;
+    eng::Ref<SunflowerLoad> sunflowerLoad;
+    eng::Ref<CottonCarried> cottonCarried;
+    eng::Ref<eng::SceneObject> dancingFarmer;
+    eng::Ref<eng::SceneObject> salePointPosition;
+    eng::Ref<SoundManager> soundManager;
+    eng::Ref<FollowView> camManagement;
+    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<LevelTask> levelTask;
+
+    bool saleStarted() const { return shopEnter; }
+    void fields(eng::FieldVisitor& v) override;
+
+  protected:
+    void onTriggerEnter(eng::Collider& other) override;
+
+  private:
+    bool cropCollected() const;
+    eng::Sequence CropSold();
+    bool shopEnter = false;
+};
+
+}  // namespace fd
