@@ -33,11 +33,21 @@ export -f run
 export bin work
 
 jobs=$(nproc)
-printf '%s\n' 1 3 5 7 9 | while read -r m; do for l in 1 2 3 4 5; do printf '%s %s\n' "$m" "$l"; done; done |
+levels() {
+  # A sanitized build plays many times slower; there one level of each kind, each crop once,
+  # is enough (FD_E2E_SAMPLE=1), and the unit suites cover the rest.
+  if [ "${FD_E2E_SAMPLE:-0}" = 1 ]; then
+    printf '%s\n' "1 1" "3 2" "5 3" "7 4" "9 5"
+  else
+    printf '%s\n' 1 3 5 7 9 | while read -r m; do for l in 1 2 3 4 5; do printf '%s %s\n' "$m" "$l"; done; done
+  fi
+}
+expected=$(levels | wc -l)
+levels |
   xargs -P "$jobs" -n 2 bash -c 'run "$0" "$1"' >"$work/results"
 status=$?
 sort "$work/results"
 passed=$(grep -c '^ok' "$work/results")
 failed=$(grep -c '^FAIL' "$work/results")
 echo "crop levels: $passed passed, $failed failed"
-[ "$status" -eq 0 ] && [ "$passed" -eq 25 ]
+[ "$status" -eq 0 ] && [ "$passed" -eq "$expected" ]
