@@ -11,12 +11,7 @@ namespace fd {
 namespace {
 
 // Handlers run later, from the SDK; the manager may be gone by then.
-template <class F>
-auto whileAlive(AdsIdzcalling* m, F f) {
-    return [self = eng::Ref<AdsIdzcalling>(m), f](const auto&... args) {
-        if (AdsIdzcalling* live = self.get()) f(*live, args...);
-    };
-}
+using eng::whileAlive;
 
 }  // namespace
 

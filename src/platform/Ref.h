@@ -73,4 +73,13 @@ class Ref {
     std::weak_ptr<const Tracked*> token_;
 };
 
+// Wraps a callback that may run after `target` is gone (an SDK's answer, a timer): the result
+// calls f(*target, args...) only while the target is alive, and does nothing after.
+template <class T, class F>
+auto whileAlive(T* target, F f) {
+    return [self = Ref<T>(target), f](const auto&... args) {
+        if (T* live = self.get()) f(*live, args...);
+    };
+}
+
 }  // namespace eng
