@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -13,12 +14,6 @@
 #include "platform/vehicle/FollowCamera.h"
 
 namespace fd {
-
-namespace {
-float flatDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-}  // namespace
 
 void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("followCamera", followCamera);
@@ -36,9 +31,10 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         // A machine (it has a collider to hitch by) is done once it rides on the vehicle; a
         // place once the vehicle gets close.
         bool machine = t->getComponent<eng::Collider>() != nullptr;
-        bool done = machine ? t->transform().isChildOf(vehicle.transform())
-                            : flatDistance(t->transform().position(),
-                                           vehicle.transform().position()) < arriveDistance;
+        bool done =
+            machine ? t->transform().isChildOf(vehicle.transform())
+                    : eng::plane::groundDistance(t->transform().position(),
+                                                 vehicle.transform().position()) < arriveDistance;
         if (done) {
             reached_.push_back(t);
             continue;
@@ -66,7 +62,7 @@ void GuidanceMarker::onFrame() {
     if (marker) marker->transform().setPosition(over);
     bool onScreen = distanceLabel && placeLabel(over);
     if (onScreen) {
-        float metres = flatDistance(at, vehicle->transform().position());
+        float metres = eng::plane::groundDistance(at, vehicle->transform().position());
         distanceLabel->text = fmt::format("{} m", static_cast<int>(std::lround(metres)));
     }
     show(true, onScreen);

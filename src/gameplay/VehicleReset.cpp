@@ -12,12 +12,6 @@
 
 namespace fd {
 
-namespace {
-float flatDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-}  // namespace
-
 void VehicleReset::fields(eng::FieldVisitor& v) {
     v.field("followCamera", followCamera);
     v.field("resetButton", resetButton);
@@ -57,7 +51,7 @@ void VehicleReset::onFrame() {
     if (!v || !v->activeInHierarchy()) return;
     if (watched_.get() != v) watch(*v);
     glm::vec3 at = v->transform().position();
-    if (flatDistance(at, anchor_) > progressDistance) {
+    if (eng::plane::groundDistance(at, anchor_) > progressDistance) {
         // Moving, or freed by the player: start over from here.
         anchor_ = at;
         stuckFor_ = 0;
@@ -81,7 +75,7 @@ bool VehicleReset::nearestMarker(const glm::vec3& at, glm::vec3& position, glm::
         const auto& marks = route->transform().children();
         for (size_t i = 0; i < marks.size(); ++i) {
             glm::vec3 p = marks[i]->position();
-            float d = flatDistance(p, at);
+            float d = eng::plane::groundDistance(p, at);
             if (d >= best) continue;
             best = d;
             found = true;

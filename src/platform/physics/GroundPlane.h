@@ -10,6 +10,11 @@
 
 namespace eng::plane {
 
+// Distance between two world points in the ground plane, ignoring height.
+inline float groundDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
 inline b2Vec2 toB2(const glm::vec3& w) {
     return {w.x, w.z};
 }
