@@ -81,8 +81,10 @@ def stubble(crop):
     half = PATCH[0] / 2
     shapes = [s("shoots", (u, 0.1, v), (half, 0.2, PATCH[1] / 2), STUBBLE[crop])
               for u in (-half / 2, half / 2) for v in (-PATCH[1] / 4, PATCH[1] / 4)]
-    if crop == "Rice":
-        shapes.append(s("plane", (0, 0.04, 0), (PATCH[0], 1, PATCH[1]), "paddy"))
+    # Cut straw lies on the ground; rice stands in its paddy's water.
+    ground = {"Rice": "paddy", "Wheat": "straw_ground", "Corn": "straw_ground"}.get(crop)
+    if ground:
+        shapes.append(s("plane", (0, 0.04, 0), (PATCH[0], 1, PATCH[1]), ground))
     return shapes
 
 

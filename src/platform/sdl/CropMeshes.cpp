@@ -214,7 +214,7 @@ Mesh meadow() {
                         0.6f * std::sin(z * 0.057f + 0.8f * std::sin(x * 0.031f));
         const float b = std::cos(z * 0.037f + 1.1f * std::sin(x * 0.019f)) +
                         0.6f * std::cos(x * 0.053f - 0.7f * std::sin(z * 0.029f));
-        const glm::vec3 world = glm::normalize(glm::vec3(0.09f * a, 1.0f, 0.09f * b));
+        const glm::vec3 world = glm::normalize(glm::vec3(0.16f * a, 1.0f, 0.16f * b));
         return glm::normalize(world * glm::vec3(kSize, 1.0f, kSize));
     };
     const auto at = [&](int i, int j) {
