@@ -18,6 +18,8 @@ def targets():
     for m in range(1, 11):
         if m in CHORES:
             out.append(f"/Farm/{CHORES[m]}/{CHORES[m]} Spot")
+            if CHORES[m] == "Woods":
+                out.append("/Farm/Woods/Drop Waypoints/Drop Spot")
             continue
         c = CROPS[(m - 1) // 2]
         out += [f"/Farm/{c}/Tools/{c} {k}" for k in ("Plough", "Seeder", "WaterTank")]
