@@ -6,7 +6,7 @@ from common import FIELD_L, FIELD_W
 
 TILE = 4.0
 FURROW_H = 0.15       # the furrows tile's height
-SHOOT_Y = 0.105       # seedlings and stubble stand in the lowest crest of a ridge
+SHOOT_Y = 0.13        # seedlings stand on the crests, their feet in the soil
 SHOOT_H = 0.25
 
 # Per crop: (height, [(shape, material)]): the patch of standing crop, built to 8.5 m x 8 m.
