@@ -122,6 +122,21 @@ TEST_F(PloughParts, DiscsTurnAndSoilFliesOnlyWhileFurrowsAreLaid) {
     EXPECT_FALSE(g.at(plough + "/Soil").getComponent<eng::Renderer>()->isActiveAndEnabled());
 }
 
+TEST(SeederParts, TheRollerTurnsOnlyWhileItSows) {
+    Gameplay g(1, 2, "seeder parts");
+    g.enter(kTractor + "/Hitch", "/Farm/Wheat/Tools/Wheat Seeder");
+    const std::string seeder = kTractor + "/Wheat Seeder";
+    auto& roller = *g.at(seeder).getComponent<MachineParts>();
+    hold(g, 1, 0, 60);
+    EXPECT_FLOAT_EQ(roller.angle(), 0.0f);
+    // Its own press wheels roll all the same, with the tractor it is hitched to.
+    EXPECT_GT(g.at(seeder + "/Wheel L").getComponent<eng::WheelVisual>()->rolled(), 1.0);
+    g.gc().MachineStart();
+    ASSERT_TRUE(g.shown(seeder + "/Seeds"));
+    hold(g, 1, 0, 30);
+    EXPECT_GT(roller.angle(), 0.0f);
+}
+
 TEST(Dust, FastDrivingThrowsABoundedPoolAndSlowDrivingNone) {
     Gameplay g(1, 1, "dust");
     auto& dust = *g.at(kTractor + "/Dust").getComponent<DustEmitter>();
