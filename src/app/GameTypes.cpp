@@ -15,6 +15,7 @@
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/SeedDrill.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "fieldwork/Water.h"
@@ -89,6 +90,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<Water>("Water");
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
+    t.add<SeedDrill>("SeedDrill");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
     t.add<SunflowerLoad>("SunflowerLoad");
