@@ -39,6 +39,8 @@
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
+#include "machines/DustEmitter.h"
+#include "machines/MachineParts.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
 #include "model/SaveGameData.h"
@@ -113,6 +115,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PlayerController>("PlayerController");
     t.add<FarmerMovement>("FarmerMovement");
     t.add<Rotation>("Rotation");
+    t.add<MachineParts>("MachineParts");
+    t.add<DustEmitter>("DustEmitter");
 }
 
 }  // namespace fd

@@ -94,7 +94,7 @@ def machines(crop):
     _, d = field_frame(crop)
     return obj("Tools", children=[
         obj(f"{crop} {kind}", prefab=f"gameplay/{kind}", active=False,
-            pos=up(machine_spot(crop, pattern), 0.6),
+            pos=up(machine_spot(crop, pattern), 0.6 if kind == "Plough" else 0.0),
             rot=(0, heading_deg(d), 0)) for kind, pattern in MACHINES])
 
 
