@@ -120,6 +120,8 @@ def selling_route(crop):
     px, pz = pickup_spot(crop)
     start = (26.0, -8.0)
     leg0 = [start, (px - d[0] * 22, pz - d[1] * 22), (px + d[0] * 3, pz + d[1] * 3)]
+    if px < start[0] and pz < 0:  # westwards: south of the parked harvester, not through it
+        leg0.insert(1, (22.0, -18.0))
     chain = selling_chain(crop)
     leg1 = chain + [(SELL[0], SELL[1] + 4)]
     return leg0, leg1
