@@ -1,5 +1,6 @@
 #include "platform/sdl/UiRenderer.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -33,8 +34,11 @@ void main() {
 }
 )";
 
+// Built in variants: one of FLAT, SPRITE, GLYPH, and ROUNDED or FILL (which also rounds)
+// for the quads that need them; a software renderer pays per pixel for every line of it,
+// taken or not, so a plain quad gets a plain program.
 // Pixel distances need more than mediump's 11 bits on a large screen.
-constexpr const char* kUiFragment = R"(#version 300 es
+constexpr const char* kUiFragmentBody = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vTex;
@@ -45,7 +49,7 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 const float kTurn = 6.2831853;
 void main() {
-    int kind = int(vMode.x + 0.5);
+#ifdef FILL
     int method = int(vMode.y + 0.5);
     float fill = vShape.w;
     if (method == 1 && vLocal.x > fill) discard;
@@ -57,9 +61,14 @@ void main() {
         if (a < 0.0) a += kTurn;
         if (a > fill * kTurn) discard;
     }
+#endif
     vec4 c = vColor;
-    if (kind == 1) c *= texture(uTexture, vTex);
-    else if (kind == 2) c.a *= texture(uTexture, vTex).r;
+#if defined(SPRITE)
+    c *= texture(uTexture, vTex);
+#elif defined(GLYPH)
+    c.a *= texture(uTexture, vTex).r;
+#endif
+#if defined(ROUNDED) || defined(FILL)
     float r = vShape.z;
     if (r > 0.0) {
         vec2 size = vShape.xy;
@@ -68,6 +77,7 @@ void main() {
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (c.a <= 0.0) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -101,13 +111,14 @@ ScreenRect effectiveClip(const DrawUiItem& item) {
 
 bool UiRenderer::init(const FontAtlas* font, std::string* why) {
     std::string log;
-    program_ = gl::buildProgram(kUiVertex, kUiFragment, &log);
-    if (!program_) {
-        if (why) *why = "UI shaders: " + log;
-        return false;
+    // The everyday ones now, so a broken driver shows at start-up; the rest on first use.
+    for (int v : {variant(kKindFlat, 0, 0), variant(kKindSprite, 0, 0), variant(kKindGlyph, 0, 0),
+                  variant(kKindFlat, 1, 0)}) {
+        if (!buildProgram(v, &log)) {
+            if (why) *why = "UI shaders: " + log;
+            return false;
+        }
     }
-    screenLocation_ = glGetUniformLocation(program_.id(), "uScreen");
-    textureLocation_ = glGetUniformLocation(program_.id(), "uTexture");
 
     vao_ = gl::makeVertexArray();
     vbo_ = gl::makeBuffer();
@@ -144,16 +155,48 @@ bool UiRenderer::init(const FontAtlas* font, std::string* why) {
     return true;
 }
 
-void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip) {
+int UiRenderer::variant(float kind, float radius, float fillMethod) {
+    const int shape = fillMethod != 0 ? 2 : radius > 0 ? 1 : 0;
+    return static_cast<int>(kind) + 3 * shape;
+}
+
+bool UiRenderer::buildProgram(int v, std::string* log) {
+    Program& p = programs_[static_cast<size_t>(v)];
+    p.tried = true;
+    static constexpr const char* kKinds[] = {"FLAT", "SPRITE", "GLYPH"};
+    static constexpr const char* kShapes[] = {"PLAIN", "ROUNDED", "FILL"};
+    const std::string defines = std::string("#version 300 es\n#define ") + kKinds[v % 3] +
+                                "\n#define " + kShapes[v / 3] + "\n";
+    p.program = gl::buildProgram(kUiVertex, (defines + kUiFragmentBody).c_str(), log);
+    if (!p.program) return false;
+    p.screen = glGetUniformLocation(p.program.id(), "uScreen");
+    p.texture = glGetUniformLocation(p.program.id(), "uTexture");
+    return true;
+}
+
+const UiRenderer::Program* UiRenderer::use(int v, int width, int height) {
+    Program& p = programs_[static_cast<size_t>(v)];
+    if (!p.tried) {
+        std::string log;
+        if (!buildProgram(v, &log)) spdlog::error("UI shader variant {}: {}", v, log);
+    }
+    if (!p.program) return nullptr;
+    glUseProgram(p.program.id());
+    glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p.texture, 0);
+    return &p;
+}
+
+void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip, int program) {
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (sameClip(last.clip, clip) &&
+        if (sameClip(last.clip, clip) && last.program == program &&
             (texture == kAnyTexture || last.texture == kAnyTexture || last.texture == texture)) {
             if (last.texture == kAnyTexture) last.texture = texture;
             return;
         }
     }
-    batches_.push_back({texture, clip, vertices_.size() / 4 * 6, 0});
+    batches_.push_back({texture, clip, program, vertices_.size() / 4 * 6, 0});
 }
 
 void UiRenderer::pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4],
@@ -168,7 +211,6 @@ void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
     const ScreenRect& r = item.rect;
     if (r.w <= 0 || r.h <= 0 || item.color.w <= 0) return;
     if (item.fill != FillMethod::None && item.fillAmount <= 0) return;
-    startBatch(texture, effectiveClip(item));
     const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     // Positive angles turn counter-clockwise on screen; y runs down.
     const float a = glm::radians(item.rotationDeg);
@@ -183,8 +225,9 @@ void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
     const float fill =
         item.fill == FillMethod::None ? 1.0f : std::clamp(item.fillAmount, 0.0f, 1.0f);
     const float method = fill >= 1.0f ? 0.0f : fillMethodCode(item.fill);
-    pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill},
-             {texture != 0 ? kKindSprite : kKindFlat, method});
+    const float kind = texture != 0 ? kKindSprite : kKindFlat;
+    startBatch(texture, effectiveClip(item), variant(kind, radius, method));
+    pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill}, {kind, method});
 }
 
 void UiRenderer::addText(const DrawUiItem& item) {
@@ -192,7 +235,7 @@ void UiRenderer::addText(const DrawUiItem& item) {
     glyphs_.clear();
     font_->layout(item.text, item.fontSize, item.rect, item.align, glyphs_);
     if (glyphs_.empty()) return;
-    startBatch(atlas_.id(), effectiveClip(item));
+    startBatch(atlas_.id(), effectiveClip(item), variant(kKindGlyph, 0, 0));
     const glm::vec2 centre{item.rect.x + item.rect.w * 0.5f, item.rect.y + item.rect.h * 0.5f};
     const float a = glm::radians(item.rotationDeg);
     const float c = std::cos(a), s = std::sin(a);
@@ -291,12 +334,16 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glUniform2f(screenLocation_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(textureLocation_, 0);
     glActiveTexture(GL_TEXTURE0);
+    int bound = -1;
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
+        if (b.program != bound) {
+            bound = b.program;
+            // A variant that does not build leaves its quads out rather than the whole UI.
+            if (!use(b.program, width, height)) bound = -1;
+        }
+        if (bound < 0) continue;
         if (b.clip.w > 0) {
             // Clip rects are y-down pixels; the scissor box is y-up.
             const int x0 = static_cast<int>(std::floor(b.clip.x));
