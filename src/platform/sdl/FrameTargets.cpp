@@ -41,16 +41,18 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
                            std::string* why) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (frame_.fbo && width == width_ && height == height_ &&
+    if (prepared_ && width == width_ && height == height_ &&
         quality.renderScale == quality_.renderScale && quality.samples == quality_.samples)
         return true;
     width_ = width;
     height_ = height;
     quality_ = quality;
-    if (!build(frame_, width, height, 0, why)) {
+    prepared_ = false;
+    if (keepFrames_ && !build(frame_, width, height, 0, why)) {
         frame_ = Target{};
         return false;
     }
+    prepared_ = true;
     separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
     sceneWidth_ =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
@@ -70,14 +72,14 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
 }
 
 void FrameTargets::bindScene(int* width, int* height) const {
-    glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frame_.fbo.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frameId());
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     *width = sceneWidth_;
     *height = sceneHeight_;
 }
 
 void FrameTargets::bindFrame(int* width, int* height) const {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);
     *width = width_;
     *height = height_;
@@ -86,7 +88,7 @@ void FrameTargets::bindFrame(int* width, int* height) const {
 void FrameTargets::resolveScene() {
     if (separateScene_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameId());
         const bool sameSize = sceneWidth_ == width_ && sceneHeight_ == height_;
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
@@ -94,11 +96,12 @@ void FrameTargets::resolveScene() {
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTargets::present() const {
+    if (!keepFrames_) return;  // drawn in the window already
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
