@@ -3,6 +3,7 @@
 // sprite images (tint, rounded corners, rotation, fill), text through the font atlas, and the
 // debug overlay's lines on top of everything.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class UiRenderer {
         GLuint texture = 0;
         ScreenRect clip;  // w == 0: none
         int program = 0;  // the shader variant
+        bool blend = true;
         size_t first = 0, count = 0;
     };
 
@@ -56,7 +58,8 @@ class UiRenderer {
     bool buildProgram(int variant, std::string* log);
     // Binds the variant (building it on first use); null if it does not build.
     const Program* use(int variant, int width, int height);
-    void startBatch(GLuint texture, const ScreenRect& clip, int program);
+    void startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend);
+    void addRounded(const DrawUiItem& item, GLuint texture, float radius);
     void pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4], const glm::vec2 tex[4],
                   const glm::vec4& color, const glm::vec4& shape, const glm::vec2& mode);
 
@@ -65,8 +68,8 @@ class UiRenderer {
     gl::VertexArray vao_;
     gl::Buffer vbo_, ibo_;
     gl::Texture atlas_, white_;
-    size_t indexCapacity_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
 };
