@@ -7,7 +7,9 @@
 namespace eng {
 
 QualitySettings qualitySettings(int level, int maxSamples) {
-    if (level <= 0) return {0.75f, 0, false};
+    // Full size at the lowest level too: its per-vertex light is cheap enough that scaling a
+    // smaller scene up would cost more than it saves, and look softer.
+    if (level <= 0) return {1.0f, 0, false};
     if (level == 1) return {1.0f, 0, false};
     // The top level gets the sun's shadow map and anti-aliasing.
     return {1.0f, std::min(4, std::max(maxSamples, 0)), true};

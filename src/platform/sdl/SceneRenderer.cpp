@@ -65,8 +65,11 @@ bool SceneRenderer::buildLit(int variant, std::string* log) {
     if (variant & kTextured) defines += "#define TEXTURED\n";
     if (variant & kGroundDetail) defines += "#define GROUND_DETAIL\n";
     if (variant & kShadowed) defines += "#define SHADOW_MAP\n";
-    const std::string vertex = defines + shaders::kLitVertexBody;
-    const std::string fragment = defines + shaders::kLitFragmentBody;
+    const bool perVertex = (variant & kVertexLit) != 0;
+    const std::string vertex =
+        defines + (perVertex ? shaders::kVertexLitVertexBody : shaders::kLitVertexBody);
+    const std::string fragment =
+        defines + (perVertex ? shaders::kVertexLitFragmentBody : shaders::kLitFragmentBody);
     lit.program = gl::buildProgram(vertex.c_str(), fragment.c_str(), log);
     if (!lit.program) return false;
     const GLuint p = lit.program.id();
@@ -328,6 +331,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
     int features = 0;
     if (light && groundDetail_) features |= kGroundDetail;
     if (light && light->shadowMatrix) features |= kShadowed;
+    if (light && vertexLighting_) features = kVertexLit;
     int bound = -1;
     for (const Run& run : runs_) {
         if (light) {
@@ -360,7 +364,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
 
 void SceneRenderer::useLit(int variant, const CameraLight& light) {
     // Drop features whose variant does not build, the costliest first.
-    for (int drop : {0, kShadowed, kShadowed | kGroundDetail}) {
+    for (int drop : {0, kShadowed, kShadowed | kGroundDetail, kVertexLit}) {
         const int v = variant & ~drop;
         LitProgram& candidate = lit_[static_cast<size_t>(v)];
         if (!candidate.tried) {

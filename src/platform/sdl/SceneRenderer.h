@@ -30,6 +30,9 @@ class SceneRenderer {
 
     // Faint patches across level ground; off at the lowest level, where every pixel counts.
     void setGroundDetail(bool on) { groundDetail_ = on; }
+    // Light worked out per vertex (the lowest level); ground detail and the shadow map then
+    // do not apply.
+    void setVertexLighting(bool on) { vertexLighting_ = on; }
 
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).
     int lastMeshesDrawn() const { return meshesDrawn_; }
@@ -66,7 +69,7 @@ class SceneRenderer {
     // Without a light: the shadow pass, whose program is bound already. With one: each run
     // with the lit program variant it needs.
     void drawRuns(const CameraLight* light);
-    // Binds the lit variant (kTextured | kGroundDetail | kShadowed bits) and sets its
+    // Binds the lit variant (kTextured | kGroundDetail | kShadowed | kVertexLit) and sets its
     // uniforms; builds it on first use. Falls back to fewer features if it does not build.
     void useLit(int variant, const CameraLight& light);
     void drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices, const CameraLight& light,
@@ -77,7 +80,7 @@ class SceneRenderer {
     void buildGizmos(const RenderList& list);
 
     std::array<MeshBuffer, kPrimitiveCount> meshes_;
-    static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4;
+    static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4, kVertexLit = 8;
     struct LitProgram {
         gl::Program program;
         bool tried = false;
@@ -85,9 +88,10 @@ class SceneRenderer {
             shadowMatrix;
     };
     bool buildLit(int variant, std::string* log);
-    std::array<LitProgram, 8> lit_{};
+    std::array<LitProgram, 16> lit_{};
     gl::Program flatProgram_;
     bool groundDetail_ = true;
+    bool vertexLighting_ = false;
     struct {
         GLint viewProj, softFrom, eye, fog;
     } flat_{};

@@ -90,6 +90,58 @@ void main() {
 }
 )";
 
+// The lowest level's lighting: worked out per corner, which for flat-shaded faces is the same
+// as per pixel. Fog stays per pixel: a distance per corner would be wrong across the large
+// ground triangles, but the way from the eye interpolates exactly. TEXTURED as above.
+inline constexpr const char* kVertexLitVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aWorld;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uToLight;
+uniform vec3 uSun, uSkyLight, uGroundLight;
+uniform vec3 uEye;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out vec3 vFromEye;
+void main() {
+    vec4 world = aWorld * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vLight = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
+    vUv = aUv;
+    vColor = aColor;
+    vFromEye = world.xyz - uEye;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kVertexLitFragmentBody = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in highp vec3 vFromEye;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, strongest
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
+    float fog = uFog.z * smoothstep(uFog.x, uFog.y, length(vFromEye));
+    fragColor = vec4(mix(base.rgb * vLight, uFogColor, fog), base.a);
+}
+)";
+
 inline constexpr const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
