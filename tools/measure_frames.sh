@@ -27,17 +27,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody holds.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-taskset -c "$cpu" Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to the pipe.
+mkfifo "$work/displayfd"
+taskset -c "$cpu" Xvfb -displayfd 4 -screen 0 1280x720x24 -nolisten tcp 4>"$work/displayfd" \
+    >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
+read -r -t 10 display <"$work/displayfd" || { echo "measure_frames.sh: Xvfb did not start" >&2; exit 1; }
 
 # run NAME ARGS...: one run on a fresh data folder; prints its figures.
 run() {

@@ -1,5 +1,6 @@
 #include "platform/sdl/FrameTargets.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -60,12 +61,8 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
         std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
     sceneHeight_ = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+    // Built when a frame first has a scene: the 2D screens never need it.
     scene_ = Target{};
-    if (separateScene_ && !build(scene_, sceneWidth_, sceneHeight_, quality.samples, why)) {
-        // Without the offscreen scene buffer the scene still draws, at full size.
-        scene_ = Target{};
-        separateScene_ = false;
-    }
     if (!separateScene_) {
         sceneWidth_ = width;
         sceneHeight_ = height;
@@ -73,7 +70,17 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     return true;
 }
 
-void FrameTargets::bindScene(int* width, int* height) const {
+void FrameTargets::bindScene(int* width, int* height) {
+    if (separateScene_ && !scene_.fbo) {
+        std::string why;
+        if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, &why)) {
+            spdlog::warn("{}; the scene draws at full size without anti-aliasing", why);
+            scene_ = Target{};
+            separateScene_ = false;
+            sceneWidth_ = width_;
+            sceneHeight_ = height_;
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frameId());
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     *width = sceneWidth_;

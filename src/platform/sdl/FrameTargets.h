@@ -27,8 +27,8 @@ class FrameTargets {
     // (Re)creates the buffers if the size or settings changed; false if GL refuses them.
     bool prepare(int width, int height, const QualitySettings& quality, std::string* why);
 
-    // Binds the buffer the scene draws into and returns its size.
-    void bindScene(int* width, int* height) const;
+    // Binds the buffer the scene draws into (building it on first use) and returns its size.
+    void bindScene(int* width, int* height);
     // Binds the frame buffer itself for a frame without 3D content: no scene buffer to fill
     // and copy.
     void bindFrame(int* width, int* height) const;
