@@ -331,7 +331,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
     int features = 0;
     if (light && groundDetail_) features |= kGroundDetail;
     if (light && light->shadowMatrix) features |= kShadowed;
-    if (light && vertexLighting_) features = kVertexLit;
+    if (light && vertexLighting_) features = kVertexLit | (features & kGroundDetail);
     int bound = -1;
     for (const Run& run : runs_) {
         if (light) {
@@ -364,7 +364,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
 
 void SceneRenderer::useLit(int variant, const CameraLight& light) {
     // Drop features whose variant does not build, the costliest first.
-    for (int drop : {0, kShadowed, kShadowed | kGroundDetail, kVertexLit}) {
+    for (int drop : {0, kShadowed, kShadowed | kGroundDetail, kVertexLit | kGroundDetail}) {
         const int v = variant & ~drop;
         LitProgram& candidate = lit_[static_cast<size_t>(v)];
         if (!candidate.tried) {

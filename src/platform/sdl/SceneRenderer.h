@@ -30,8 +30,7 @@ class SceneRenderer {
 
     // Faint patches across level ground; off at the lowest level, where every pixel counts.
     void setGroundDetail(bool on) { groundDetail_ = on; }
-    // Light worked out per vertex (the lowest level); ground detail and the shadow map then
-    // do not apply.
+    // Light worked out per vertex, where there is no shadow map to look up per pixel.
     void setVertexLighting(bool on) { vertexLighting_ = on; }
 
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).

@@ -90,9 +90,10 @@ void main() {
 }
 )";
 
-// The lowest level's lighting: worked out per corner, which for flat-shaded faces is the same
+// Lighting without a shadow map: worked out per corner, which for flat-shaded faces is the same
 // as per pixel. Fog stays per pixel: a distance per corner would be wrong across the large
-// ground triangles, but the way from the eye interpolates exactly. TEXTURED as above.
+// ground triangles, but the way from the eye interpolates exactly. TEXTURED and GROUND_DETAIL
+// as above.
 inline constexpr const char* kVertexLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -108,9 +109,15 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vLight;
 out vec3 vFromEye;
+#ifdef GROUND_DETAIL
+out float vUp;
+#endif
 void main() {
     vec4 world = aWorld * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
+#ifdef GROUND_DETAIL
+    vUp = n.y;
+#endif
     float diffuse = max(dot(n, uToLight), 0.0);
     vLight = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
     vUv = aUv;
@@ -126,6 +133,10 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
 in highp vec3 vFromEye;
+#ifdef GROUND_DETAIL
+in float vUp;
+uniform highp vec3 uEye;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, strongest
 #ifdef TEXTURED
@@ -136,6 +147,13 @@ void main() {
     vec4 base = vColor;
 #ifdef TEXTURED
     base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
+#ifdef GROUND_DETAIL
+    if (vUp > 0.9) {
+        highp vec2 p = vFromEye.xz + uEye.xz;
+        float patches = sin(p.x * 0.21 + 2.0 * sin(p.y * 0.13)) * sin(p.y * 0.17 + 1.7 * sin(p.x * 0.11));
+        base.rgb *= 1.0 + 0.05 * patches;
+    }
 #endif
     float fog = uFog.z * smoothstep(uFog.x, uFog.y, length(vFromEye));
     fragColor = vec4(mix(base.rgb * vLight, uFogColor, fog), base.a);

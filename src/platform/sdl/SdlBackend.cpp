@@ -233,7 +233,7 @@ void SdlBackend::render(const RenderList& list) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gpu_->scene.setGroundDetail(quality_ >= 1);
-        gpu_->scene.setVertexLighting(quality_ == 0);
+        gpu_->scene.setVertexLighting(!quality.shadowMap);
         gpu_->scene.render(list, sceneW, sceneH,
                            quality.shadowMap ? ShadowStyle::Map : ShadowStyle::Blobs,
                            gpu_->textures);
