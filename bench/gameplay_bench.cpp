@@ -80,7 +80,8 @@ BENCHMARK(BM_GameplayFrameHeadless)->Unit(benchmark::kMicrosecond);
 // At 1280x720 and at each quality level (the argument).
 void BM_GameplayFrameWindowed(benchmark::State& state) {
     std::string why;
-    auto backend = eng::makeSdlBackend(eng::WindowSettings{1280, 720, false}, &why, FD_ASSETS_DIR);
+    auto backend =
+        eng::makeSdlBackend(eng::WindowSettings{.keepFrames = false}, &why, FD_ASSETS_DIR);
     if (!backend) {
         state.SkipWithError(("no window: " + why).c_str());
         return;

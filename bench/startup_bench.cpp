@@ -34,7 +34,8 @@ std::unique_ptr<eng::Engine> engineOn(const std::string& scene, bool windowed, c
     std::unique_ptr<eng::Backend> backend;
 #ifdef FD_HAVE_WINDOW
     if (windowed) {
-        backend = eng::makeSdlBackend({}, why);
+        // As the game draws when it saves no screenshot.
+        backend = eng::makeSdlBackend({.keepFrames = false}, why);
         if (!backend) return nullptr;
         backend->setVsync(0);
     }

@@ -68,7 +68,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         return;
     }
     std::string why;
-    auto backend = eng::makeSdlBackend({}, &why, FD_ASSETS_DIR);
+    auto backend = eng::makeSdlBackend({.keepFrames = false}, &why, FD_ASSETS_DIR);
     if (!backend) {
         state.SkipWithError(why.c_str());
         return;

@@ -131,7 +131,8 @@ int runGame(const Options& o) {
     if (!o.headless) {
 #ifdef FD_HAVE_WINDOW
         std::string why;
-        eng::WindowSettings ws{o.windowWidth, o.windowHeight, o.fullscreen};
+        // Only a run that saves a screenshot pays for keeping each frame.
+        eng::WindowSettings ws{o.windowWidth, o.windowHeight, o.fullscreen, !o.screenshot.empty()};
         backend = eng::makeSdlBackend(ws, &why, FD_ASSETS_DIR);
         if (!backend) {
             std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());

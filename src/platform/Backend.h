@@ -156,6 +156,9 @@ class AudioOutput {
 struct WindowSettings {
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // Keep each frame in a buffer of its own so saveScreenshot can read it after the swap.
+    // Without, frames draw straight into the window, which saves a full-screen copy a frame.
+    bool keepFrames = true;
 };
 
 class Backend {

@@ -1,5 +1,6 @@
 #include "platform/sdl/FrameTargets.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,7 +8,9 @@
 namespace eng {
 
 QualitySettings qualitySettings(int level, int maxSamples) {
-    if (level <= 0) return {0.75f, 0, false};
+    // Full size at the lowest level too: its per-vertex light is cheap enough that scaling a
+    // smaller scene up would cost more than it saves, and look softer.
+    if (level <= 0) return {1.0f, 0, false};
     if (level == 1) return {1.0f, 0, false};
     // The top level gets the sun's shadow map and anti-aliasing.
     return {1.0f, std::min(4, std::max(maxSamples, 0)), true};
@@ -41,27 +44,25 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
                            std::string* why) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (frame_.fbo && width == width_ && height == height_ &&
+    if (prepared_ && width == width_ && height == height_ &&
         quality.renderScale == quality_.renderScale && quality.samples == quality_.samples)
         return true;
     width_ = width;
     height_ = height;
     quality_ = quality;
-    if (!build(frame_, width, height, 0, why)) {
+    prepared_ = false;
+    if (keepFrames_ && !build(frame_, width, height, 0, why)) {
         frame_ = Target{};
         return false;
     }
+    prepared_ = true;
     separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
     sceneWidth_ =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
     sceneHeight_ = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+    // Built when a frame first has a scene: the 2D screens never need it.
     scene_ = Target{};
-    if (separateScene_ && !build(scene_, sceneWidth_, sceneHeight_, quality.samples, why)) {
-        // Without the offscreen scene buffer the scene still draws, at full size.
-        scene_ = Target{};
-        separateScene_ = false;
-    }
     if (!separateScene_) {
         sceneWidth_ = width;
         sceneHeight_ = height;
@@ -69,15 +70,25 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     return true;
 }
 
-void FrameTargets::bindScene(int* width, int* height) const {
-    glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frame_.fbo.id());
+void FrameTargets::bindScene(int* width, int* height) {
+    if (separateScene_ && !scene_.fbo) {
+        std::string why;
+        if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, &why)) {
+            spdlog::warn("{}; the scene draws at full size without anti-aliasing", why);
+            scene_ = Target{};
+            separateScene_ = false;
+            sceneWidth_ = width_;
+            sceneHeight_ = height_;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frameId());
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     *width = sceneWidth_;
     *height = sceneHeight_;
 }
 
 void FrameTargets::bindFrame(int* width, int* height) const {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);
     *width = width_;
     *height = height_;
@@ -86,7 +97,7 @@ void FrameTargets::bindFrame(int* width, int* height) const {
 void FrameTargets::resolveScene() {
     if (separateScene_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameId());
         const bool sameSize = sceneWidth_ == width_ && sceneHeight_ == height_;
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
@@ -94,11 +105,12 @@ void FrameTargets::resolveScene() {
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.id());
+    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTargets::present() const {
+    if (!keepFrames_) return;  // drawn in the window already
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

@@ -2,7 +2,8 @@
 // The offscreen framebuffers behind the quality levels. The scene renders at the level's
 // scale (and sample count) and is resolved into the frame buffer at full size; the UI draws
 // over it there, and the frame is copied to the window. The frame buffer keeps the last frame
-// after the swap, which is what screenshots read.
+// after the swap, which is what screenshots read. Without kept frames the window's own
+// framebuffer is the frame buffer: one full-screen copy less, and nothing to read back.
 #include <string>
 
 #include "platform/sdl/GlHandles.h"
@@ -21,11 +22,13 @@ QualitySettings qualitySettings(int level, int maxSamples);
 
 class FrameTargets {
   public:
+    explicit FrameTargets(bool keepFrames = true) : keepFrames_(keepFrames) {}
+
     // (Re)creates the buffers if the size or settings changed; false if GL refuses them.
     bool prepare(int width, int height, const QualitySettings& quality, std::string* why);
 
-    // Binds the buffer the scene draws into and returns its size.
-    void bindScene(int* width, int* height) const;
+    // Binds the buffer the scene draws into (building it on first use) and returns its size.
+    void bindScene(int* width, int* height);
     // Binds the frame buffer itself for a frame without 3D content: no scene buffer to fill
     // and copy.
     void bindFrame(int* width, int* height) const;
@@ -33,7 +36,7 @@ class FrameTargets {
     void resolveScene();
     // Copies the frame to the window's framebuffer (to be swapped next).
     void present() const;
-    // The last frame, rows top to bottom, opaque.
+    // The last frame, rows top to bottom, opaque; false when frames are not kept.
     bool read(PixelImage* out) const;
 
     int width() const { return width_; }
@@ -46,7 +49,11 @@ class FrameTargets {
     };
     static bool build(Target& t, int w, int h, int samples, std::string* why);
 
+    GLuint frameId() const { return keepFrames_ ? frame_.fbo.id() : 0; }
+
     Target frame_, scene_;
+    bool keepFrames_;
+    bool prepared_ = false;
     bool separateScene_ = false;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;
     QualitySettings quality_{};

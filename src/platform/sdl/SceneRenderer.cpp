@@ -58,22 +58,46 @@ void setFlatAttributes() {
 
 }  // namespace
 
+bool SceneRenderer::buildLit(int variant, std::string* log) {
+    LitProgram& lit = lit_[static_cast<size_t>(variant)];
+    lit.tried = true;
+    std::string defines = "#version 300 es\n";
+    if (variant & kTextured) defines += "#define TEXTURED\n";
+    if (variant & kGroundDetail) defines += "#define GROUND_DETAIL\n";
+    if (variant & kShadowed) defines += "#define SHADOW_MAP\n";
+    const bool perVertex = (variant & kVertexLit) != 0;
+    const std::string vertex =
+        defines + (perVertex ? shaders::kVertexLitVertexBody : shaders::kLitVertexBody);
+    const std::string fragment =
+        defines + (perVertex ? shaders::kVertexLitFragmentBody : shaders::kLitFragmentBody);
+    lit.program = gl::buildProgram(vertex.c_str(), fragment.c_str(), log);
+    if (!lit.program) return false;
+    const GLuint p = lit.program.id();
+    const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    lit.viewProj = at("uViewProj");
+    lit.toLight = at("uToLight");
+    lit.texture = at("uTexture");
+    lit.sun = at("uSun");
+    lit.skyLight = at("uSkyLight");
+    lit.groundLight = at("uGroundLight");
+    lit.fogColor = at("uFogColor");
+    lit.eye = at("uEye");
+    lit.fog = at("uFog");
+    lit.shadowMap = at("uShadowMap");
+    lit.shadowMatrix = at("uShadowMatrix");
+    return true;
+}
+
 bool SceneRenderer::init(std::string* why) {
     std::string log;
-    litProgram_ = gl::buildProgram(shaders::kLitVertex, shaders::kLitFragment, &log);
+    // The two every level uses are built now, so a broken driver shows at start-up; the
+    // others when a level first asks for them.
+    const bool lit = buildLit(0, &log) && buildLit(kTextured, &log);
     flatProgram_ = gl::buildProgram(shaders::kFlatVertex, shaders::kFlatFragment, &log);
-    if (!litProgram_ || !flatProgram_) {
+    if (!lit || !flatProgram_) {
         if (why) *why = "scene shaders: " + log;
         return false;
     }
-    const GLuint lit = litProgram_.id();
-    lit_ = {glGetUniformLocation(lit, "uViewProj"),     glGetUniformLocation(lit, "uToLight"),
-            glGetUniformLocation(lit, "uTexture"),      glGetUniformLocation(lit, "uUseTexture"),
-            glGetUniformLocation(lit, "uSun"),          glGetUniformLocation(lit, "uSkyLight"),
-            glGetUniformLocation(lit, "uGroundLight"),  glGetUniformLocation(lit, "uFogColor"),
-            glGetUniformLocation(lit, "uEye"),          glGetUniformLocation(lit, "uFog"),
-            glGetUniformLocation(lit, "uShadowMap"),    glGetUniformLocation(lit, "uShadowMatrix"),
-            glGetUniformLocation(lit, "uUseShadowMap"), glGetUniformLocation(lit, "uGroundDetail")};
     const GLuint flat = flatProgram_.id();
     flat_ = {glGetUniformLocation(flat, "uViewProj"), glGetUniformLocation(flat, "uSoftFrom"),
              glGetUniformLocation(flat, "uEye"), glGetUniformLocation(flat, "uFog")};
@@ -273,7 +297,7 @@ bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& light
     // Back faces into the map: the lit faces then sit in front of their own depth.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    drawRuns(false);
+    drawRuns(nullptr);
     glCullFace(GL_BACK);
     return true;
 }
@@ -302,12 +326,25 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
                  instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::drawRuns(bool textured) {
+void SceneRenderer::drawRuns(const CameraLight* light) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    int features = 0;
+    if (light && groundDetail_) features |= kGroundDetail;
+    if (light && light->shadowMatrix) features |= kShadowed;
+    if (light && vertexLighting_) features = kVertexLit | (features & kGroundDetail);
+    int bound = -1;
     for (const Run& run : runs_) {
+        if (light) {
+            const int variant = features | (run.texture != 0 ? kTextured : 0);
+            if (variant != bound) {
+                useLit(variant, *light);
+                bound = variant;
+            }
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+        }
         const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
         glBindVertexArray(mesh.vao.id());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
         // The run's instances start part-way into the buffer.
         const size_t base = run.first * sizeof(Instance);
         const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
@@ -320,39 +357,50 @@ void SceneRenderer::drawRuns(bool textured) {
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
         // A mirrored transform turns the triangles' winding around.
         glFrontFace(run.mirrored ? GL_CW : GL_CCW);
-        if (textured) {
-            glBindTexture(GL_TEXTURE_2D, run.texture);
-            glUniform1f(lit_.useTexture, run.texture != 0 ? 1.0f : 0.0f);
-        }
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
     }
     glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::useLit(int variant, const CameraLight& light) {
+    // Drop features whose variant does not build, the costliest first.
+    for (int drop : {0, kShadowed, kShadowed | kGroundDetail, kVertexLit | kGroundDetail}) {
+        const int v = variant & ~drop;
+        LitProgram& candidate = lit_[static_cast<size_t>(v)];
+        if (!candidate.tried) {
+            std::string log;
+            if (!buildLit(v, &log)) spdlog::error("scene shader variant {}: {}", v, log);
+        }
+        if (candidate.program) {
+            variant = v;
+            break;
+        }
+    }
+    const LitProgram& lit = lit_[static_cast<size_t>(variant)];
+    glUseProgram(lit.program.id());
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &light.viewProj[0][0]);
+    glUniform3fv(lit.toLight, 1, &light.toSun[0]);
+    glUniform3fv(lit.sun, 1, &kSun[0]);
+    glUniform3fv(lit.skyLight, 1, &kSkyLight[0]);
+    glUniform3fv(lit.groundLight, 1, &kGroundLight[0]);
+    glUniform3fv(lit.fogColor, 1, &light.sky.horizon[0]);
+    glUniform3fv(lit.eye, 1, &light.eye[0]);
+    glUniform3fv(lit.fog, 1, &kFog[0]);
+    glUniform1i(lit.texture, 0);
+    if (variant & kShadowed) {
+        glUniform1i(lit.shadowMap, 1);
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &(*light.shadowMatrix)[0][0]);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>& order,
                                const CameraLight& light, TextureCache& textures) {
     if (order.empty()) return;
     buildRuns(list, order, &textures);
-    glUseProgram(litProgram_.id());
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &light.viewProj[0][0]);
-    glUniform3fv(lit_.toLight, 1, &light.toSun[0]);
-    glUniform3fv(lit_.sun, 1, &kSun[0]);
-    glUniform3fv(lit_.skyLight, 1, &kSkyLight[0]);
-    glUniform3fv(lit_.groundLight, 1, &kGroundLight[0]);
-    glUniform3fv(lit_.fogColor, 1, &light.sky.horizon[0]);
-    glUniform3fv(lit_.eye, 1, &light.eye[0]);
-    glUniform3fv(lit_.fog, 1, &kFog[0]);
-    glUniform1i(lit_.texture, 0);
-    glUniform1i(lit_.shadowMap, 1);
-    glUniform1f(lit_.useShadowMap, light.shadowMatrix ? 1.0f : 0.0f);
-    glUniform1f(lit_.groundDetail, groundDetail_ ? 1.0f : 0.0f);
-    const glm::mat4 noShadow{1.0f};
-    glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE,
-                       light.shadowMatrix ? &(*light.shadowMatrix)[0][0] : &noShadow[0][0]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, light.shadowMatrix ? shadowMap_.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
-    drawRuns(true);
+    drawRuns(&light);
     meshesDrawn_ += static_cast<int>(instances_.size());
 }
 

@@ -30,6 +30,8 @@ class SceneRenderer {
 
     // Faint patches across level ground; off at the lowest level, where every pixel counts.
     void setGroundDetail(bool on) { groundDetail_ = on; }
+    // Light worked out per vertex, where there is no shadow map to look up per pixel.
+    void setVertexLighting(bool on) { vertexLighting_ = on; }
 
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).
     int lastMeshesDrawn() const { return meshesDrawn_; }
@@ -63,7 +65,12 @@ class SceneRenderer {
     // shape, texture and handedness, and uploads it.
     void buildRuns(const RenderList& list, const std::vector<size_t>& order,
                    TextureCache* textures);
-    void drawRuns(bool textured);
+    // Without a light: the shadow pass, whose program is bound already. With one: each run
+    // with the lit program variant it needs.
+    void drawRuns(const CameraLight* light);
+    // Binds the lit variant (kTextured | kGroundDetail | kShadowed | kVertexLit) and sets its
+    // uniforms; builds it on first use. Falls back to fewer features if it does not build.
+    void useLit(int variant, const CameraLight& light);
     void drawFlat(GLenum mode, const std::vector<FlatVertex>& vertices, const CameraLight& light,
                   float softFrom);
     void buildTrails(const RenderList& list);
@@ -72,13 +79,18 @@ class SceneRenderer {
     void buildGizmos(const RenderList& list);
 
     std::array<MeshBuffer, kPrimitiveCount> meshes_;
-    gl::Program litProgram_, flatProgram_;
-    struct {
-        GLint viewProj, toLight, texture, useTexture;
-        GLint sun, skyLight, groundLight, fogColor, eye, fog, shadowMap, shadowMatrix, useShadowMap,
-            groundDetail;
-    } lit_{};
+    static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4, kVertexLit = 8;
+    struct LitProgram {
+        gl::Program program;
+        bool tried = false;
+        GLint viewProj, toLight, texture, sun, skyLight, groundLight, fogColor, eye, fog, shadowMap,
+            shadowMatrix;
+    };
+    bool buildLit(int variant, std::string* log);
+    std::array<LitProgram, 16> lit_{};
+    gl::Program flatProgram_;
     bool groundDetail_ = true;
+    bool vertexLighting_ = false;
     struct {
         GLint viewProj, softFrom, eye, fog;
     } flat_{};

@@ -80,7 +80,7 @@ struct DeleteContext {
 
 // Everything that holds GL objects; destroyed while the context is still current.
 struct Gpu {
-    explicit Gpu(std::string assets) : textures(std::move(assets)) {}
+    Gpu(std::string assets, bool keepFrames) : textures(std::move(assets)), targets(keepFrames) {}
     TextureCache textures;
     FontAtlas font;
     SceneRenderer scene;
@@ -134,8 +134,9 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Depth and samples live in our own framebuffers; the window's needs neither.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Samples live in our own framebuffers. Depth too when frames are kept; otherwise a
+    // full-size scene draws straight into the window and needs the window's.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.keepFrames ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -158,7 +159,7 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     spdlog::debug("GL: {} on {}", version ? version : "?", renderer ? renderer : "?");
 
-    gpu_ = std::make_unique<Gpu>(assets);
+    gpu_ = std::make_unique<Gpu>(assets, settings.keepFrames);
     glGetIntegerv(GL_MAX_SAMPLES, &gpu_->maxSamples);
     spdlog::debug("GL allows {} samples", gpu_->maxSamples);
     std::string fontWhy;
@@ -232,6 +233,7 @@ void SdlBackend::render(const RenderList& list) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gpu_->scene.setGroundDetail(quality_ >= 1);
+        gpu_->scene.setVertexLighting(!quality.shadowMap);
         gpu_->scene.render(list, sceneW, sceneH,
                            quality.shadowMap ? ShadowStyle::Map : ShadowStyle::Blobs,
                            gpu_->textures);
@@ -246,7 +248,10 @@ void SdlBackend::render(const RenderList& list) {
 bool SdlBackend::saveScreenshot(const std::string& path) {
     if (!rendered_) return false;
     PixelImage frame;
-    if (!gpu_->targets.read(&frame)) return false;
+    if (!gpu_->targets.read(&frame)) {
+        spdlog::error("cannot read the frame back for {} (frames are kept only when asked)", path);
+        return false;
+    }
     if (!writePng(path, frame)) {
         spdlog::error("cannot write screenshot {}", path);
         return false;

@@ -1,5 +1,6 @@
 #include "platform/sdl/UiRenderer.h"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -33,8 +34,11 @@ void main() {
 }
 )";
 
+// Built in variants: one of FLAT, SPRITE, GLYPH, and ROUNDED or FILL (which also rounds)
+// for the quads that need them; a software renderer pays per pixel for every line of it,
+// taken or not, so a plain quad gets a plain program.
 // Pixel distances need more than mediump's 11 bits on a large screen.
-constexpr const char* kUiFragment = R"(#version 300 es
+constexpr const char* kUiFragmentBody = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vTex;
@@ -45,7 +49,7 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 const float kTurn = 6.2831853;
 void main() {
-    int kind = int(vMode.x + 0.5);
+#ifdef FILL
     int method = int(vMode.y + 0.5);
     float fill = vShape.w;
     if (method == 1 && vLocal.x > fill) discard;
@@ -57,9 +61,14 @@ void main() {
         if (a < 0.0) a += kTurn;
         if (a > fill * kTurn) discard;
     }
+#endif
     vec4 c = vColor;
-    if (kind == 1) c *= texture(uTexture, vTex);
-    else if (kind == 2) c.a *= texture(uTexture, vTex).r;
+#if defined(SPRITE)
+    c *= texture(uTexture, vTex);
+#elif defined(GLYPH)
+    c.a *= texture(uTexture, vTex).r;
+#endif
+#if defined(ROUNDED) || defined(FILL)
     float r = vShape.z;
     if (r > 0.0) {
         vec2 size = vShape.xy;
@@ -67,7 +76,9 @@ void main() {
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
-    if (c.a <= 0.0) discard;
+    // A rim drawn around a rounded shape stops at its rect, as a single quad does.
+    if (c.a <= 0.0 || vLocal != clamp(vLocal, 0.0, 1.0)) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -101,13 +112,14 @@ ScreenRect effectiveClip(const DrawUiItem& item) {
 
 bool UiRenderer::init(const FontAtlas* font, std::string* why) {
     std::string log;
-    program_ = gl::buildProgram(kUiVertex, kUiFragment, &log);
-    if (!program_) {
-        if (why) *why = "UI shaders: " + log;
-        return false;
+    // The everyday ones now, so a broken driver shows at start-up; the rest on first use.
+    for (int v : {variant(kKindFlat, 0, 0), variant(kKindSprite, 0, 0), variant(kKindGlyph, 0, 0),
+                  variant(kKindFlat, 1, 0)}) {
+        if (!buildProgram(v, &log)) {
+            if (why) *why = "UI shaders: " + log;
+            return false;
+        }
     }
-    screenLocation_ = glGetUniformLocation(program_.id(), "uScreen");
-    textureLocation_ = glGetUniformLocation(program_.id(), "uTexture");
 
     vao_ = gl::makeVertexArray();
     vbo_ = gl::makeBuffer();
@@ -144,31 +156,134 @@ bool UiRenderer::init(const FontAtlas* font, std::string* why) {
     return true;
 }
 
-void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip) {
+int UiRenderer::variant(float kind, float radius, float fillMethod) {
+    const int shape = fillMethod != 0 ? 2 : radius > 0 ? 1 : 0;
+    return static_cast<int>(kind) + 3 * shape;
+}
+
+bool UiRenderer::buildProgram(int v, std::string* log) {
+    Program& p = programs_[static_cast<size_t>(v)];
+    p.tried = true;
+    static constexpr const char* kKinds[] = {"FLAT", "SPRITE", "GLYPH"};
+    static constexpr const char* kShapes[] = {"PLAIN", "ROUNDED", "FILL"};
+    const std::string defines = std::string("#version 300 es\n#define ") + kKinds[v % 3] +
+                                "\n#define " + kShapes[v / 3] + "\n";
+    p.program = gl::buildProgram(kUiVertex, (defines + kUiFragmentBody).c_str(), log);
+    if (!p.program) return false;
+    p.screen = glGetUniformLocation(p.program.id(), "uScreen");
+    p.texture = glGetUniformLocation(p.program.id(), "uTexture");
+    return true;
+}
+
+const UiRenderer::Program* UiRenderer::use(int v, int width, int height) {
+    Program& p = programs_[static_cast<size_t>(v)];
+    if (!p.tried) {
+        std::string log;
+        if (!buildProgram(v, &log)) spdlog::error("UI shader variant {}: {}", v, log);
+    }
+    if (!p.program) return nullptr;
+    glUseProgram(p.program.id());
+    glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p.texture, 0);
+    return &p;
+}
+
+void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend) {
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (sameClip(last.clip, clip) &&
+        if (sameClip(last.clip, clip) && last.program == program && last.blend == blend &&
             (texture == kAnyTexture || last.texture == kAnyTexture || last.texture == texture)) {
             if (last.texture == kAnyTexture) last.texture = texture;
             return;
         }
     }
-    batches_.push_back({texture, clip, vertices_.size() / 4 * 6, 0});
+    batches_.push_back({texture, clip, program, blend, indices_.size(), 0});
 }
 
 void UiRenderer::pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4],
                           const glm::vec2 tex[4], const glm::vec4& color, const glm::vec4& shape,
                           const glm::vec2& mode) {
+    const auto v = static_cast<std::uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({corners[i], local[i], tex[i], color, shape, mode});
+    indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
     batches_.back().count += 6;
+}
+
+void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius) {
+    // A polygon for the inside, where every pixel is covered, and a thin rim around it where
+    // the corner distance works out the anti-aliased edge: big round shapes (hills, buttons)
+    // then cost a plain fill.
+    const ScreenRect& r = item.rect;
+    const glm::vec2 size{r.w, r.h};
+    const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const float a = glm::radians(item.rotationDeg);
+    const float c = std::cos(a), s = std::sin(a);
+    const auto place = [&](glm::vec2 p) {  // item pixels, from its top left, to the screen
+        const glm::vec2 d = p - size * 0.5f;
+        return centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+    };
+    // Steps small enough that a chord strays under a third of a pixel from the arc.
+    const float step = 2.0f * std::acos(std::max(1.0f - 0.33f / std::max(radius, 0.5f), 0.0f));
+    const int n = std::clamp(static_cast<int>(std::ceil(1.5707964f / step)), 1, 32);
+    const float inner = std::max(radius - 0.5f, 0.0f);
+    // Outside the arc by half a pixel at the chords too, where the rim is thinnest.
+    const float outer = (radius + 0.5f) / std::cos(0.7853982f / static_cast<float>(n));
+    const glm::vec2 centres[4] = {{radius, radius},
+                                  {r.w - radius, radius},
+                                  {r.w - radius, r.h - radius},
+                                  {radius, r.h - radius}};
+    const bool kind = texture != 0;
+    const glm::vec4 shape{r.w, r.h, radius, 1.0f};
+    const glm::vec2 mode{kind ? kKindSprite : kKindFlat, 0};
+    const auto vertex = [&](glm::vec2 p) {
+        const glm::vec2 local = p / size;
+        return Vertex{place(p), local, local, item.color, shape, mode};
+    };
+    const ScreenRect clip = effectiveClip(item);
+    const int kindCode = kind ? 1 : 0;
+
+    // Inside: a fan around the middle, opaque when the colour is.
+    startBatch(texture, clip, variant(static_cast<float>(kindCode), 0, 0),
+               kind || item.color.w < 1.0f);
+    const auto middle = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.push_back(vertex(size * 0.5f));
+    const auto ringStart = static_cast<std::uint32_t>(vertices_.size());
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= n; ++i) {
+            const float t =
+                3.1415927f + 1.5707964f * (static_cast<float>(k) +
+                                           static_cast<float>(i) / static_cast<float>(n));
+            vertices_.push_back(vertex(centres[k] + inner * glm::vec2(std::cos(t), std::sin(t))));
+        }
+    const auto points = static_cast<std::uint32_t>(4 * (n + 1));
+    for (std::uint32_t i = 0; i < points; ++i)
+        indices_.insert(indices_.end(), {middle, ringStart + i, ringStart + (i + 1) % points});
+    batches_.back().count += static_cast<size_t>(points) * 3;
+
+    // The rim: from the inside's outline out to where coverage ends.
+    startBatch(texture, clip, variant(static_cast<float>(kindCode), radius, 0), true);
+    const auto outerStart = static_cast<std::uint32_t>(vertices_.size());
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= n; ++i) {
+            const float t =
+                3.1415927f + 1.5707964f * (static_cast<float>(k) +
+                                           static_cast<float>(i) / static_cast<float>(n));
+            vertices_.push_back(vertex(centres[k] + outer * glm::vec2(std::cos(t), std::sin(t))));
+        }
+    for (std::uint32_t i = 0; i < points; ++i) {
+        const std::uint32_t j = (i + 1) % points;
+        const std::uint32_t a0 = ringStart + i, a1 = ringStart + j;
+        const std::uint32_t b0 = outerStart + i, b1 = outerStart + j;
+        indices_.insert(indices_.end(), {a0, b0, b1, a0, b1, a1});
+    }
+    batches_.back().count += static_cast<size_t>(points) * 6;
 }
 
 void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
     const ScreenRect& r = item.rect;
     if (r.w <= 0 || r.h <= 0 || item.color.w <= 0) return;
     if (item.fill != FillMethod::None && item.fillAmount <= 0) return;
-    startBatch(texture, effectiveClip(item));
     const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     // Positive angles turn counter-clockwise on screen; y runs down.
     const float a = glm::radians(item.rotationDeg);
@@ -183,8 +298,15 @@ void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
     const float fill =
         item.fill == FillMethod::None ? 1.0f : std::clamp(item.fillAmount, 0.0f, 1.0f);
     const float method = fill >= 1.0f ? 0.0f : fillMethodCode(item.fill);
-    pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill},
-             {texture != 0 ? kKindSprite : kKindFlat, method});
+    const float kind = texture != 0 ? kKindSprite : kKindFlat;
+    if (radius >= 1.0f && method == 0) {
+        addRounded(item, texture, radius);
+        return;
+    }
+    // Opaque flat quads need no blending, which a software renderer pays for per pixel.
+    const bool blend = kind != kKindFlat || item.color.w < 1.0f || radius > 0 || method != 0;
+    startBatch(texture, effectiveClip(item), variant(kind, radius, method), blend);
+    pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill}, {kind, method});
 }
 
 void UiRenderer::addText(const DrawUiItem& item) {
@@ -192,7 +314,7 @@ void UiRenderer::addText(const DrawUiItem& item) {
     glyphs_.clear();
     font_->layout(item.text, item.fontSize, item.rect, item.align, glyphs_);
     if (glyphs_.empty()) return;
-    startBatch(atlas_.id(), effectiveClip(item));
+    startBatch(atlas_.id(), effectiveClip(item), variant(kKindGlyph, 0, 0), true);
     const glm::vec2 centre{item.rect.x + item.rect.w * 0.5f, item.rect.y + item.rect.h * 0.5f};
     const float a = glm::radians(item.rotationDeg);
     const float c = std::cos(a), s = std::sin(a);
@@ -254,6 +376,7 @@ int UiRenderer::coveringItem(const std::vector<DrawUiItem>& items, int width, in
 void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
                       int width, int height, TextureCache& textures) {
     vertices_.clear();
+    indices_.clear();
     batches_.clear();
     const int cover = coveringItem(items, width, height);
     for (size_t i = cover < 0 ? 0 : static_cast<size_t>(cover); i < items.size(); ++i) {
@@ -267,21 +390,11 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
     addOverlay(overlay, width, height);
     if (vertices_.empty()) return;
 
-    const size_t quads = vertices_.size() / 4;
     glBindVertexArray(vao_.id());
-    if (quads * 6 > indexCapacity_) {
-        indexCapacity_ = std::max(quads * 6, indexCapacity_ * 2);
-        std::vector<std::uint32_t> indices(indexCapacity_);
-        for (size_t q = 0; q < indexCapacity_ / 6; ++q) {
-            const auto v = static_cast<std::uint32_t>(q * 4);
-            const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-            std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -291,12 +404,21 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glUniform2f(screenLocation_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(textureLocation_, 0);
     glActiveTexture(GL_TEXTURE0);
+    int bound = -1;
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
+        if (b.program != bound) {
+            bound = b.program;
+            // A variant that does not build leaves its quads out rather than the whole UI.
+            if (!use(b.program, width, height)) bound = -1;
+        }
+        if (bound < 0) continue;
+        if (b.blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
         if (b.clip.w > 0) {
             // Clip rects are y-down pixels; the scissor box is y-up.
             const int x0 = static_cast<int>(std::floor(b.clip.x));

@@ -2,6 +2,8 @@
 // Draws UI items back to front in screen pixels, batched by texture and clip rect: flat or
 // sprite images (tint, rounded corners, rotation, fill), text through the font atlas, and the
 // debug overlay's lines on top of everything.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,24 +40,36 @@ class UiRenderer {
     struct Batch {
         GLuint texture = 0;
         ScreenRect clip;  // w == 0: none
+        int program = 0;  // the shader variant
+        bool blend = true;
         size_t first = 0, count = 0;
     };
 
     void addImage(const DrawUiItem& item, GLuint texture);
     void addText(const DrawUiItem& item);
     void addOverlay(const std::vector<std::string>& lines, int width, int height);
-    void startBatch(GLuint texture, const ScreenRect& clip);
+    struct Program {
+        gl::Program program;
+        bool tried = false;
+        GLint screen = -1, texture = -1;
+    };
+    // The shader variant for a quad of that kind, corner radius and fill method.
+    static int variant(float kind, float radius, float fillMethod);
+    bool buildProgram(int variant, std::string* log);
+    // Binds the variant (building it on first use); null if it does not build.
+    const Program* use(int variant, int width, int height);
+    void startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend);
+    void addRounded(const DrawUiItem& item, GLuint texture, float radius);
     void pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4], const glm::vec2 tex[4],
                   const glm::vec4& color, const glm::vec4& shape, const glm::vec2& mode);
 
     const FontAtlas* font_ = nullptr;
-    gl::Program program_;
-    GLint screenLocation_ = -1, textureLocation_ = -1;
+    std::array<Program, 9> programs_{};
     gl::VertexArray vao_;
     gl::Buffer vbo_, ibo_;
     gl::Texture atlas_, white_;
-    size_t indexCapacity_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
 };
