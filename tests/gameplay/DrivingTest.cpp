@@ -4,7 +4,9 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/GuidanceMarker.h"
+#include "monetisation/AdsIdzcalling.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
@@ -213,6 +215,44 @@ TEST(Controls, TheBackKeyPausesAndResumes) {
     d.back();
     EXPECT_FALSE(g.shown("/Panels/Pause Panel"));
     EXPECT_TRUE(g.shown("/HUD/Pause Button"));
+}
+
+// The interstitial after the objective: the keys drive nothing under it and press nothing
+// of the game; the confirm key and Esc close it instead, and neither reaches the game.
+TEST(Controls, UnderAnAdCardTheKeysDriveNothingAndCloseTheCard) {
+    Gameplay g(1, 1, "ad-keys");
+    Driver d(g);
+    auto& ads = *g.engine->service<eng::AdsSdk>();
+    d.seconds(1);  // the ads load
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
+    ASSERT_TRUE(g.shown("/Panels/Field Panel/OK"));
+    d.confirm();
+    ASSERT_TRUE(g.runUntil([&] { return ads.fullScreenAdShowing(); }, 3));
+    glm::vec3 at = tractor.transform().position();
+    d.drive({1, 1}, 3);  // throttle and steering held through the card
+    EXPECT_LT(glm::distance(tractor.transform().position(), at), 0.01f);
+    ASSERT_TRUE(g.shown("/HUD/Engine Switch/Hand/Hint")) << "the switch waits below the card";
+
+    d.hold({});
+    d.confirm();
+    EXPECT_FALSE(ads.fullScreenAdShowing());
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Hand/Hint")) << "the press closed the card only";
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Switch On"));
+    d.confirm();
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    d.drive({1}, 1);
+    EXPECT_GT(glm::distance(tractor.transform().position(), at), 1.0f) << "it drives again";
+
+    d.hold({});
+    ASSERT_TRUE(g.runUntil([&] { return AdsIdzcalling::instance->interstitialAd(); }, 3));
+    AdsIdzcalling::instance->ShowInterstitialAd();
+    d.frames(1);
+    ASSERT_TRUE(ads.fullScreenAdShowing());
+    d.back();
+    EXPECT_FALSE(ads.fullScreenAdShowing());
+    EXPECT_FALSE(g.shown("/Panels/Pause Panel")) << "Esc closed the card, not the game";
 }
 
 TEST(Controls, RestartReloadsTheLevel) {
