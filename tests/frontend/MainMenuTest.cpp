@@ -154,6 +154,9 @@ TEST(MainMenuObjective, NextLevelRequestOpensTheObjectiveOfTheModeJustPlayed) {
     EXPECT_EQ(t.text(kHeading), "SEEDING");
     EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), 5);
     EXPECT_EQ(static_cast<int>(LevelManager::instance->level), 2);
+    // The keyboard goes on from here as NEXT LEVEL did: Enter presses PLAY.
+    t.backend->pendingInput().confirm = true;
+    EXPECT_TRUE(t.runUntilScene(LevelManager::PreFarming, 10));
 }
 
 TEST(MainMenuObjective, NextMissionRequestOpensTheListAtTheNewestMode) {
