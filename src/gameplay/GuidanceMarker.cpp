@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "gameplay/ArrivalArea.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/GroundPlane.h"
@@ -20,6 +22,7 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("targets", targets);
     v.field("marker", marker);
     v.field("distanceLabel", distanceLabel);
+    v.field("keepClearOf", keepClearOf);
     v.field("height", height);
     v.field("arriveDistance", arriveDistance);
 }
@@ -31,10 +34,8 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         // A machine (it has a collider to hitch by) is done once it rides on the vehicle; a
         // place once the vehicle gets close.
         bool machine = t->getComponent<eng::Collider>() != nullptr;
-        bool done =
-            machine ? t->transform().isChildOf(vehicle.transform())
-                    : eng::plane::groundDistance(t->transform().position(),
-                                                 vehicle.transform().position()) < arriveDistance;
+        bool done = machine ? t->transform().isChildOf(vehicle.transform())
+                            : arrived(*t, vehicle.transform().position());
         if (done) {
             reached_.push_back(t);
             continue;
@@ -42,6 +43,15 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         return t.get();
     }
     return nullptr;
+}
+
+bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at) const {
+    auto* area = place.getComponent<ArrivalArea>();
+    if (!area || !area->enabled())
+        return eng::plane::groundDistance(place.transform().position(), at) < arriveDistance;
+    glm::vec3 local =
+        glm::inverse(place.transform().rotation()) * (at - place.transform().position());
+    return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
 }
 
 void GuidanceMarker::show(bool markerOn, bool labelOn) {
@@ -99,9 +109,68 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world) {
         py = 0.31f * h;
     }
     float s = std::max(engine().ui().scaleOf(label), 1e-3f);
+    glm::vec2 p = clearOfWidgets({px, py}, rt->sizeDelta * s * 0.5f);
+    px = p.x;
+    py = p.y;
     rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
     rt->anchoredPosition = {(px - area->x) / s, -(py - area->y) / s};
     return true;
+}
+
+}  // namespace fd
+
+namespace fd {
+
+// Moves a label (centre and half size in pixels, y down) to the nearest spot on screen where
+// it overlaps no shown widget: from where it is, it tries the four ways out of whatever it
+// overlaps, and from those the ways out of the next one, a few steps deep.
+glm::vec2 GuidanceMarker::clearOfWidgets(glm::vec2 c, glm::vec2 half) const {
+    const auto& ui = engine().ui();
+    const float gap = 6.0f * std::max(ui.scaleOf(distanceLabel->object()), 1e-3f);
+    const glm::vec2 screen{static_cast<float>(ui.screenWidth()),
+                           static_cast<float>(ui.screenHeight())};
+    auto onScreen = [&](glm::vec2 p) { return glm::clamp(p, half, glm::max(half, screen - half)); };
+    // Each widget grown by the label's half size and a gap: the label's centre must stay out.
+    std::array<std::pair<glm::vec2, glm::vec2>, 32> blocked;
+    size_t n = 0;
+    for (const auto& w : keepClearOf) {
+        if (n == blocked.size()) break;
+        if (!w || !ui.shown(*w)) continue;
+        auto r = ui.screenRect(*w);
+        if (!r || r->w <= 0 || r->h <= 0) continue;
+        blocked[n++] = {{r->x - gap - half.x, r->y - gap - half.y},
+                        {r->x + r->w + gap + half.x, r->y + r->h + gap + half.y}};
+    }
+    auto firstHit = [&](glm::vec2 p) -> int {
+        for (size_t i = 0; i < n; ++i)
+            if (p.x > blocked[i].first.x && p.x < blocked[i].second.x && p.y > blocked[i].first.y &&
+                p.y < blocked[i].second.y)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const glm::vec2 want = onScreen(c);
+    std::array<glm::vec2, 85> open;  // 1 + 4 + 16 + 64: three steps deep
+    size_t count = 0, next = 0;
+    open[count++] = want;
+    glm::vec2 best = want;
+    float bestDistance = -1;
+    while (next < count) {
+        glm::vec2 p = open[next++];
+        int hit = firstHit(p);
+        if (hit < 0) {
+            float d = glm::length(p - want);
+            if (bestDistance < 0 || d < bestDistance) {
+                best = p;
+                bestDistance = d;
+            }
+            continue;
+        }
+        const auto& [lo, hi] = blocked[hit];
+        for (glm::vec2 way : {glm::vec2{lo.x, p.y}, glm::vec2{hi.x, p.y}, glm::vec2{p.x, lo.y},
+                              glm::vec2{p.x, hi.y}})
+            if (count < open.size()) open[count++] = onScreen(way);
+    }
+    return best;
 }
 
 }  // namespace fd

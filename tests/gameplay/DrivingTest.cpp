@@ -207,6 +207,94 @@ TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
     EXPECT_FALSE(g.shown("/HUD/Guidance Area/Distance"));
 }
 
+struct Approach {
+    int mode;
+    const char* place;
+    glm::vec3 shortOf, there;  // the vehicle, in the place's own frame
+};
+
+class Arrival : public ::testing::TestWithParam<Approach> {};
+
+// The marker stays over a place until the vehicle is really there: short of a field's edge
+// or of a chore's trigger it still leads; anywhere on the field's near edge, or at the
+// trigger, it is done.
+TEST_P(Arrival, TheMarkerStaysUntilTheVehicleIsThere) {
+    const Approach& c = GetParam();
+    Gameplay g(c.mode, 1, "arrival");
+    if (c.mode == 1) g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.frames(2);
+    auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+    eng::SceneObject& place = g.at(c.place);
+    ASSERT_EQ(guide->current(), &place);
+    eng::SceneObject& vehicle = g.at("/Vehicles/Tractor");
+    auto putAt = [&](glm::vec3 local) {
+        glm::vec3 w = place.transform().position() + place.transform().rotation() * local;
+        vehicle.transform().setPosition({w.x, vehicle.transform().position().y, w.z});
+        g.frames(2);
+    };
+    putAt(c.shortOf);
+    EXPECT_EQ(guide->current(), &place) << "still short of it";
+    EXPECT_TRUE(g.shown("/Guidance/Marker"));
+    putAt(c.there);
+    EXPECT_NE(guide->current(), &place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Arrival,
+    ::testing::Values(
+        Approach{1, "/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry", {0, 0, -15}, {18, 0, 3}},
+        Approach{2, "/Farm/Milking/Milking Spot", {0, 0, -14}, {0, 0, -5}}),
+    [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+
+// Wherever the target lies, in view or off to a side or behind, near or far, the distance
+// label covers no control or badge of the HUD.
+TEST(Guidance, TheDistanceLabelCoversNoControlOrBadge) {
+    Gameplay g(1, 2, "label-clear");  // level 2: the rank badge shows
+    Driver d(g);
+    d.seconds(0.5);
+    auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+    ASSERT_NE(guide->current(), nullptr);
+    glm::vec3 target = guide->current()->transform().position();
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    auto& ui = g.engine->ui();
+    std::vector<eng::SceneObject*> widgets;
+    g.engine->activeScene()->forEach([&](eng::SceneObject& o) {
+        bool badge =
+            o.name == "No Ads Badge" || o.name == "HUD Badge" || o.name == "Progress Circle";
+        if ((badge || o.getComponent<eng::Button>()) &&
+            o.transform().isChildOf(g.at("/HUD").transform()))
+            widgets.push_back(&o);
+    });
+    eng::SceneObject& label = g.at("/HUD/Guidance Area/Distance");
+    int placed = 0;
+    for (float metres : {10.0f, 45.0f})
+        for (float bearing : {-100.0f, -45.0f, -15.0f, 0.0f, 15.0f, 45.0f, 100.0f, 180.0f}) {
+            // The tractor faces north; the target lies `bearing` degrees off its nose.
+            float b = glm::radians(bearing);
+            glm::vec3 at = target - metres * glm::vec3(std::sin(b), 0, std::cos(b));
+            tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+            tractor.transform().setEulerAngles({0, 0, 0});
+            d.seconds(1.5);  // the camera settles behind
+            if (!ui.shown(label)) continue;
+            ++placed;
+            auto l = ui.screenRect(label);
+            ASSERT_TRUE(l);
+            EXPECT_GE(l->x, 0.0f);
+            EXPECT_GE(l->y, 0.0f);
+            EXPECT_LE(l->x + l->w, static_cast<float>(ui.screenWidth()));
+            EXPECT_LE(l->y + l->h, static_cast<float>(ui.screenHeight()));
+            for (eng::SceneObject* w : widgets) {
+                if (!ui.shown(*w)) continue;
+                auto r = ui.screenRect(*w);
+                bool overlap = r && l->x < r->x + r->w && r->x < l->x + l->w &&
+                               l->y < r->y + r->h && r->y < l->y + l->h;
+                EXPECT_FALSE(overlap) << "at " << metres << " m, bearing " << bearing
+                                      << ": the label covers " << w->path();
+            }
+        }
+    EXPECT_GE(placed, 12);
+}
+
 TEST(Controls, TheBackKeyPausesAndResumes) {
     Gameplay g(1, 1, "back");
     Driver d(g);

@@ -19,10 +19,19 @@ def targets():
     return out
 
 
+# The HUD widgets the distance label moves off, so it never hides a control or a badge.
+KEEP_CLEAR = [f"/HUD/{w}" for w in (
+    "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Engine Switch",
+    "Engine Switch/Hand/Hint", "Reset Vehicle", "Color Switch", "Color Switch Panel", "Fuel Gauge",
+    "Controls/Left Button", "Controls/Right Button", "Controls/Steer Wheel", "Controls/Accelerator",
+    "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button")]
+
+
 def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "marker": "./Marker",
-         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "height": 6, "arriveDistance": 20},
+         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "height": 6,
+         "arriveDistance": 8},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
