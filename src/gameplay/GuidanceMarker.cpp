@@ -7,7 +7,6 @@
 
 #include "gameplay/ArrivalArea.h"
 #include "platform/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
@@ -20,6 +19,7 @@ namespace fd {
 void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("followCamera", followCamera);
     v.field("targets", targets);
+    v.field("machines", machines);
     v.field("marker", marker);
     v.field("distanceLabel", distanceLabel);
     v.field("keepClearOf", keepClearOf);
@@ -31,9 +31,9 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
     for (auto& t : targets) {
         if (!t || !t->activeInHierarchy()) continue;
         if (std::find(reached_.begin(), reached_.end(), t) != reached_.end()) continue;
-        // A machine (it has a collider to hitch by) is done once it rides on the vehicle; a
-        // place once the vehicle gets close.
-        bool machine = t->getComponent<eng::Collider>() != nullptr;
+        // A machine is done once it rides on the vehicle, a place once the vehicle gets
+        // there. Places have trigger volumes too, so the kind is said in the scene data.
+        bool machine = std::find(machines.begin(), machines.end(), t) != machines.end();
         bool done = machine ? t->transform().isChildOf(vehicle.transform())
                             : arrived(*t, vehicle.transform().position());
         if (done) {

@@ -1,11 +1,11 @@
 #pragma once
 // Shows a new player where to go: a marker hangs over the first of `targets` that is shown,
 // not yet reached and not hitched to the driven vehicle (the follow camera's target), and a
-// HUD label beside it on screen gives its distance. A machine (a target with a collider) is
-// reached once it is hitched to the vehicle, a place once the vehicle comes within
-// arriveDistance of it (or stands in its ArrivalArea, when it has one); with nothing left to
-// reach, both are hidden. The label keeps to the screen's edge while the target is out of
-// view, and moves off any shown widget of `keepClearOf`.
+// HUD label beside it on screen gives its distance. A machine (a target also listed in
+// `machines`) is reached once it is hitched to the vehicle, any other target, a place, once
+// the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
+// one); with nothing left to reach, both are hidden. The label keeps to the screen's edge
+// while the target is out of view, and moves off any shown widget of `keepClearOf`.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ class GuidanceMarker : public eng::Component {
   public:
     eng::Ref<eng::FollowCamera> followCamera;
     std::vector<eng::Ref<eng::SceneObject>> targets;
+    std::vector<eng::Ref<eng::SceneObject>> machines;     // the targets reached by hitching
     eng::Ref<eng::SceneObject> marker;                    // a world object, moved over the target
     eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide

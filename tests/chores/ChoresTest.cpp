@@ -7,6 +7,7 @@
 #include "chores/ReFeul.h"
 #include "chores/WashTractorUI.h"
 #include "chores/WashVehicle.h"
+#include "gameplay/GuidanceMarker.h"
 #include "platform/NullBackend.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Renderer.h"
@@ -155,6 +156,11 @@ TEST(Woods, DropRefusedBeforeThePickUpThenHaulsAndAnnouncesBlue) {
     EXPECT_FALSE(place->dropping());
     EXPECT_TRUE(g.shown("/HUD/Controls"));
 
+    // Driven up to the pile, as a player would.
+    auto& trolley = g.at(kTrolley).transform();
+    glm::vec3 pile = g.at(kPile).transform().position();
+    trolley.setPosition({pile.x, trolley.position().y, pile.z});
+    g.frames(1);
     g.enter(kPile, kTrolley);
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     g.seconds(1);
@@ -164,6 +170,10 @@ TEST(Woods, DropRefusedBeforeThePickUpThenHaulsAndAnnouncesBlue) {
     EXPECT_TRUE(g.shown(kTrolley + "/Loaded Logs"));
     EXPECT_FALSE(g.shown("/Farm/Woods/Log Pile"));
     EXPECT_TRUE(g.shown("/Farm/Woods/Drop Waypoints"));
+    // The guidance marker moves on from the pile to the drop place.
+    g.frames(1);
+    auto* now = g.at("/Guidance").getComponent<GuidanceMarker>()->current();
+    EXPECT_EQ(now, &g.at("/Farm/Woods/Drop Waypoints/Drop Spot")) << (now ? now->name : "none");
     glm::vec3 spot = g.at("/Farm/Woods/After Load Position").transform().position();
     glm::vec3 at = g.at(kTrolley).transform().position();
     EXPECT_NEAR(at.x, spot.x, 0.3f);

@@ -295,6 +295,29 @@ TEST(Guidance, TheDistanceLabelCoversNoControlOrBadge) {
     EXPECT_GE(placed, 12);
 }
 
+// The pick-up has a trigger volume like a machine, but it is a place: coming close reaches
+// it, and the sale spot takes over once the load is on the trolley.
+TEST(Guidance, InTheSellingLevelTheMarkerLeadsToThePickUpThenToTheSale) {
+    for (auto [mode, crop] : {std::pair{1, "Wheat"}, std::pair{9, "Cotton"}}) {
+        Gameplay g(mode, 5, "guidance-sale");
+        g.frames(2);
+        auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+        const std::string pick = std::string("/Farm/") + crop + "/Levels/Level 5 Selling/Pick Up";
+        ASSERT_EQ(guide->current(), &g.at(pick)) << crop;
+        eng::SceneObject& trolley = g.at("/Vehicles/Trolley Tractor");
+        glm::vec3 p = g.at(pick).transform().position();
+        trolley.transform().setPosition({p.x, trolley.transform().position().y, p.z});
+        g.frames(2);
+        EXPECT_EQ(guide->current(), nullptr) << "nothing to point at while loading";
+        g.enter(pick, "/Vehicles/Trolley Tractor");
+        g.seconds(12);
+        const std::string sale =
+            std::string("/Markers/Selling Waypoints/Selling Waypoints ") + crop + "/Sale Spot";
+        ASSERT_EQ(guide->current(), &g.at(sale)) << crop;
+        EXPECT_TRUE(g.shown("/Guidance/Marker"));
+    }
+}
+
 TEST(Controls, TheBackKeyPausesAndResumes) {
     Gameplay g(1, 1, "back");
     Driver d(g);

@@ -147,10 +147,13 @@ def woods():
          "loadedLogs": "/Vehicles/Trolley Tractor/Loaded Logs", "droppedLogs": f"{base}/Dropped Logs",
          "dropWaypoints": f"{base}/Drop Waypoints", "trolleyController": TROLLEY, "levelTask": TASK}])
     yard = obj("Wood Yard", pos=(dx, 0.02, dz - 7), components=[renderer([shape("Plane", scale=(10, 1, 5))], ["soil"], False)])
+    drop_waypoints = markers("Drop Waypoints", [(-75, -134), DROP_PLACE], active=False)
+    # Shown with the waypoints once the logs are loaded: the guidance marker's second place.
+    drop_waypoints["children"].append(spot("Drop Spot", DROP_PLACE))
     return obj("Woods", active=False, children=[
         spot("Woods Spot", LOG_PILE),
         markers("Load Waypoints", [(46, -20), (0, -100), (-60, -120), LOG_PILE]),
-        markers("Drop Waypoints", [(-75, -134), DROP_PLACE], active=False),
+        drop_waypoints,
         load, drop, yard,
         log_stack("Log Pile", (px - 7, 0, pz), rows=4),
         log_stack("Dropped Logs", (dx, 0.02, dz - 7), active=False),

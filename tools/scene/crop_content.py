@@ -70,7 +70,8 @@ def selling_markers():
         for c in CROPS])
     chains = obj("Selling Waypoints", children=[
         obj(f"Selling Waypoints {c}", active=False,
-              children=[marker(f"Marker {i}", x, z) for i, (x, z) in enumerate(selling_chain(c)[1:])])
+              children=[marker(f"Marker {i}", x, z) for i, (x, z) in enumerate(selling_chain(c)[1:])]
+              + [obj("Sale Spot", pos=(SELL[0], 0, SELL[1]))])
         for c in CROPS])
     return [grain, after, chains]
 

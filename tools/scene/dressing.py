@@ -4,7 +4,8 @@ beyond it. Prefabs under assets/prefabs/dressing/; placements are repeatable."""
 import math
 import random
 
-from common import FIELD_L, FIELD_W, FIELDS, obj
+from chores import ROUTES
+from common import FIELD_L, FIELD_W, FIELDS, TRACTOR_START, obj
 
 ROAD_Y = 0.04
 BOUNDS = (-170.0, 330.0, -170.0, 300.0)  # x0, x1, z0, z1 of the boundary
@@ -18,10 +19,48 @@ ROADS = [(0, 42, 6, 84), (0, 30, 166, 6), (-80, 35, 6, 10), (80, 35, 6, 10),
          (115, 30, 70, 6), (150, 105, 6, 150)]
 
 
+CHORE_ROAD_W = 5.0
+# Trees stay this far from a chore's route and from the straight line to its place, which is
+# the way the guidance marker sends a new player.
+CORRIDOR = 9.0
+
+
+def _chore_legs():
+    """Every straight stretch of the chores' routes, from the vehicle's start onwards."""
+    legs = []
+    for mode_legs in ROUTES.values():
+        for pts in mode_legs:
+            legs += list(zip(pts, pts[1:]))
+    return legs
+
+
+def _sight_lines():
+    """From the vehicle's start straight to each chore's place."""
+    return [(TRACTOR_START, mode_legs[0][-1]) for mode_legs in ROUTES.values()]
+
+
+def _seg_distance(px, pz, a, b):
+    ax, az = a
+    dx, dz = b[0] - ax, b[1] - az
+    t = ((px - ax) * dx + (pz - az) * dz) / max(dx * dx + dz * dz, 1e-9)
+    t = min(max(t, 0.0), 1.0)
+    return math.hypot(px - (ax + t * dx), pz - (az + t * dz))
+
+
+def _chore_road(a, b):
+    """A dirt strip along one stretch, a little longer so that stretches join at the bends."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz) + CHORE_ROAD_W
+    return {"shape": "plane", "position": [round((a[0] + b[0]) / 2, 2), ROAD_Y, round((a[1] + b[1]) / 2, 2)],
+            "rotation": [0, round(math.degrees(math.atan2(dx, dz)), 2), 0],
+            "scale": [CHORE_ROAD_W, 1, round(length, 2)], "material": "dirt_road"}
+
+
 def roads():
-    return obj("Roads", components=[{"type": "Renderer", "shadow": False, "shapes": [
-        {"shape": "plane", "position": [x, ROAD_Y, z], "scale": [w, 1, l], "material": "dirt_road"}
-        for x, z, w, l in ROADS]}])
+    shapes = [{"shape": "plane", "position": [x, ROAD_Y, z], "scale": [w, 1, l], "material": "dirt_road"}
+              for x, z, w, l in ROADS]
+    shapes += [_chore_road(a, b) for a, b in _chore_legs()]
+    return obj("Roads", components=[{"type": "Renderer", "shadow": False, "shapes": shapes}])
 
 
 def _clear(x, z, pad):
@@ -33,6 +72,9 @@ def _clear(x, z, pad):
             return False
     for cx, cz, w, l in ROADS:
         if abs(x - cx) < w / 2 + 2 + pad and abs(z - cz) < l / 2 + 2 + pad:
+            return False
+    for a, b in _chore_legs() + _sight_lines():
+        if _seg_distance(x, z, a, b) < CORRIDOR + pad:
             return False
     return True
 
@@ -92,20 +134,30 @@ def bushes():
         for i, (x, z) in enumerate(kept)])
 
 
+def _beyond(x, z):
+    """How far (x, z) lies outside the boundary; 0 inside."""
+    x0, x1, z0, z1 = BOUNDS
+    return math.hypot(max(x0 - x, 0.0, x - x1), max(z0 - z, 0.0, z - z1))
+
+
 def hills():
     rnd = random.Random(17)
     x0, x1, z0, z1 = BOUNDS
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    hw, hh = (x1 - x0) / 2, (z1 - z0) / 2
     out = []
     for i in range(18):
         a = 2 * math.pi * i / 18 + rnd.uniform(-0.1, 0.1)
-        # Just outside the fence, on the ground's last stretch.
-        r = 1.0 + rnd.uniform(0.12, 0.25)
-        x = cx + math.cos(a) * (x1 - x0) / 2 * r
-        z = cz + math.sin(a) * (z1 - z0) / 2 * r
-        o = obj(f"Hill {i}", prefab="dressing/Hill", pos=(round(x), 0, round(z)),
-                rot=(0, round(rnd.uniform(0, 360)), 0))
+        c, s = math.cos(a), math.sin(a)
         w = rnd.uniform(70, 120)
+        # Wholly outside the fence: out from the centre until the hill's own half width (it
+        # may be turned any way) and a gap lie between it and the boundary.
+        gap = w / 2 + rnd.uniform(4, 20)
+        r = 1.0 / max(abs(c) / hw, abs(s) / hh)
+        while _beyond(cx + c * r, cz + s * r) < gap:
+            r += 1.0
+        o = obj(f"Hill {i}", prefab="dressing/Hill", pos=(round(cx + c * r), 0, round(cz + s * r)),
+                rot=(0, round(rnd.uniform(0, 360)), 0))
         o["scale"] = [round(w, 1), round(rnd.uniform(14, 30), 1), round(w * rnd.uniform(0.6, 0.9), 1)]
         out.append(o)
     return obj("Hills", children=out)

@@ -5,17 +5,27 @@ LEVELS_WITH_FIELD = ("Level 1 Ploughing", "Level 2 Seeding", "Level 3 Watering",
 FOLLOW = "/Cameras/Follow Camera#FollowCamera"
 
 
+def machines():
+    """The targets that are reached by hitching them."""
+    return [f"/Farm/{c}/Tools/{c} {k}" for c in CROPS for k in ("Plough", "Seeder", "WaterTank")]
+
+
 def targets():
-    """In the order a level needs them; only the shown ones count, so one list serves all."""
+    """In the order a level needs them; only the shown ones count, so one list serves all.
+    In the selling level the pick-up comes first; the sale spot shows with the waypoints,
+    once the load is on the trolley."""
     out = []
     for m in range(1, 11):
         if m in CHORES:
             out.append(f"/Farm/{CHORES[m]}/{CHORES[m]} Spot")
+            if CHORES[m] == "Woods":
+                out.append("/Farm/Woods/Drop Waypoints/Drop Spot")
             continue
         c = CROPS[(m - 1) // 2]
         out += [f"/Farm/{c}/Tools/{c} {k}" for k in ("Plough", "Seeder", "WaterTank")]
         out += [f"/Farm/{c}/Levels/{n}/Field Entry" for n in LEVELS_WITH_FIELD]
-        out.append(f"/Markers/Selling Waypoints/Selling Waypoints {c}/Marker 0")
+        out.append(f"/Farm/{c}/Levels/Level 5 Selling/Pick Up")
+        out.append(f"/Markers/Selling Waypoints/Selling Waypoints {c}/Sale Spot")
     return out
 
 
@@ -29,9 +39,9 @@ KEEP_CLEAR = [f"/HUD/{w}" for w in (
 
 def guidance():
     return obj("Guidance", components=[
-        {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "marker": "./Marker",
-         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "height": 6,
-         "arriveDistance": 8},
+        {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
+         "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR,
+         "height": 6, "arriveDistance": 8},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
