@@ -193,6 +193,23 @@ TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
     EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
 }
 
+// Driving close past the machine hitches it: a player who steers to it and goes by a few
+// metres to one side need not back up to it.
+TEST(Guidance, DrivingClosePastTheMachineHitchesIt) {
+    for (float side : {-3.8f, 3.8f}) {
+        Gameplay g(1, 1, "hitch-past");
+        Driver d(g);
+        eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        glm::vec3 p = plough.transform().position();
+        tractor.transform().setPosition({p.x + side, tractor.transform().position().y, p.z - 12});
+        tractor.transform().setEulerAngles({0, 0, 0});  // north, past the machine
+        d.frames(1);
+        d.drive({1}, 3.5);
+        EXPECT_TRUE(plough.transform().isChildOf(tractor.transform())) << "side " << side;
+    }
+}
+
 TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
     Gameplay g(1, 1, "guidance-end");
     g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
