@@ -159,6 +159,25 @@ TEST(MainMenuObjective, NextLevelRequestOpensTheObjectiveOfTheModeJustPlayed) {
     EXPECT_TRUE(t.runUntilScene(LevelManager::PreFarming, 10));
 }
 
+// From the main screen the keyboard alone plays the newest mode: START, SELECT, PLAY.
+TEST(MainMenuObjective, EnterThreeTimesPlaysTheNewestMode) {
+    Menu t;
+    t.record().modeUnlocked = 3;
+    t.open(LevelManager::mainmenu);
+    t.seconds(2);  // the buttons slide in
+    auto enter = [&] {
+        t.backend->pendingInput().confirm = true;
+        t.seconds(1);
+    };
+    enter();
+    EXPECT_TRUE(t.shown(kList));
+    enter();
+    EXPECT_TRUE(t.shown(kPanel));
+    EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), 3);
+    t.backend->pendingInput().confirm = true;
+    EXPECT_TRUE(t.runUntilScene(LevelManager::PreFarming, 10));
+}
+
 TEST(MainMenuObjective, NextMissionRequestOpensTheListAtTheNewestMode) {
     Menu t;
     t.record().modeUnlocked = 3;
