@@ -15,6 +15,7 @@
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/SeedDrill.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "fieldwork/Water.h"
@@ -39,6 +40,8 @@
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
+#include "machines/DustEmitter.h"
+#include "machines/MachineParts.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
 #include "model/SaveGameData.h"
@@ -89,6 +92,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<Water>("Water");
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
+    t.add<SeedDrill>("SeedDrill");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
     t.add<SunflowerLoad>("SunflowerLoad");
@@ -113,6 +117,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PlayerController>("PlayerController");
     t.add<FarmerMovement>("FarmerMovement");
     t.add<Rotation>("Rotation");
+    t.add<MachineParts>("MachineParts");
+    t.add<DustEmitter>("DustEmitter");
 }
 
 }  // namespace fd

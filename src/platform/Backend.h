@@ -20,14 +20,32 @@ enum class Primitive {
     Reel,
     Fence,
     Canopy,
-    Hill
+    Hill,
+    // Field looks, built in CropMeshes.cpp.
+    Furrows,
+    Shoots,
+    Puddles,
+    Meadow,
+    WheatStalks,
+    WheatEars,
+    RiceTufts,
+    CornPlants,
+    CornCobs,
+    SunflowerStems,
+    SunflowerHeads,
+    SunflowerHearts,
+    CottonBushes,
+    CottonBolls,
+    FieldFurrows,
+    FieldShoots
 };
-constexpr int kPrimitiveCount = 11;
+constexpr int kPrimitiveCount = 27;
 
 // One solid shape of a renderer, in world space. Unit shapes: box and plane 1x1(x1) centred,
 // cylinder and cone of radius 0.5 and height 1 along y, sphere of radius 0.5. Built ones in
 // the same unit bounds: a treaded wheel and a harvester reel along y, a box with rounded
-// edges, a fence bay along x (posts at the ends), a faceted tree crown and a low hill.
+// edges, a fence bay along x (posts at the ends), a faceted tree crown and a low hill. The
+// field looks fill the unit box as a whole tile or patch: y -0.5 is the ground.
 struct DrawMesh {
     Primitive primitive = Primitive::Box;
     glm::mat4 world{1.0f};

@@ -24,6 +24,7 @@
 #include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelVisual.h"
 
 namespace eng {
 
@@ -44,6 +45,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<CircleCollider>("CircleCollider");
     types.add<VehicleController>("VehicleController");
     types.add<FollowCamera>("FollowCamera");
+    types.add<WheelVisual>("WheelVisual");
     types.add<SteerButton>("SteerButton");
     types.add<Pedal>("Pedal");
     types.add<SteeringWheel>("SteeringWheel");

@@ -1,5 +1,6 @@
 """Harvesting and selling of the crop modes: the harvester's route, the pick-up points, the
 selling place and the waypoint chains from the loaded trolley's spot to the sale."""
+import field_looks
 from common import CAMS, CROPS, FIELD_L, MARGIN, TASK, field_frame, obj
 
 ROAD_Z = 165.0                 # the east-west road north of the fields, to the shop
@@ -85,8 +86,7 @@ def heap_pickup(crop):
     x, z = pickup_spot(crop)
     hx, hz = grain_spot(crop)
     kind, field = ("SunflowerLoad", "sunflowerToLoad") if crop == "Sunflower" else ("CottonCarried", "cottonToLoad")
-    heap = {"Renderer": {"shapes": [{"shape": "sphere", "position": [0, 0.9, 0], "scale": [4.5, 2.2, 5.5],
-                                     "material": crop.lower()}]}}
+    heap = {"Renderer": {"shapes": field_looks.heap(crop)}}
     return [obj("Heap", prefab="gameplay/CropHeap", pos=(hx, 0, hz), fields=heap),
             obj("Pick Up", prefab="gameplay/HeapPickUp", pos=(x, 0, z), components=[
                 {"type": kind, field: f"{LEVEL5.format(crop)}/Heap", "camManagement": CAMS,

@@ -2,6 +2,7 @@
 checkpoints on the way in, and where each field's machines wait."""
 import crop_content
 import chores
+import field_looks
 from common import (CHORES, CROP_MODE, CROPS, FIELD_L, FIELD_W, FIELDS, MARGIN, TRACTOR_START,
                     field_frame, heading_deg, obj, placed)
 
@@ -55,11 +56,17 @@ def water_patches():
 
 
 def crop_patches(crop):
-    # Along the field first, then across: Crop (0) to (5) is the first column.
-    return obj("Crop", prefab="gameplay/CropPatch", pos=(-15, 0, -22.5),
-               fields={"Renderer": {"shapes": [{"shape": "box", "position": [0, 0.7, 0],
-                                                "scale": [8.5, 1.4, 8], "material": crop.lower()}]}},
-               repeat={"count": [6, 4], "step": [0, 0, 9], "stepRow": [10, 0, 0]})
+    # Along the field first, then across: Crop (0) to (5) is the first column. The stubble
+    # under each patch stays when the harvester takes the patch.
+    grid = {"count": [6, 4], "step": [0, 0, 9], "stepRow": [10, 0, 0]}
+    return [obj("Stubble", prefab="gameplay/Stubble", pos=(-15, 0, -22.5),
+                fields={"Renderer": {"shapes": field_looks.stubble(crop)}}, repeat=grid),
+            obj("Crop", prefab="gameplay/CropPatch", pos=(-15, 0, -22.5),
+                fields={"Renderer": {"shapes": field_looks.crop_patch(crop)}}, repeat=grid)]
+
+
+def ground_look(renderer):
+    return obj("Ground Look", components=[renderer])
 
 
 def arrows(name, child, prefab, spots, y, crop, active=None):
@@ -87,7 +94,7 @@ def machines(crop):
     _, d = field_frame(crop)
     return obj("Tools", children=[
         obj(f"{crop} {kind}", prefab=f"gameplay/{kind}", active=False,
-            pos=up(machine_spot(crop, pattern), 0.6),
+            pos=up(machine_spot(crop, pattern), 0.6 if kind == "Plough" else 0.0),
             rot=(0, heading_deg(d), 0)) for kind, pattern in MACHINES])
 
 
@@ -113,14 +120,16 @@ def crop_field(crop):
         {"type": "ArrivalArea", "size": [FIELD_W + 4, 12]}])
     levels = [
         obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()]), entry()]),
-        obj(LEVELS[1], active=False, children=[arrows(
+        obj(LEVELS[1], active=False, children=[placed("Look", crop, 0.03, [
+            ground_look(field_looks.field_furrows())]), arrows(
             "Arrows", "Arrow", "gameplay/SeedArrow", [(-12, -12), (-12, 14), (0, 0), (12, -14), (12, 12)],
             0.3, crop), entry()]),
         obj(LEVELS[2], active=False, children=[
-            placed("Pieces", crop, 0.04, water_patches()),
+            placed("Look", crop, 0.03, [ground_look(field_looks.field_seedlings())]),
+            placed("Pieces", crop, 0.03, water_patches()),
             arrows("Arrows", "Arrows", "gameplay/WaterArrow", [(u, -FIELD_L / 2 + 4) for u in (-10, 10)],
                    0.2, crop, True), entry()]),
-        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, [crop_patches(crop)]), entry()]),
+        obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, crop_patches(crop)), entry()]),
         obj(LEVELS[4], active=False, children=crop_content.selling_level(crop)),
     ]
     routes = obj("Routes", children=[

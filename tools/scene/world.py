@@ -4,7 +4,7 @@ from common import box_solid, obj, renderer, shape
 
 
 def ground():
-    return obj("Ground", components=[renderer([shape("Plane", scale=(700, 1, 700), pos=(80, 0, 60))], ["grass"], False)])
+    return obj("Ground", components=[renderer([shape("Meadow", scale=(700, 1, 700), pos=(80, 0, 60))], ["grass"], False)])
 
 
 def boundary():

@@ -9,8 +9,12 @@ namespace {
 
 // In the order of Primitive.
 constexpr std::array<std::string_view, kPrimitiveCount> kPrimitiveNames{
-    "box",      "cylinder", "sphere", "cone",   "plane", "wheel",
-    "roundbox", "reel",     "fence",  "canopy", "hill"};
+    "box", "cylinder", "sphere", "cone", "plane", "wheel", "roundbox", "reel", "fence", "canopy",
+    "hill",
+    // field looks
+    "furrows", "shoots", "puddles", "meadow", "wheatstalks", "wheatears", "ricetufts", "cornplants",
+    "corncobs", "sunflowerstems", "sunflowerheads", "sunflowerhearts", "cottonbushes",
+    "cottonbolls", "fieldfurrows", "fieldshoots"};
 
 }  // namespace
 

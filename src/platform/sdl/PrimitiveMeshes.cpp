@@ -1,5 +1,7 @@
 #include "platform/sdl/PrimitiveMeshes.h"
 
+#include "platform/sdl/CropMeshes.h"
+
 #include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -348,6 +350,8 @@ std::vector<MeshVertex> buildPrimitive(Primitive primitive) {
             return canopy();
         case Primitive::Hill:
             return hill();
+        default:
+            return buildFieldMesh(primitive);
     }
     return box();
 }

@@ -1,0 +1,82 @@
+#include "platform/sdl/CropMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace eng {
+namespace {
+
+struct FieldShape {
+    Primitive primitive;
+    const char* name;
+    size_t maxVertices;  // one patch or tile: a phone draws a whole field of them
+    bool fills = true;   // spreads over its whole ground (pools lie where they fall)
+};
+
+void PrintTo(const FieldShape& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class FieldMeshes : public ::testing::TestWithParam<FieldShape> {};
+
+TEST_P(FieldMeshes, StayInTheUnitBoxFaceTheirNormalsAndStayCheap) {
+    const FieldShape shape = GetParam();
+    const std::vector<MeshVertex> v = buildPrimitive(shape.primitive);
+    ASSERT_FALSE(v.empty());
+    ASSERT_EQ(v.size() % 3, 0u);
+    EXPECT_LE(v.size(), shape.maxVertices);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& m : v) {
+        lo = glm::min(lo, m.position);
+        hi = glm::max(hi, m.position);
+        EXPECT_NEAR(glm::length(m.normal), 1.0f, 1e-4f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(lo[axis], -0.5f - 1e-5f) << "axis " << axis;
+        EXPECT_LE(hi[axis], 0.5f + 1e-5f) << "axis " << axis;
+    }
+    // Patches and tiles fill their ground: a shape bunched in one corner is laid out wrong.
+    if (shape.fills) {
+        EXPECT_LT(lo.x, -0.35f);
+        EXPECT_GT(hi.x, 0.35f);
+        EXPECT_LT(lo.z, -0.35f);
+        EXPECT_GT(hi.z, 0.35f);
+    }
+    for (size_t i = 0; i < v.size(); i += 3) {
+        const glm::vec3 face =
+            glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
+        ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
+        const glm::vec3 normal = v[i].normal + v[i + 1].normal + v[i + 2].normal;
+        EXPECT_GT(glm::dot(face, normal), 0.0f) << "triangle " << i / 3;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldMeshes,
+    ::testing::Values(FieldShape{Primitive::Furrows, "furrows", 200},
+                      FieldShape{Primitive::Shoots, "shoots", 300},
+                      FieldShape{Primitive::FieldFurrows, "fieldfurrows", 14000},
+                      FieldShape{Primitive::FieldShoots, "fieldshoots", 24000},
+                      FieldShape{Primitive::Puddles, "puddles", 300, false},
+                      FieldShape{Primitive::Meadow, "meadow", 4000},
+                      FieldShape{Primitive::WheatStalks, "wheatstalks", 2000},
+                      FieldShape{Primitive::WheatEars, "wheatears", 2000},
+                      FieldShape{Primitive::RiceTufts, "ricetufts", 3000},
+                      FieldShape{Primitive::CornPlants, "cornplants", 2800},
+                      FieldShape{Primitive::CornCobs, "corncobs", 1200},
+                      FieldShape{Primitive::SunflowerStems, "sunflowerstems", 1000},
+                      FieldShape{Primitive::SunflowerHeads, "sunflowerheads", 2200},
+                      FieldShape{Primitive::SunflowerHearts, "sunflowerhearts", 600},
+                      FieldShape{Primitive::CottonBushes, "cottonbushes", 1600},
+                      FieldShape{Primitive::CottonBolls, "cottonbolls", 3000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldMeshes, EveryShapeNameBuildsAMesh) {
+    // A shape left out of the builders would load from scene data and draw nothing.
+    for (int p = 0; p < kPrimitiveCount; ++p)
+        EXPECT_FALSE(buildPrimitive(static_cast<Primitive>(p)).empty()) << "shape " << p;
+}
+
+}  // namespace
+}  // namespace eng
