@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "fieldwork/FieldCounter.h"
 #include "gameplay/ArrivalArea.h"
 #include "platform/Engine.h"
 #include "platform/physics/GroundPlane.h"
@@ -23,6 +24,8 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("marker", marker);
     v.field("distanceLabel", distanceLabel);
     v.field("keepClearOf", keepClearOf);
+    v.field("workAreas", workAreas);
+    v.field("workHintFrom", workHintFrom);
     v.field("height", height);
     v.field("arriveDistance", arriveDistance);
 }
@@ -54,6 +57,28 @@ bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at)
     return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
 }
 
+eng::SceneObject* GuidanceMarker::workLeft(const eng::SceneObject& vehicle) const {
+    glm::vec3 at = vehicle.transform().position();
+    eng::SceneObject* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& area : workAreas) {
+        if (!area || !area->activeInHierarchy()) continue;
+        for (eng::Transform* child : area->transform().children()) {
+            auto* piece = child->object().getComponent<FieldCounter>();
+            if (!piece || !child->object().activeInHierarchy() || piece->isDone()) continue;
+            // Nothing while most of the work is still ahead, nor once the task is done.
+            float done = piece->total() > 0 ? piece->count() / piece->total() : 1.0f;
+            if (done < workHintFrom || done >= 1.0f) return nullptr;
+            float d = eng::plane::groundDistance(child->position(), at);
+            if (!best || d < bestDistance) {
+                best = &child->object();
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
 void GuidanceMarker::show(bool markerOn, bool labelOn) {
     if (marker && marker->activeSelf() != markerOn) marker->setActive(markerOn);
     if (distanceLabel && distanceLabel->object().activeSelf() != labelOn)
@@ -64,6 +89,7 @@ void GuidanceMarker::onFrame() {
     eng::SceneObject* vehicle =
         followCamera && followCamera->target ? followCamera->target.get() : nullptr;
     eng::SceneObject* target = vehicle && vehicle->activeInHierarchy() ? pick(*vehicle) : nullptr;
+    if (!target && vehicle && vehicle->activeInHierarchy()) target = workLeft(*vehicle);
     current_ = target;
     if (!target) return show(false, false);
     glm::vec3 at = target->transform().position();

@@ -5,7 +5,9 @@
 // `machines`) is reached once it is hitched to the vehicle, any other target, a place, once
 // the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
 // one); with nothing left to reach, both are hidden. The label keeps to the screen's edge
-// while the target is out of view, and moves off any shown widget of `keepClearOf`.
+// while the target is out of view, and moves off any shown widget of `keepClearOf`. With
+// every target reached and the field's work mostly done (workHintFrom of it), the marker
+// hangs over the nearest piece of `workAreas` still to do, so the last few are found.
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ class GuidanceMarker : public eng::Component {
     eng::Ref<eng::SceneObject> marker;                    // a world object, moved over the target
     eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
+    std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
+    float workHintFrom = 0.75f;                           // share of the work done
     float height = 6.0f;                                  // metres over the target
     float arriveDistance = 8.0f;                          // metres
 
@@ -42,6 +46,7 @@ class GuidanceMarker : public eng::Component {
     bool placeLabel(const glm::vec3& world);
     glm::vec2 clearOfWidgets(glm::vec2 centre, glm::vec2 half) const;
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
+    eng::SceneObject* workLeft(const eng::SceneObject& vehicle) const;
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
+#include "fieldwork/FieldCounter.h"
 #include "gameplay/GuidanceMarker.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "platform/physics/RigidBody.h"
@@ -222,6 +223,63 @@ TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
     EXPECT_EQ(g.at("/Guidance").getComponent<GuidanceMarker>()->current(), nullptr);
     EXPECT_FALSE(g.shown("/Guidance/Marker"));
     EXPECT_FALSE(g.shown("/HUD/Guidance Area/Distance"));
+}
+
+// Once most of a field is done, the marker finds the pieces still to do, nearest first, and
+// goes when the task is done.
+TEST(Guidance, TheLastPiecesLeftGetTheMarker) {
+    for (auto [level, area] :
+         {std::pair{1, "Level 1 Ploughing"}, std::pair{3, "Level 3 Watering"}}) {
+        SCOPED_TRACE(area);
+        Gameplay g(1, level, "work-left");
+        const std::string machine =
+            level == 1 ? "/Farm/Wheat/Tools/Wheat Plough" : "/Farm/Wheat/Tools/Wheat WaterTank";
+        auto& tool = g.collider(machine);  // found before it moves onto the tractor
+        g.enter("/Vehicles/Tractor/Hitch", machine);
+        g.gc().MachineStart();
+        g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        glm::vec3 e =
+            g.at(std::string("/Farm/Wheat/Levels/") + area + "/Field Entry").transform().position();
+        tractor.transform().setPosition({e.x, tractor.transform().position().y, e.z});
+        g.frames(2);
+        auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+        EXPECT_EQ(guide->current(), nullptr) << "the field is ahead: no marker yet";
+
+        auto& pieces =
+            g.at(std::string("/Farm/Wheat/Levels/") + area + "/Pieces").transform().children();
+        auto* first = pieces.front()->object().getComponent<FieldCounter>();
+        ASSERT_NE(first, nullptr);
+        int total = static_cast<int>(first->total());
+        ASSERT_LE(total, static_cast<int>(pieces.size()));
+        // Work three quarters from the far end, leaving the nearest ones to the entry.
+        const int most = (3 * total + 3) / 4;
+        int worked = 0;
+        for (auto it = pieces.rbegin(); it != pieces.rend() && worked < most; ++it, ++worked) {
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, true);
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, false);
+        }
+        g.frames(1);
+        ASSERT_NE(guide->current(), nullptr);
+        EXPECT_FALSE(guide->current()->getComponent<FieldCounter>()->isDone());
+        EXPECT_TRUE(g.shown("/Guidance/Marker"));
+        float nearest = 1e9f;
+        for (auto* p : pieces)
+            if (!p->object().getComponent<FieldCounter>()->isDone())
+                nearest =
+                    std::min(nearest, glm::distance(p->position(), tractor.transform().position()));
+        EXPECT_NEAR(
+            glm::distance(guide->current()->transform().position(), tractor.transform().position()),
+            nearest, 1e-3f);
+
+        for (auto it = pieces.rbegin() + worked; it != pieces.rend() && worked < total;
+             ++it, ++worked) {
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, true);
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, false);
+        }
+        g.frames(1);
+        EXPECT_EQ(guide->current(), nullptr) << "the task is done";
+    }
 }
 
 struct Approach {

@@ -41,6 +41,7 @@ def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
          "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR,
+         "workAreas": [f"/Farm/{c}/Levels/{n}/Pieces" for c in CROPS for n in ("Level 1 Ploughing", "Level 3 Watering")],
          "height": 6, "arriveDistance": 8},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
