@@ -26,6 +26,7 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("keepClearOf", keepClearOf);
     v.field("workAreas", workAreas);
     v.field("workHintFrom", workHintFrom);
+    v.field("topInset", topInset);
     v.field("height", height);
     v.field("arriveDistance", arriveDistance);
 }
@@ -152,10 +153,14 @@ namespace fd {
 // overlaps, and from those the ways out of the next one, a few steps deep.
 glm::vec2 GuidanceMarker::clearOfWidgets(glm::vec2 c, glm::vec2 half) const {
     const auto& ui = engine().ui();
-    const float gap = 6.0f * std::max(ui.scaleOf(distanceLabel->object()), 1e-3f);
+    const float scale = std::max(ui.scaleOf(distanceLabel->object()), 1e-3f);
+    const float gap = 6.0f * scale;
     const glm::vec2 screen{static_cast<float>(ui.screenWidth()),
                            static_cast<float>(ui.screenHeight())};
-    auto onScreen = [&](glm::vec2 p) { return glm::clamp(p, half, glm::max(half, screen - half)); };
+    auto onScreen = [&](glm::vec2 p) {
+        glm::vec2 lo = half + glm::vec2(0.0f, std::max(0.0f, topInset) * scale);
+        return glm::clamp(p, lo, glm::max(lo, screen - half));
+    };
     // Each widget grown by the label's half size and a gap: the label's centre must stay out.
     std::array<std::pair<glm::vec2, glm::vec2>, 32> blocked;
     size_t n = 0;

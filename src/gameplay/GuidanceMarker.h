@@ -30,8 +30,9 @@ class GuidanceMarker : public eng::Component {
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
     float workHintFrom = 0.75f;                           // share of the work done
-    float height = 6.0f;                                  // metres over the target
-    float arriveDistance = 8.0f;                          // metres
+    float topInset = 0;           // canvas units at the top the label keeps out of (the ad banner)
+    float height = 6.0f;          // metres over the target
+    float arriveDistance = 8.0f;  // metres
 
     // The target the marker hangs over now, or null.
     eng::SceneObject* current() const { return current_.get(); }

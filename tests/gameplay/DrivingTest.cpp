@@ -355,7 +355,7 @@ TEST(Guidance, TheDistanceLabelCoversNoControlOrBadge) {
             auto l = ui.screenRect(label);
             ASSERT_TRUE(l);
             EXPECT_GE(l->x, 0.0f);
-            EXPECT_GE(l->y, 0.0f);
+            EXPECT_GE(l->y, 50.0f) << "below the ad banner at the top";
             EXPECT_LE(l->x + l->w, static_cast<float>(ui.screenWidth()));
             EXPECT_LE(l->y + l->h, static_cast<float>(ui.screenHeight()));
             for (eng::SceneObject* w : widgets) {

@@ -40,7 +40,7 @@ KEEP_CLEAR = [f"/HUD/{w}" for w in (
 def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
-         "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR,
+         "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "topInset": 56,
          "workAreas": [f"/Farm/{c}/Levels/{n}/Pieces" for c in CROPS for n in ("Level 1 Ploughing", "Level 3 Watering")],
          "height": 6, "arriveDistance": 8},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
