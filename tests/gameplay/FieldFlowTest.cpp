@@ -235,8 +235,14 @@ TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
     std::string arrow = "/Farm/Sunflower/Levels/Level 2 Seeding/Arrows/Arrow ";
     g.enter(seeder, arrow + "0");  // machine off: the arrow stays
     EXPECT_TRUE(g.shown(arrow + "0"));
+    // The drills lay seed rows while the seeds flow, and only then.
+    auto& drill = *g.at(seeder + "/Drill 0").getComponent<eng::TrailEmitter>();
+    g.seconds(0.1);
+    EXPECT_FALSE(drill.emitting);
     g.gc().MachineStart();
     EXPECT_TRUE(g.shown(seeder + "/Seeds"));
+    g.seconds(0.1);
+    EXPECT_TRUE(drill.emitting);
     const char* texts[] = {"20%", "40%", "60%", "80%", "100%"};
     for (int i = 0; i < 5; ++i) {
         g.enter(seeder, arrow + std::to_string(i));
@@ -246,6 +252,8 @@ TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
     EXPECT_FALSE(g.gc().levelTask->doTask);
     EXPECT_FALSE(g.shown(seeder + "/Seeds"));
     EXPECT_FALSE(g.shown("/Vehicles/Tractor/Farmer"));  // seeding ends with the driver off
+    g.seconds(0.1);
+    EXPECT_FALSE(drill.emitting);
 }
 
 TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {

@@ -16,6 +16,9 @@ const std::string kHarvester = "/Vehicles/Harvester";
 std::string crop(int i) {
     return "/Farm/Corn/Levels/Level 4 Harvesting/Crops/Crop (" + std::to_string(i) + ")";
 }
+std::string stubble(int i) {
+    return "/Farm/Corn/Levels/Level 4 Harvesting/Crops/Stubble (" + std::to_string(i) + ")";
+}
 const std::string kField = "/Farm/Corn/Field Trigger";
 
 struct Harvesting : ::testing::Test {
@@ -38,6 +41,7 @@ TEST_F(Harvesting, PatchesCountOnlyWhileTheCutterRunsAndTheTaskEndsAtTwenty) {
     for (int i = 0; i < 20; ++i) {
         g.enter(kHarvester, crop(i));
         EXPECT_FALSE(g.shown(crop(i)));
+        EXPECT_TRUE(g.shown(stubble(i)));  // the cut patch leaves its stubble
         if (i == 0) {
             EXPECT_EQ(g.gc().progressText->text, "5%");
         }

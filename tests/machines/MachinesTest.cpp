@@ -6,6 +6,7 @@
 #include "../gameplay/GameplayFixture.h"
 #include "machines/DustEmitter.h"
 #include "machines/MachineParts.h"
+#include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelVisual.h"
@@ -136,6 +137,42 @@ TEST(SeederParts, TheRollerTurnsOnlyWhileItSows) {
     hold(g, 1, 0, 30);
     EXPECT_GT(roller.angle(), 0.0f);
 }
+
+struct SprayCase {
+    int level;
+    const char* machine;
+    std::vector<const char*> outlets;
+};
+
+class Sprays : public ::testing::TestWithParam<SprayCase> {};
+
+// Seed and water come out of every spout and nozzle while the machine works, and stop after.
+TEST_P(Sprays, EveryOutletThrowsWhileWorking) {
+    const SprayCase& c = GetParam();
+    Gameplay g(1, c.level, "sprays");
+    g.enter(kTractor + "/Hitch", std::string("/Farm/Wheat/Tools/Wheat ") + c.machine);
+    const std::string machine = kTractor + "/Wheat " + c.machine;
+    g.gc().MachineStart();
+    hold(g, 1, 0, 30);
+    for (const char* outlet : c.outlets) {
+        auto* p = g.at(machine + "/" + outlet).getComponent<eng::ParticleObject>();
+        EXPECT_GT(p->liveParticles(), 5u) << outlet;
+    }
+    g.gc().MachineStop();
+    hold(g, 1, 0, 2);
+    for (const char* outlet : c.outlets)
+        EXPECT_EQ(g.at(machine + "/" + outlet).getComponent<eng::ParticleObject>()->liveParticles(),
+                  0u)
+            << outlet;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, Sprays,
+    ::testing::Values(SprayCase{2, "Seeder", {"Seeds/Spout L", "Seeds/Spout M", "Seeds/Spout R"}},
+                      SprayCase{3,
+                                "WaterTank",
+                                {"Spray/Nozzle 0", "Spray/Nozzle 1", "Spray/Nozzle 2",
+                                 "Spray/Nozzle 3"}}));
 
 TEST(Dust, FastDrivingThrowsABoundedPoolAndSlowDrivingNone) {
     Gameplay g(1, 1, "dust");

@@ -54,9 +54,9 @@ TEST_P(FieldMeshes, StayInTheUnitBoxFaceTheirNormalsAndStayCheap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FieldMeshes,
-    ::testing::Values(FieldShape{Primitive::Furrows, "furrows", 200},
+    ::testing::Values(FieldShape{Primitive::Furrows, "furrows", 60},
                       FieldShape{Primitive::Shoots, "shoots", 300},
-                      FieldShape{Primitive::FieldFurrows, "fieldfurrows", 14000},
+                      FieldShape{Primitive::FieldFurrows, "fieldfurrows", 600},
                       FieldShape{Primitive::FieldShoots, "fieldshoots", 24000},
                       FieldShape{Primitive::Puddles, "puddles", 300, false},
                       FieldShape{Primitive::Meadow, "meadow", 4000},

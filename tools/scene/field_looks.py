@@ -6,7 +6,7 @@ from common import FIELD_L, FIELD_W
 
 TILE = 4.0
 FURROW_H = 0.15       # the furrows tile's height
-SHOOT_Y = 0.105       # seedlings and stubble stand in the lowest crest of a ridge
+SHOOT_Y = 0.13        # seedlings stand on the crests, their feet in the soil
 SHOOT_H = 0.25
 
 # Per crop: (height, [(shape, material)]): the patch of standing crop, built to 8.5 m x 8 m.
@@ -81,8 +81,10 @@ def stubble(crop):
     half = PATCH[0] / 2
     shapes = [s("shoots", (u, 0.1, v), (half, 0.2, PATCH[1] / 2), STUBBLE[crop])
               for u in (-half / 2, half / 2) for v in (-PATCH[1] / 4, PATCH[1] / 4)]
-    if crop == "Rice":
-        shapes.append(s("plane", (0, 0.04, 0), (PATCH[0], 1, PATCH[1]), "paddy"))
+    # Cut straw lies on the ground; rice stands in its paddy's water.
+    ground = {"Rice": "paddy", "Wheat": "straw_ground", "Corn": "straw_ground"}.get(crop)
+    if ground:
+        shapes.append(s("plane", (0, 0.04, 0), (PATCH[0], 1, PATCH[1]), ground))
     return shapes
 
 

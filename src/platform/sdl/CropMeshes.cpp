@@ -137,32 +137,22 @@ Mesh toUnit(const Mesh& metres, glm::vec3 size) {
     return out;
 }
 
-// Ridges a metre apart along z, a valley at each edge and crests of full height at the ends,
-// so tiles laid side by side run on. Built for a 4 m tile and for the whole 40 m by 56 m field.
+// Ridges a metre apart along z, a valley at each edge, so tiles laid side by side run on and
+// a wet tile a touch above a dry one covers it everywhere. Built for a 4 m tile and for the
+// whole 40 m by 56 m field.
 Mesh furrows(float across, float along) {
     const glm::vec3 size{across, 0.15f, along};
-    constexpr float kSegment = 2.0f;  // the crests rise and fall a little every 2 m
-    const int ridges = static_cast<int>(across), segments = static_cast<int>(along / kSegment);
-    Dice dice(11);
-    const auto crest = [&](int j) {
-        return (j == 0 || j == segments) ? size.y : size.y * dice.between(0.7f, 1.0f);
-    };
     Mesh m;
-    for (int k = 0; k < ridges; ++k) {
+    for (int k = 0; k < static_cast<int>(across); ++k) {
         const float x0 = -size.x / 2 + static_cast<float>(k), xp = x0 + 0.5f, x1 = x0 + 1;
-        float h0 = crest(0);
-        for (int j = 0; j < segments; ++j) {
-            const float h1 = crest(j + 1);
-            const float z0 = -size.z / 2 + kSegment * static_cast<float>(j), z1 = z0 + kSegment;
-            const glm::vec3 v0{x0, 0, z0}, v1{x0, 0, z1}, w0{x1, 0, z0}, w1{x1, 0, z1};
-            const glm::vec3 p0{xp, h0, z0}, p1{xp, h1, z1};
-            h0 = h1;
-            // Each slope runs from its low-x edge to its high-x edge, facing up.
-            tri(m, v0, v1, p1);
-            tri(m, v0, p1, p0);
-            tri(m, p0, p1, w1);
-            tri(m, p0, w1, w0);
-        }
+        const float z0 = -size.z / 2, z1 = size.z / 2;
+        const glm::vec3 v0{x0, 0, z0}, v1{x0, 0, z1}, w0{x1, 0, z0}, w1{x1, 0, z1};
+        const glm::vec3 p0{xp, size.y, z0}, p1{xp, size.y, z1};
+        // Each slope runs from its low-x edge to its high-x edge, facing up.
+        tri(m, v0, v1, p1);
+        tri(m, v0, p1, p0);
+        tri(m, p0, p1, w1);
+        tri(m, p0, w1, w0);
     }
     return toUnit(m, size);
 }
@@ -214,7 +204,7 @@ Mesh meadow() {
                         0.6f * std::sin(z * 0.057f + 0.8f * std::sin(x * 0.031f));
         const float b = std::cos(z * 0.037f + 1.1f * std::sin(x * 0.019f)) +
                         0.6f * std::cos(x * 0.053f - 0.7f * std::sin(z * 0.029f));
-        const glm::vec3 world = glm::normalize(glm::vec3(0.09f * a, 1.0f, 0.09f * b));
+        const glm::vec3 world = glm::normalize(glm::vec3(0.16f * a, 1.0f, 0.16f * b));
         return glm::normalize(world * glm::vec3(kSize, 1.0f, kSize));
     };
     const auto at = [&](int i, int j) {
