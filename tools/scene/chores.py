@@ -175,14 +175,16 @@ def fueling():
          "barsFill": [f"{gauge}/Steps/Step {i}" for i in range(3)], "glow": f"{gauge}/Glow",
          "anim": f"{base}/Attendant#Animator", "hand": f"{refill}/Refill Button/Hand", "soundManager": SOUND,
          "tractorController": TRACTOR, "levelTask": TASK}])
-    poles = [shape("Cylinder", (sx, 2.2, sz), (0.25, 4.4, 0.25), material=1) for sx in (-4, 4) for sz in (-4, 4)]
+    # The roof stands above the follow camera's height, so it never comes between the camera
+    # and the tractor at the pump.
+    poles = [shape("Cylinder", (sx, 2.9, sz), (0.25, 5.8, 0.25), material=1) for sx in (-4, 4) for sz in (-4, 4)]
     station = obj("Fuel Station", pos=(x + 5.5, 0, z), components=[
         box_solid((1.4, 2, 1.2)),
         renderer([shape("Box", (0, 1.0, 0), (1.2, 2.0, 1.0)), shape("Box", (0, 1.6, -0.52), (0.7, 0.5, 0.04), material=2),
                     shape("Cylinder", (-0.7, 1.2, 0), (0.12, 0.9, 0.12), (0, 0, 30), material=1)],
                    ["fuel_pump", "dark", "glass"])])
     canopy = obj("Canopy", pos=(x + 1.5, 0, z), components=[
-        renderer([shape("Box", (0, 4.6, 0), (10, 0.4, 10))] + poles, ["fuel_pump", "metal"])])
+        renderer([shape("Box", (0, 6.0, 0), (10, 0.4, 10))] + poles, ["fuel_pump", "metal"])])
     pad = obj("Pad", pos=(x + 1.5, 0.02, z), components=[renderer([shape("Plane", scale=(10, 1, 10))], ["road"], False)])
     return obj("Fueling", active=False, children=[
         spot("Fueling Spot", FUEL_STATION),
