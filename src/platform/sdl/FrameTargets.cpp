@@ -7,26 +7,46 @@
 
 namespace eng {
 
-QualitySettings qualitySettings(int level, int maxSamples) {
+QualitySettings qualitySettings(int level) {
     // Full size at the lowest level too: its per-vertex light is cheap enough that scaling a
     // smaller scene up would cost more than it saves, and look softer.
-    if (level <= 0) return {1.0f, 0, false};
-    if (level == 1) return {1.0f, 0, false};
-    // The top level gets the sun's shadow map and anti-aliasing.
-    return {1.0f, std::min(4, std::max(maxSamples, 0)), true};
+    if (level <= 0) return {1.0f, 0, false, false};
+    if (level == 1) return {1.0f, 0, false, false};
+    // The top level gets the sun's shadow map and smoothed edges. Multisampled buffers would
+    // take four times the scene's memory and fill on a software renderer; the smoothing pass
+    // needs one single-sample image.
+    return {1.0f, 0, true, true};
 }
 
-bool FrameTargets::build(Target& t, int w, int h, int samples, std::string* why) {
+bool FrameTargets::build(Target& t, int w, int h, int samples, Color color, bool depth,
+                         std::string* why) {
     t.fbo = gl::makeFramebuffer();
-    t.color = gl::makeRenderbuffer();
-    t.depth = gl::makeRenderbuffer();
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.id());
+    if (color == Color::Texture) {
+        t.colorTexture = gl::makeTexture();
+        glBindTexture(GL_TEXTURE_2D, t.colorTexture.id());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               t.colorTexture.id(), 0);
+    } else {
+        t.color = gl::makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  t.color.id());
+    }
+    if (depth) {
+        t.depth = gl::makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  t.depth.id());
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -45,18 +65,20 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (prepared_ && width == width_ && height == height_ &&
-        quality.renderScale == quality_.renderScale && quality.samples == quality_.samples)
+        quality.renderScale == quality_.renderScale && quality.samples == quality_.samples &&
+        quality.smoothEdges == quality_.smoothEdges)
         return true;
     width_ = width;
     height_ = height;
     quality_ = quality;
     prepared_ = false;
-    if (keepFrames_ && !build(frame_, width, height, 0, why)) {
+    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f || quality.smoothEdges;
+    // The frame needs depth only when the scene draws straight into it.
+    if (keepFrames_ && !build(frame_, width, height, 0, Color::Buffer, !separateScene_, why)) {
         frame_ = Target{};
         return false;
     }
     prepared_ = true;
-    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
     sceneWidth_ =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
     sceneHeight_ = std::max(
@@ -70,15 +92,28 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     return true;
 }
 
+bool FrameTargets::buildScene(std::string* why) {
+    const Color color = quality_.smoothEdges ? Color::Texture : Color::Buffer;
+    if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, color, true, why)) return false;
+    if (quality_.smoothEdges && !smoothing_.ready()) {
+        std::string log;
+        if (!smoothing_.init(&log)) spdlog::warn("{}; the scene's edges stay sharp", log);
+    }
+    return true;
+}
+
 void FrameTargets::bindScene(int* width, int* height) {
     if (separateScene_ && !scene_.fbo) {
         std::string why;
-        if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, &why)) {
+        if (!buildScene(&why)) {
             spdlog::warn("{}; the scene draws at full size without anti-aliasing", why);
             scene_ = Target{};
             separateScene_ = false;
             sceneWidth_ = width_;
             sceneHeight_ = height_;
+            // Drawn straight into the frame now, which then needs a depth buffer.
+            if (keepFrames_ && !build(frame_, width_, height_, 0, Color::Buffer, true, &why))
+                spdlog::error("{}; the scene draws without depth", why);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frameId());
@@ -96,11 +131,18 @@ void FrameTargets::bindFrame(int* width, int* height) const {
 
 void FrameTargets::resolveScene() {
     if (separateScene_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameId());
         const bool sameSize = sceneWidth_ == width_ && sceneHeight_ == height_;
-        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
-                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        if (scene_.colorTexture && smoothing_.ready() && sameSize) {
+            glBindFramebuffer(GL_FRAMEBUFFER, frameId());
+            glViewport(0, 0, width_, height_);
+            smoothing_.draw(scene_.colorTexture.id(), sceneWidth_, sceneHeight_);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameId());
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        }
         // Tiled GPUs need not write the scene's buffers back to memory.
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);

@@ -86,7 +86,6 @@ struct Gpu {
     SceneRenderer scene;
     UiRenderer ui;
     FrameTargets targets;
-    int maxSamples = 0;
 };
 
 class SdlBackend final : public Backend {
@@ -160,15 +159,12 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     spdlog::debug("GL: {} on {}", version ? version : "?", renderer ? renderer : "?");
 
     gpu_ = std::make_unique<Gpu>(assets, settings.keepFrames);
-    glGetIntegerv(GL_MAX_SAMPLES, &gpu_->maxSamples);
-    spdlog::debug("GL allows {} samples", gpu_->maxSamples);
     std::string fontWhy;
     if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy))
         spdlog::error("{}; texts will not show", fontWhy);
     if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
     updateSizes();
-    if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_,
-                               qualitySettings(quality_, gpu_->maxSamples), why))
+    if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, qualitySettings(quality_), why))
         return false;
 
     audio_ = makeSdlAudio(assets + "/audio");
@@ -210,7 +206,7 @@ void SdlBackend::pollInput(InputFrame& out) {
 void SdlBackend::render(const RenderList& list) {
     updateSizes();
     std::string why;
-    const QualitySettings quality = qualitySettings(quality_, gpu_->maxSamples);
+    const QualitySettings quality = qualitySettings(quality_);
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, quality, &why)) {
         spdlog::error("cannot render: {}", why);
         return;

@@ -45,6 +45,10 @@ class UiRenderer {
         size_t first = 0, count = 0;
     };
 
+    // The rows left visible under the opaque full-width bars drawn after item `index`.
+    void visibleRowsBehind(const std::vector<DrawUiItem>& items, int width, int height);
+    // The item's clip cut down to its visible rows; false when nothing of it shows.
+    bool clipItem(const DrawUiItem& item, size_t index, ScreenRect* clip) const;
     void addImage(const DrawUiItem& item, GLuint texture);
     void addText(const DrawUiItem& item);
     void addOverlay(const std::vector<std::string>& lines, int width, int height);
@@ -72,6 +76,9 @@ class UiRenderer {
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<glm::vec2> visibleRows_;  // per item: first and end row not hidden later
+    glm::vec2 screen_{0.0f};
+    ScreenRect clip_;  // of the item being added
 };
 
 }  // namespace eng
