@@ -220,10 +220,16 @@ void SdlBackend::render(const RenderList& list) {
     } else {
         gpu_->targets.bindScene(&sceneW, &sceneH);
     }
-    // A screen-filling opaque panel hides whatever would be cleared or drawn behind it.
-    const bool covered =
-        flat && UiRenderer::coveringItem(list.ui, drawableWidth_, drawableHeight_) >= 0;
-    if (!covered) {
+    // A screen-filling opaque panel hides whatever would be cleared or drawn behind it, and
+    // is itself a clear to its colour: a renderer clears whole tiles without shading a pixel.
+    const int cover =
+        flat ? UiRenderer::coveringItem(list.ui, drawableWidth_, drawableHeight_) : -1;
+    if (cover >= 0) {
+        const glm::vec4 c = list.ui[static_cast<size_t>(cover)].color;
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(c.x, c.y, c.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -235,7 +241,8 @@ void SdlBackend::render(const RenderList& list) {
                            gpu_->textures);
     }
     if (!flat) gpu_->targets.resolveScene();
-    gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures);
+    gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures,
+                  cover >= 0);
     gpu_->targets.present();
     SDL_GL_SwapWindow(window_.get());
     rendered_ = true;

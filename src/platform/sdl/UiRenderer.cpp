@@ -418,13 +418,14 @@ bool UiRenderer::clipItem(const DrawUiItem& item, size_t index, ScreenRect* clip
 }
 
 void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
-                      int width, int height, TextureCache& textures) {
+                      int width, int height, TextureCache& textures, bool coverCleared) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
     const int cover = coveringItem(items, width, height);
     visibleRowsBehind(items, width, height);
-    for (size_t i = cover < 0 ? 0 : static_cast<size_t>(cover); i < items.size(); ++i) {
+    const size_t first = cover < 0 ? 0 : static_cast<size_t>(cover) + (coverCleared ? 1 : 0);
+    for (size_t i = first; i < items.size(); ++i) {
         const DrawUiItem& item = items[i];
         if (!clipItem(item, i, &clip_)) continue;
         if (item.kind == DrawUiItem::Kind::Text) {

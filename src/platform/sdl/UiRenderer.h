@@ -20,9 +20,10 @@ class UiRenderer {
     // Needs a current GL context. The font may be null or unloaded: texts are then skipped.
     bool init(const FontAtlas* font, std::string* why);
 
-    // Draws into the bound framebuffer of width x height pixels.
+    // Draws into the bound framebuffer of width x height pixels. With `coverCleared` the
+    // covering panel (see coveringItem) is taken as drawn: the caller cleared to its colour.
     void draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
-              int width, int height, TextureCache& textures);
+              int width, int height, TextureCache& textures, bool coverCleared = false);
 
     // The last opaque flat panel covering the whole screen, which hides everything drawn
     // before it; -1 when there is none.
