@@ -18,28 +18,13 @@ QualitySettings qualitySettings(int level) {
     return {1.0f, 0, true, true};
 }
 
-bool FrameTargets::build(Target& t, int w, int h, int samples, Color color, bool depth,
-                         std::string* why) {
+bool FrameTargets::build(Target& t, int w, int h, int samples, bool depth, std::string* why) {
     t.fbo = gl::makeFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
-    if (color == Color::Texture) {
-        t.colorTexture = gl::makeTexture();
-        glBindTexture(GL_TEXTURE_2D, t.colorTexture.id());
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               t.colorTexture.id(), 0);
-    } else {
-        t.color = gl::makeRenderbuffer();
-        glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  t.color.id());
-    }
+    t.color = gl::makeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.id());
     if (depth) {
         t.depth = gl::makeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
@@ -72,9 +57,12 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     height_ = height;
     quality_ = quality;
     prepared_ = false;
-    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f || quality.smoothEdges;
+    // Smoothed edges need no buffers of their own: the scene draws into the frame, which is
+    // then copied to a texture the pass reads from.
+    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
+    smoothCopy_ = gl::Texture{};
     // The frame needs depth only when the scene draws straight into it.
-    if (keepFrames_ && !build(frame_, width, height, 0, Color::Buffer, !separateScene_, why)) {
+    if (keepFrames_ && !build(frame_, width, height, 0, !separateScene_, why)) {
         frame_ = Target{};
         return false;
     }
@@ -92,27 +80,17 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     return true;
 }
 
-bool FrameTargets::buildScene(std::string* why) {
-    const Color color = quality_.smoothEdges ? Color::Texture : Color::Buffer;
-    if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, color, true, why)) return false;
-    if (quality_.smoothEdges && !smoothing_.ready()) {
-        std::string log;
-        if (!smoothing_.init(&log)) spdlog::warn("{}; the scene's edges stay sharp", log);
-    }
-    return true;
-}
-
 void FrameTargets::bindScene(int* width, int* height) {
     if (separateScene_ && !scene_.fbo) {
         std::string why;
-        if (!buildScene(&why)) {
+        if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, true, &why)) {
             spdlog::warn("{}; the scene draws at full size without anti-aliasing", why);
             scene_ = Target{};
             separateScene_ = false;
             sceneWidth_ = width_;
             sceneHeight_ = height_;
             // Drawn straight into the frame now, which then needs a depth buffer.
-            if (keepFrames_ && !build(frame_, width_, height_, 0, Color::Buffer, true, &why))
+            if (keepFrames_ && !build(frame_, width_, height_, 0, true, &why))
                 spdlog::error("{}; the scene draws without depth", why);
         }
     }
@@ -129,23 +107,42 @@ void FrameTargets::bindFrame(int* width, int* height) const {
     *height = height_;
 }
 
+void FrameTargets::smoothEdges() {
+    if (!smoothing_.ready() && !smoothingFailed_) {
+        std::string log;
+        smoothingFailed_ = !smoothing_.init(&log);
+        if (smoothingFailed_) spdlog::warn("{}; the scene's edges stay sharp", log);
+    }
+    if (smoothingFailed_) return;
+    if (!smoothCopy_) {
+        smoothCopy_ = gl::makeTexture();
+        glBindTexture(GL_TEXTURE_2D, smoothCopy_.id());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
+    glBindTexture(GL_TEXTURE_2D, smoothCopy_.id());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glViewport(0, 0, width_, height_);
+    smoothing_.draw(smoothCopy_.id(), width_, height_);
+}
+
 void FrameTargets::resolveScene() {
     if (separateScene_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameId());
         const bool sameSize = sceneWidth_ == width_ && sceneHeight_ == height_;
-        if (scene_.colorTexture && smoothing_.ready() && sameSize) {
-            glBindFramebuffer(GL_FRAMEBUFFER, frameId());
-            glViewport(0, 0, width_, height_);
-            smoothing_.draw(scene_.colorTexture.id(), sceneWidth_, sceneHeight_);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameId());
-            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
-                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-        }
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
         // Tiled GPUs need not write the scene's buffers back to memory.
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+    } else if (quality_.smoothEdges) {
+        smoothEdges();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);

@@ -1,7 +1,7 @@
 #pragma once
 // The offscreen framebuffers behind the quality levels. The scene renders at the level's
-// scale (and sample count, or into a texture the edge-smoothing pass reads) and is resolved
-// into the frame buffer at full size; the UI draws
+// scale (and sample count) and is resolved into the frame buffer at full size, or drawn
+// there and smoothed by a pass that reads a copy of it; the UI draws
 // over it there, and the frame is copied to the window. The frame buffer keeps the last frame
 // after the swap, which is what screenshots read. Without kept frames the window's own
 // framebuffer is the frame buffer: one full-screen copy less, and nothing to read back.
@@ -49,17 +49,17 @@ class FrameTargets {
     struct Target {
         gl::Framebuffer fbo;
         gl::Renderbuffer color, depth;
-        gl::Texture colorTexture;  // instead of `color` when a pass samples it
     };
-    enum class Color { Buffer, Texture };
-    static bool build(Target& t, int w, int h, int samples, Color color, bool depth,
-                      std::string* why);
-    bool buildScene(std::string* why);
+    static bool build(Target& t, int w, int h, int samples, bool depth, std::string* why);
+    // Copies the frame to a texture and draws it back through the edge-smoothing pass.
+    void smoothEdges();
 
     GLuint frameId() const { return keepFrames_ ? frame_.fbo.id() : 0; }
 
     Target frame_, scene_;
     EdgeSmoothing smoothing_;
+    gl::Texture smoothCopy_;
+    bool smoothingFailed_ = false;
     bool keepFrames_;
     bool prepared_ = false;
     bool separateScene_ = false;
