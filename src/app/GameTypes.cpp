@@ -26,6 +26,7 @@
 #include "frontend/PrivacyPolicy.h"
 #include "frontend/SaveNotice.h"
 #include "frontend/ScrollRectOnItem.h"
+#include "gameplay/ArrivalArea.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
@@ -82,6 +83,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<CheckPointTrig>("CheckPointTrig");
     t.add<DirectionTrig>("DirectionTrig");
     t.add<PathArrow>("PathArrow");
+    t.add<ArrivalArea>("ArrivalArea");
     t.add<GuidanceMarker>("GuidanceMarker");
     t.add<VehicleReset>("VehicleReset");
     t.add<GizmosTrig>("GizmosTrig");

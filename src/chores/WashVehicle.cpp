@@ -21,6 +21,7 @@ void WashVehicle::fields(eng::FieldVisitor& v) {
     v.field("tyreMat", tyreMat);
     v.field("washUI", washUI);
     v.field("washPosition", washPosition);
+    v.field("colourChoice", colourChoice);
     v.field("anim", anim);
     v.field("soundManager", soundManager);
     v.field("camManagement", camManagement);
@@ -57,6 +58,7 @@ void WashVehicle::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Tractor" || arrived_) return;
     arrived_ = true;
     setShown(checkPoints, false);
+    for (auto& o : colourChoice) setShown(o, false);
     if (levelTask) levelTask->showControls(false);
     if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
     startSequence(FarmerOff());

@@ -2,6 +2,8 @@
 // The washing chore at the wash place: the dirty tractor arrives, is parked with the farmer
 // stepped down and the wash view on; once the scrubbing is done it turns clean, the farmer
 // dances, and the level completes.
+#include <vector>
+
 #include "model/LevelTask.h"
 
 namespace eng {
@@ -20,6 +22,9 @@ class WashVehicle : public eng::Component {
     eng::Ref<eng::SceneObject> farmer, checkPoints;
     eng::Material dirtTractorMat, tractorCleanMat, tyreMat;
     eng::Ref<eng::SceneObject> washUI, washPosition;
+    // The paint button and its colour panel: a colour picked mid-wash would repaint the dirt
+    // away, and the panel lies over the scrub area.
+    std::vector<eng::Ref<eng::SceneObject>> colourChoice;
     eng::Ref<eng::Animator> anim;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;

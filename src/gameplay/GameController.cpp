@@ -293,6 +293,9 @@ void GameController::FieldPanel() {
     if (fieldText) fieldText->text = objectiveText(level_);
     if (level_ == 5) return;
     show(controls, false);
+    // The panels canvas is off after a pause was resumed; without it the objective would be
+    // hidden and the controls gone with no way on.
+    enable(canvasPanels, true);
     show(fieldPanel, true);
 }
 

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "fieldwork/FieldCounter.h"
+#include "gameplay/ArrivalArea.h"
 #include "platform/Engine.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
@@ -20,6 +23,10 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("machines", machines);
     v.field("marker", marker);
     v.field("distanceLabel", distanceLabel);
+    v.field("keepClearOf", keepClearOf);
+    v.field("workAreas", workAreas);
+    v.field("workHintFrom", workHintFrom);
+    v.field("topInset", topInset);
     v.field("height", height);
     v.field("arriveDistance", arriveDistance);
 }
@@ -29,12 +36,10 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         if (!t || !t->activeInHierarchy()) continue;
         if (std::find(reached_.begin(), reached_.end(), t) != reached_.end()) continue;
         // A machine is done once it rides on the vehicle, a place once the vehicle gets
-        // close. Places have trigger volumes too, so the kind is said in the scene data.
+        // there. Places have trigger volumes too, so the kind is said in the scene data.
         bool machine = std::find(machines.begin(), machines.end(), t) != machines.end();
-        bool done =
-            machine ? t->transform().isChildOf(vehicle.transform())
-                    : eng::plane::groundDistance(t->transform().position(),
-                                                 vehicle.transform().position()) < arriveDistance;
+        bool done = machine ? t->transform().isChildOf(vehicle.transform())
+                            : arrived(*t, vehicle.transform().position());
         if (done) {
             reached_.push_back(t);
             continue;
@@ -42,6 +47,37 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         return t.get();
     }
     return nullptr;
+}
+
+bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at) const {
+    auto* area = place.getComponent<ArrivalArea>();
+    if (!area || !area->enabled())
+        return eng::plane::groundDistance(place.transform().position(), at) < arriveDistance;
+    glm::vec3 local =
+        glm::inverse(place.transform().rotation()) * (at - place.transform().position());
+    return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
+}
+
+eng::SceneObject* GuidanceMarker::workLeft(const eng::SceneObject& vehicle) const {
+    glm::vec3 at = vehicle.transform().position();
+    eng::SceneObject* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& area : workAreas) {
+        if (!area || !area->activeInHierarchy()) continue;
+        for (eng::Transform* child : area->transform().children()) {
+            auto* piece = child->object().getComponent<FieldCounter>();
+            if (!piece || !child->object().activeInHierarchy() || piece->isDone()) continue;
+            // Nothing while most of the work is still ahead, nor once the task is done.
+            float done = piece->total() > 0 ? piece->count() / piece->total() : 1.0f;
+            if (done < workHintFrom || done >= 1.0f) return nullptr;
+            float d = eng::plane::groundDistance(child->position(), at);
+            if (!best || d < bestDistance) {
+                best = &child->object();
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
 }
 
 void GuidanceMarker::show(bool markerOn, bool labelOn) {
@@ -54,6 +90,7 @@ void GuidanceMarker::onFrame() {
     eng::SceneObject* vehicle =
         followCamera && followCamera->target ? followCamera->target.get() : nullptr;
     eng::SceneObject* target = vehicle && vehicle->activeInHierarchy() ? pick(*vehicle) : nullptr;
+    if (!target && vehicle && vehicle->activeInHierarchy()) target = workLeft(*vehicle);
     current_ = target;
     if (!target) return show(false, false);
     glm::vec3 at = target->transform().position();
@@ -99,9 +136,72 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world) {
         py = 0.31f * h;
     }
     float s = std::max(engine().ui().scaleOf(label), 1e-3f);
+    glm::vec2 p = clearOfWidgets({px, py}, rt->sizeDelta * s * 0.5f);
+    px = p.x;
+    py = p.y;
     rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
     rt->anchoredPosition = {(px - area->x) / s, -(py - area->y) / s};
     return true;
+}
+
+}  // namespace fd
+
+namespace fd {
+
+// Moves a label (centre and half size in pixels, y down) to the nearest spot on screen where
+// it overlaps no shown widget: from where it is, it tries the four ways out of whatever it
+// overlaps, and from those the ways out of the next one, a few steps deep.
+glm::vec2 GuidanceMarker::clearOfWidgets(glm::vec2 c, glm::vec2 half) const {
+    const auto& ui = engine().ui();
+    const float scale = std::max(ui.scaleOf(distanceLabel->object()), 1e-3f);
+    const float gap = 6.0f * scale;
+    const glm::vec2 screen{static_cast<float>(ui.screenWidth()),
+                           static_cast<float>(ui.screenHeight())};
+    auto onScreen = [&](glm::vec2 p) {
+        glm::vec2 lo = half + glm::vec2(0.0f, std::max(0.0f, topInset) * scale);
+        return glm::clamp(p, lo, glm::max(lo, screen - half));
+    };
+    // Each widget grown by the label's half size and a gap: the label's centre must stay out.
+    std::array<std::pair<glm::vec2, glm::vec2>, 32> blocked;
+    size_t n = 0;
+    for (const auto& w : keepClearOf) {
+        if (n == blocked.size()) break;
+        if (!w || !ui.shown(*w)) continue;
+        auto r = ui.screenRect(*w);
+        if (!r || r->w <= 0 || r->h <= 0) continue;
+        blocked[n++] = {{r->x - gap - half.x, r->y - gap - half.y},
+                        {r->x + r->w + gap + half.x, r->y + r->h + gap + half.y}};
+    }
+    auto firstHit = [&](glm::vec2 p) -> int {
+        for (size_t i = 0; i < n; ++i)
+            if (p.x > blocked[i].first.x && p.x < blocked[i].second.x && p.y > blocked[i].first.y &&
+                p.y < blocked[i].second.y)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const glm::vec2 want = onScreen(c);
+    std::array<glm::vec2, 85> open;  // 1 + 4 + 16 + 64: three steps deep
+    size_t count = 0, next = 0;
+    open[count++] = want;
+    glm::vec2 best = want;
+    float bestDistance = -1;
+    while (next < count) {
+        glm::vec2 p = open[next++];
+        int hit = firstHit(p);
+        if (hit < 0) {
+            float d = glm::length(p - want);
+            if (bestDistance < 0 || d < bestDistance) {
+                best = p;
+                bestDistance = d;
+            }
+            continue;
+        }
+        const auto& [lo, hi] = blocked[hit];
+        for (glm::vec2 way : {glm::vec2{lo.x, p.y}, glm::vec2{hi.x, p.y}, glm::vec2{p.x, lo.y},
+                              glm::vec2{p.x, hi.y}})
+            if (count < open.size()) open[count++] = onScreen(way);
+    }
+    return best;
 }
 
 }  // namespace fd

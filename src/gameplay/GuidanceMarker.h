@@ -3,8 +3,11 @@
 // not yet reached and not hitched to the driven vehicle (the follow camera's target), and a
 // HUD label beside it on screen gives its distance. A machine (a target also listed in
 // `machines`) is reached once it is hitched to the vehicle, any other target, a place, once
-// the vehicle comes within arriveDistance of it; with nothing left to reach, both are hidden.
-// The label keeps to the screen's edge while the target is out of view.
+// the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
+// one); with nothing left to reach, both are hidden. The label keeps to the screen's edge
+// while the target is out of view, and moves off any shown widget of `keepClearOf`. With
+// every target reached and the field's work mostly done (workHintFrom of it), the marker
+// hangs over the nearest piece of `workAreas` still to do, so the last few are found.
 #include <string>
 #include <vector>
 
@@ -21,11 +24,15 @@ class GuidanceMarker : public eng::Component {
   public:
     eng::Ref<eng::FollowCamera> followCamera;
     std::vector<eng::Ref<eng::SceneObject>> targets;
-    std::vector<eng::Ref<eng::SceneObject>> machines;  // the targets reached by hitching
-    eng::Ref<eng::SceneObject> marker;                 // a world object, moved over the target
-    eng::Ref<eng::Text> distanceLabel;                 // a HUD label under a full-screen rect
-    float height = 6.0f;                               // metres over the target
-    float arriveDistance = 8.0f;                       // metres
+    std::vector<eng::Ref<eng::SceneObject>> machines;     // the targets reached by hitching
+    eng::Ref<eng::SceneObject> marker;                    // a world object, moved over the target
+    eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
+    std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
+    std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
+    float workHintFrom = 0.75f;                           // share of the work done
+    float topInset = 0;           // canvas units at the top the label keeps out of (the ad banner)
+    float height = 6.0f;          // metres over the target
+    float arriveDistance = 8.0f;  // metres
 
     // The target the marker hangs over now, or null.
     eng::SceneObject* current() const { return current_.get(); }
@@ -38,6 +45,9 @@ class GuidanceMarker : public eng::Component {
     eng::SceneObject* pick(eng::SceneObject& vehicle);
     void show(bool markerOn, bool labelOn);
     bool placeLabel(const glm::vec3& world);
+    glm::vec2 clearOfWidgets(glm::vec2 centre, glm::vec2 half) const;
+    bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
+    eng::SceneObject* workLeft(const eng::SceneObject& vehicle) const;
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;

@@ -138,8 +138,17 @@ void Engine::runFrame(double realSeconds) {
     }
     mainThread_.drain();
     ui_->handlePointers(input_.pointers);
-    if (input_.back) ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Back));
-    if (input_.confirm) ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Confirm));
+    // A key that pressed a button is spent, and under a full-screen card the game gets no
+    // keys at all: Esc that closed an ad must not pause the yard behind it.
+    if (input_.back && ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Back)))
+        input_.back = false;
+    if (input_.confirm && ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Confirm)))
+        input_.confirm = false;
+    ui_->updateModal();
+    if (ui_->modalShown()) {
+        input_.throttle = input_.brake = input_.steer = 0;
+        input_.back = input_.action = input_.confirm = false;
+    }
     // 2. scene load
     scenes_->takeOverIfReady();
     // 3. first frames

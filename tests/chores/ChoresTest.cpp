@@ -245,7 +245,11 @@ TEST(Washing, DirtyFromTheStartAndTwoHundredFiftyStepsWash) {
     EXPECT_EQ(body->material().name, "tractor_dirty");
     EXPECT_EQ(g.at(kTractor + "/Wheel RL").getComponent<eng::Renderer>()->material().name,
               "tractor_dirty");
+    EXPECT_TRUE(g.shown("/HUD/Color Switch Panel"));
     g.enter(kWash, kTractor);
+    // No repainting the dirt away mid-wash, and no colour panel over the scrub area.
+    EXPECT_FALSE(g.shown("/HUD/Color Switch Panel"));
+    EXPECT_FALSE(g.shown("/HUD/Color Switch"));
     g.seconds(2.5);
     EXPECT_FALSE(g.at(kTractor + "/Farmer").activeInHierarchy());
     EXPECT_TRUE(g.shown("/Farm/Washing/Wash Farmer"));

@@ -154,6 +154,28 @@ TEST(MainMenuObjective, NextLevelRequestOpensTheObjectiveOfTheModeJustPlayed) {
     EXPECT_EQ(t.text(kHeading), "SEEDING");
     EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), 5);
     EXPECT_EQ(static_cast<int>(LevelManager::instance->level), 2);
+    // The keyboard goes on from here as NEXT LEVEL did: Enter presses PLAY.
+    t.backend->pendingInput().confirm = true;
+    EXPECT_TRUE(t.runUntilScene(LevelManager::PreFarming, 10));
+}
+
+// From the main screen the keyboard alone plays the newest mode: START, SELECT, PLAY.
+TEST(MainMenuObjective, EnterThreeTimesPlaysTheNewestMode) {
+    Menu t;
+    t.record().modeUnlocked = 3;
+    t.open(LevelManager::mainmenu);
+    t.seconds(2);  // the buttons slide in
+    auto enter = [&] {
+        t.backend->pendingInput().confirm = true;
+        t.seconds(1);
+    };
+    enter();
+    EXPECT_TRUE(t.shown(kList));
+    enter();
+    EXPECT_TRUE(t.shown(kPanel));
+    EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), 3);
+    t.backend->pendingInput().confirm = true;
+    EXPECT_TRUE(t.runUntilScene(LevelManager::PreFarming, 10));
 }
 
 TEST(MainMenuObjective, NextMissionRequestOpensTheListAtTheNewestMode) {

@@ -51,6 +51,14 @@ TEST(PauseWithObjective, ResumingGivesTheObjectiveAndItsOkButtonBack) {
     EXPECT_FALSE(g.gc().canvasPanels->enabled());
 }
 
+TEST(PauseWithObjective, AfterAPauseResumedOnTheWayTheObjectiveStillShows) {
+    Gameplay g(1, 1, "pause-before-field");
+    g.gc().GamePaused();
+    g.gc().GameResumed();
+    g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
+    EXPECT_TRUE(g.engine->ui().shown(g.at("/Panels/Field Panel/OK")));
+}
+
 struct Driven {
     int mode, level;
     const char* vehicle;

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
+#include "fieldwork/FieldCounter.h"
 #include "gameplay/GuidanceMarker.h"
+#include "monetisation/AdsIdzcalling.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
@@ -191,6 +194,23 @@ TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
     EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
 }
 
+// Driving close past the machine hitches it: a player who steers to it and goes by a few
+// metres to one side need not back up to it.
+TEST(Guidance, DrivingClosePastTheMachineHitchesIt) {
+    for (float side : {-3.8f, 3.8f}) {
+        Gameplay g(1, 1, "hitch-past");
+        Driver d(g);
+        eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        glm::vec3 p = plough.transform().position();
+        tractor.transform().setPosition({p.x + side, tractor.transform().position().y, p.z - 12});
+        tractor.transform().setEulerAngles({0, 0, 0});  // north, past the machine
+        d.frames(1);
+        d.drive({1}, 3.5);
+        EXPECT_TRUE(plough.transform().isChildOf(tractor.transform())) << "side " << side;
+    }
+}
+
 TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
     Gameplay g(1, 1, "guidance-end");
     g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
@@ -203,6 +223,151 @@ TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
     EXPECT_EQ(g.at("/Guidance").getComponent<GuidanceMarker>()->current(), nullptr);
     EXPECT_FALSE(g.shown("/Guidance/Marker"));
     EXPECT_FALSE(g.shown("/HUD/Guidance Area/Distance"));
+}
+
+// Once most of a field is done, the marker finds the pieces still to do, nearest first, and
+// goes when the task is done.
+TEST(Guidance, TheLastPiecesLeftGetTheMarker) {
+    for (auto [level, area] :
+         {std::pair{1, "Level 1 Ploughing"}, std::pair{3, "Level 3 Watering"}}) {
+        SCOPED_TRACE(area);
+        Gameplay g(1, level, "work-left");
+        const std::string machine =
+            level == 1 ? "/Farm/Wheat/Tools/Wheat Plough" : "/Farm/Wheat/Tools/Wheat WaterTank";
+        auto& tool = g.collider(machine);  // found before it moves onto the tractor
+        g.enter("/Vehicles/Tractor/Hitch", machine);
+        g.gc().MachineStart();
+        g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        glm::vec3 e =
+            g.at(std::string("/Farm/Wheat/Levels/") + area + "/Field Entry").transform().position();
+        tractor.transform().setPosition({e.x, tractor.transform().position().y, e.z});
+        g.frames(2);
+        auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+        EXPECT_EQ(guide->current(), nullptr) << "the field is ahead: no marker yet";
+
+        auto& pieces =
+            g.at(std::string("/Farm/Wheat/Levels/") + area + "/Pieces").transform().children();
+        auto* first = pieces.front()->object().getComponent<FieldCounter>();
+        ASSERT_NE(first, nullptr);
+        int total = static_cast<int>(first->total());
+        ASSERT_LE(total, static_cast<int>(pieces.size()));
+        // Work three quarters from the far end, leaving the nearest ones to the entry.
+        const int most = (3 * total + 3) / 4;
+        int worked = 0;
+        for (auto it = pieces.rbegin(); it != pieces.rend() && worked < most; ++it, ++worked) {
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, true);
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, false);
+        }
+        g.frames(1);
+        ASSERT_NE(guide->current(), nullptr);
+        EXPECT_FALSE(guide->current()->getComponent<FieldCounter>()->isDone());
+        EXPECT_TRUE(g.shown("/Guidance/Marker"));
+        float nearest = 1e9f;
+        for (auto* p : pieces)
+            if (!p->object().getComponent<FieldCounter>()->isDone())
+                nearest =
+                    std::min(nearest, glm::distance(p->position(), tractor.transform().position()));
+        EXPECT_NEAR(
+            glm::distance(guide->current()->transform().position(), tractor.transform().position()),
+            nearest, 1e-3f);
+
+        for (auto it = pieces.rbegin() + worked; it != pieces.rend() && worked < total;
+             ++it, ++worked) {
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, true);
+            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, false);
+        }
+        g.frames(1);
+        EXPECT_EQ(guide->current(), nullptr) << "the task is done";
+    }
+}
+
+struct Approach {
+    int mode;
+    const char* place;
+    glm::vec3 shortOf, there;  // the vehicle, in the place's own frame
+};
+
+class Arrival : public ::testing::TestWithParam<Approach> {};
+
+// The marker stays over a place until the vehicle is really there: short of a field's edge
+// or of a chore's trigger it still leads; anywhere on the field's near edge, or at the
+// trigger, it is done.
+TEST_P(Arrival, TheMarkerStaysUntilTheVehicleIsThere) {
+    const Approach& c = GetParam();
+    Gameplay g(c.mode, 1, "arrival");
+    if (c.mode == 1) g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.frames(2);
+    auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+    eng::SceneObject& place = g.at(c.place);
+    ASSERT_EQ(guide->current(), &place);
+    eng::SceneObject& vehicle = g.at("/Vehicles/Tractor");
+    auto putAt = [&](glm::vec3 local) {
+        glm::vec3 w = place.transform().position() + place.transform().rotation() * local;
+        vehicle.transform().setPosition({w.x, vehicle.transform().position().y, w.z});
+        g.frames(2);
+    };
+    putAt(c.shortOf);
+    EXPECT_EQ(guide->current(), &place) << "still short of it";
+    EXPECT_TRUE(g.shown("/Guidance/Marker"));
+    putAt(c.there);
+    EXPECT_NE(guide->current(), &place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Arrival,
+    ::testing::Values(
+        Approach{1, "/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry", {0, 0, -15}, {18, 0, 3}},
+        Approach{2, "/Farm/Milking/Milking Spot", {0, 0, -14}, {0, 0, -5}}),
+    [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+
+// Wherever the target lies, in view or off to a side or behind, near or far, the distance
+// label covers no control or badge of the HUD.
+TEST(Guidance, TheDistanceLabelCoversNoControlOrBadge) {
+    Gameplay g(1, 2, "label-clear");  // level 2: the rank badge shows
+    Driver d(g);
+    d.seconds(0.5);
+    auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+    ASSERT_NE(guide->current(), nullptr);
+    glm::vec3 target = guide->current()->transform().position();
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    auto& ui = g.engine->ui();
+    std::vector<eng::SceneObject*> widgets;
+    g.engine->activeScene()->forEach([&](eng::SceneObject& o) {
+        bool badge =
+            o.name == "No Ads Badge" || o.name == "HUD Badge" || o.name == "Progress Circle";
+        if ((badge || o.getComponent<eng::Button>()) &&
+            o.transform().isChildOf(g.at("/HUD").transform()))
+            widgets.push_back(&o);
+    });
+    eng::SceneObject& label = g.at("/HUD/Guidance Area/Distance");
+    int placed = 0;
+    for (float metres : {10.0f, 45.0f})
+        for (float bearing : {-100.0f, -45.0f, -15.0f, 0.0f, 15.0f, 45.0f, 100.0f, 180.0f}) {
+            // The tractor faces north; the target lies `bearing` degrees off its nose.
+            float b = glm::radians(bearing);
+            glm::vec3 at = target - metres * glm::vec3(std::sin(b), 0, std::cos(b));
+            tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+            tractor.transform().setEulerAngles({0, 0, 0});
+            d.seconds(1.5);  // the camera settles behind
+            if (!ui.shown(label)) continue;
+            ++placed;
+            auto l = ui.screenRect(label);
+            ASSERT_TRUE(l);
+            EXPECT_GE(l->x, 0.0f);
+            EXPECT_GE(l->y, 50.0f) << "below the ad banner at the top";
+            EXPECT_LE(l->x + l->w, static_cast<float>(ui.screenWidth()));
+            EXPECT_LE(l->y + l->h, static_cast<float>(ui.screenHeight()));
+            for (eng::SceneObject* w : widgets) {
+                if (!ui.shown(*w)) continue;
+                auto r = ui.screenRect(*w);
+                bool overlap = r && l->x < r->x + r->w && r->x < l->x + l->w &&
+                               l->y < r->y + r->h && r->y < l->y + l->h;
+                EXPECT_FALSE(overlap) << "at " << metres << " m, bearing " << bearing
+                                      << ": the label covers " << w->path();
+            }
+        }
+    EXPECT_GE(placed, 12);
 }
 
 // The pick-up has a trigger volume like a machine, but it is a place: coming close reaches
@@ -236,6 +401,44 @@ TEST(Controls, TheBackKeyPausesAndResumes) {
     d.back();
     EXPECT_FALSE(g.shown("/Panels/Pause Panel"));
     EXPECT_TRUE(g.shown("/HUD/Pause Button"));
+}
+
+// The interstitial after the objective: the keys drive nothing under it and press nothing
+// of the game; the confirm key and Esc close it instead, and neither reaches the game.
+TEST(Controls, UnderAnAdCardTheKeysDriveNothingAndCloseTheCard) {
+    Gameplay g(1, 1, "ad-keys");
+    Driver d(g);
+    auto& ads = *g.engine->service<eng::AdsSdk>();
+    d.seconds(1);  // the ads load
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
+    ASSERT_TRUE(g.shown("/Panels/Field Panel/OK"));
+    d.confirm();
+    ASSERT_TRUE(g.runUntil([&] { return ads.fullScreenAdShowing(); }, 3));
+    glm::vec3 at = tractor.transform().position();
+    d.drive({1, 1}, 3);  // throttle and steering held through the card
+    EXPECT_LT(glm::distance(tractor.transform().position(), at), 0.01f);
+    ASSERT_TRUE(g.shown("/HUD/Engine Switch/Hand/Hint")) << "the switch waits below the card";
+
+    d.hold({});
+    d.confirm();
+    EXPECT_FALSE(ads.fullScreenAdShowing());
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Hand/Hint")) << "the press closed the card only";
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Switch On"));
+    d.confirm();
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    d.drive({1}, 1);
+    EXPECT_GT(glm::distance(tractor.transform().position(), at), 1.0f) << "it drives again";
+
+    d.hold({});
+    ASSERT_TRUE(g.runUntil([&] { return AdsIdzcalling::instance->interstitialAd(); }, 3));
+    AdsIdzcalling::instance->ShowInterstitialAd();
+    d.frames(1);
+    ASSERT_TRUE(ads.fullScreenAdShowing());
+    d.back();
+    EXPECT_FALSE(ads.fullScreenAdShowing());
+    EXPECT_FALSE(g.shown("/Panels/Pause Panel")) << "Esc closed the card, not the game";
 }
 
 TEST(Controls, RestartReloadsTheLevel) {

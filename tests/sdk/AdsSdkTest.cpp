@@ -356,9 +356,16 @@ TEST_F(Cards, ARewardedAdClosesAfterItsCountdownAndRewardsBeforeTheClosedEvent) 
     ASSERT_TRUE(rect);
     tapAt(rect->x + rect->w / 2, rect->y + rect->h / 2);
     EXPECT_TRUE(ads().fullScreenAdShowing()) << "a press where it will be does nothing";
+    for (bool eng::InputFrame::*key : {&eng::InputFrame::confirm, &eng::InputFrame::back}) {
+        backend().pendingInput().*key = true;
+        frames(1);
+        EXPECT_TRUE(ads().fullScreenAdShowing()) << "nor do the keys";
+    }
 
     runSeconds(3.0);
-    closeCard();
+    backend().pendingInput().back = true;  // Esc closes it once the button shows
+    frames(1);
+    EXPECT_FALSE(ads().fullScreenAdShowing());
     frames(1);
     EXPECT_EQ(recorder.lines,
               (Lines{"opened", "impression", "paid 1000 USD", "reward 2.5 coins", "closed"}));

@@ -80,6 +80,27 @@ TEST(YardOffers, AcceptingTheOfferChargesThePriceAndLoadsTheFarm) {
     }
 }
 
+// The keyboard alone gets through the yard: Enter takes the instruction, the offer and the
+// seed shop's BUY AND GO.
+TEST(YardOffers, EnterTakesTheInstructionTheOfferAndTheSeedShop) {
+    Yard t;
+    t.openYard(3, 2);
+    t.waitInstruction();
+    auto enter = [&] {
+        t.backend->pendingInput().confirm = true;
+        t.frames(1);
+    };
+    enter();
+    EXPECT_FALSE(t.shown(kInstruction));
+    t.reach("/Counters/Pesticide Counter");
+    ASSERT_TRUE(t.shown(kInstruction));
+    enter();
+    ASSERT_TRUE(t.shown("/UI/Pesticide Panel"));
+    enter();
+    EXPECT_EQ(t.record().coins, 800);
+    EXPECT_TRUE(t.runUntilScene(LevelManager::gameplay, 3));
+}
+
 TEST(YardOffers, NoBalanceCheckAndTheDebtShowsWithoutItsSign) {
     Yard t;
     t.record().coins = 300;

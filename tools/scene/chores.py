@@ -203,7 +203,8 @@ def washing():
         box_trigger((8, 2, 8)),
         {"type": "WashVehicle", "farmer": f"{base}/Wash Farmer", "checkPoints": f"{base}/Route Markers",
          "dirtTractorMat": "tractor_dirty", "tractorCleanMat": "tractor_yellow", "tyreMat": "wheel",
-         "washUI": panel, "washPosition": f"{base}/Wash Position", "anim": f"{base}/Wash Farmer#Animator",
+         "washUI": panel, "washPosition": f"{base}/Wash Position",
+         "colourChoice": ["/HUD/Color Switch", "/HUD/Color Switch Panel"], "anim": f"{base}/Wash Farmer#Animator",
          "soundManager": SOUND, "camManagement": CAMS, "tractorController": TRACTOR, "levelTask": TASK}])
     arch = obj("Wash Arch", pos=(x + 1, 0, z), components=[
         box_solid((1.0, 2, 0.6), (0, 0, -3.6)), box_solid((1.0, 2, 0.6), (0, 0, 3.6)),

@@ -113,9 +113,11 @@ def crop_field(crop):
     at, d = field_frame(crop)
     (cx, cz), _ = FIELDS[crop]
     yaw = heading_deg(d)
-    # Where the guidance marker sends the player once the machine is hitched.
+    # Where the guidance marker sends the player once the machine is hitched: the whole near
+    # edge counts, from a few metres short of it to a few metres in.
     ex, ez = at(0, -FIELD_L / 2)
-    entry = lambda: obj("Field Entry", pos=(ex, 0, ez))
+    entry = lambda: obj("Field Entry", pos=(ex, 0, ez), rot=(0, yaw, 0), components=[
+        {"type": "ArrivalArea", "size": [FIELD_W + 4, 12]}])
     levels = [
         obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()]), entry()]),
         obj(LEVELS[1], active=False, children=[placed("Look", crop, 0.03, [

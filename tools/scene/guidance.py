@@ -29,10 +29,20 @@ def targets():
     return out
 
 
+# The HUD widgets the distance label moves off, so it never hides a control or a badge.
+KEEP_CLEAR = [f"/HUD/{w}" for w in (
+    "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Engine Switch",
+    "Engine Switch/Hand/Hint", "Reset Vehicle", "Color Switch", "Color Switch Panel", "Fuel Gauge",
+    "Controls/Left Button", "Controls/Right Button", "Controls/Steer Wheel", "Controls/Accelerator",
+    "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button")]
+
+
 def guidance():
     return obj("Guidance", components=[
-        {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(), "marker": "./Marker",
-         "distanceLabel": "/HUD/Guidance Area/Distance#Text", "height": 6, "arriveDistance": 20},
+        {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
+         "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "topInset": 56,
+         "workAreas": [f"/Farm/{c}/Levels/{n}/Pieces" for c in CROPS for n in ("Level 1 Ploughing", "Level 3 Watering")],
+         "height": 6, "arriveDistance": 8},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [

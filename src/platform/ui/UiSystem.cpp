@@ -70,6 +70,12 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
+void UiSystem::updateModal() {
+    modal_ = false;
+    for (Canvas* c : canvases())
+        if (c->modal) modal_ = true;
+}
+
 ScreenRect UiSystem::toScreen(const UiRect& r, float s) const {
     float h = static_cast<float>(screenHeight());
     return {r.x * s, h - (r.y + r.h) * s, r.w * s, r.h * s};

@@ -27,6 +27,10 @@ class UiSystem {
     // when none is shown and reachable.
     bool pressShortcut(int key);
     void collectRender(RenderList& out);
+    // Whether a modal canvas was shown when updateModal() last looked (once a frame, after
+    // the presses, so a card closed by this frame's press no longer counts).
+    bool modalShown() const { return modal_; }
+    void updateModal();
 
     // The object's rectangle on screen (pixels, y down), whether shown or not; empty when it
     // is not under a canvas or has no rect transform.
@@ -73,6 +77,7 @@ class UiSystem {
     };
     Engine& engine_;
     std::map<int, PointerState> pointers_;
+    bool modal_ = false;
 };
 
 }  // namespace eng

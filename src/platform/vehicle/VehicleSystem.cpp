@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -45,18 +46,22 @@ void removeFrom(std::vector<Ref<T>>& list, T& item) {
 }  // namespace
 
 // The bot drives alone when it is on, so a stray key or a held on-screen control cannot
-// spoil an autoplay run.
+// spoil an autoplay run. Nobody drives under a full-screen card: a pedal held when it came
+// up would otherwise drive on unseen.
 float VehicleSystem::throttle() const {
+    if (engine_.ui().modalShown()) return 0;
     if (bot.active) return axis(bot.throttle);
     return axis(axis(engine_.input().throttle) + axis(touch.throttle));
 }
 
 float VehicleSystem::brake() const {
+    if (engine_.ui().modalShown()) return 0;
     if (bot.active) return axis(bot.brake, 0.0f);
     return axis(axis(engine_.input().brake, 0.0f) + axis(touch.brake, 0.0f), 0.0f);
 }
 
 float VehicleSystem::steer() const {
+    if (engine_.ui().modalShown()) return 0;
     if (bot.active) return axis(bot.steer);
     return axis(axis(engine_.input().steer) + axis(touch.steerButtons) + axis(touch.wheel));
 }

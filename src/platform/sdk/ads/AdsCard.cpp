@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
 
 namespace eng {
@@ -119,7 +120,9 @@ void AdsCard::onFrame() {
 AdsCard& buildAdsCard(Engine& engine, AdKind kind, double countdownSeconds) {
     Scene& scene = engine.persistentScene();
     SceneObject& root = scene.createObject("AdsCard");
-    root.addComponent<Canvas>().sortOrder = kAdsCardSortOrder;
+    auto& canvas = root.addComponent<Canvas>();
+    canvas.sortOrder = kAdsCardSortOrder;
+    canvas.modal = true;
     auto& card = root.addComponent<AdsCard>();
 
     const CardLook look = lookOf(kind);
@@ -143,6 +146,10 @@ AdsCard& buildAdsCard(Engine& engine, AdKind kind, double countdownSeconds) {
                                 {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {76, 76}});
     image(close, {0.15f, 0.15f, 0.15f, 0.9f}, 38);
     bind(close.addComponent<Button>(), card, "Close");
+    // Esc and the confirm key close it too, once the button shows (a rewarded card's close
+    // button waits for its countdown, so the keys cannot skip it).
+    close.addComponent<KeyShortcut>().key = KeyShortcut::Key::Back;
+    close.addComponent<KeyShortcut>().key = KeyShortcut::Key::Confirm;
     label(scene, "Label", &close.transform(), fill(), "X", 36, kWhite);
     card.closeButton = Ref<SceneObject>(&close);
 
