@@ -300,6 +300,38 @@ TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
     }
 }
 
+TEST_F(SdlBackendTest, OpaqueBarsHideOnlyTheRowsTheyCover) {
+    // A menu-like stack: sky, a hill straddling the ground line, the ground, a header, and a
+    // see-through strip and a disc drawn over the bars.
+    RenderList list;
+    list.ui.push_back(image({0, 0, 1280, 720}, {0, 0, 1, 1}));
+    DrawUiItem hill = image({400, 300, 600, 600}, {0.8f, 0, 0, 1});
+    hill.cornerRadius = 300;
+    list.ui.push_back(hill);
+    DrawUiItem label = text("HILL", {500, 560, 400, 120}, TextAlign::Center);
+    label.fontSize = 100;
+    list.ui.push_back(label);
+    list.ui.push_back(image({0, 600, 1280, 120}, {0, 1, 0, 1}));    // ground
+    list.ui.push_back(image({0, 0, 1280, 100}, {0, 1, 0, 1}));      // header
+    list.ui.push_back(image({0, 680, 1280, 40}, {0, 0, 0, 0.5f}));  // see-through strip
+    DrawUiItem badge = image({40, 20, 60, 60}, {0.8f, 0, 0, 1});
+    badge.cornerRadius = 30;
+    list.ui.push_back(badge);
+    const PixelImage img = frame(list);
+    EXPECT_TRUE(blue(at(img, 100, 300)));
+    EXPECT_TRUE(red(at(img, 700, 590))) << "the hill above the ground line";
+    EXPECT_TRUE(green(at(img, 700, 610))) << "the ground over the hill";
+    EXPECT_TRUE(green(at(img, 640, 50))) << "the header over the sky";
+    EXPECT_TRUE(red(at(img, 70, 50))) << "a disc drawn over the header";
+    const Rgb strip = at(img, 700, 700);
+    EXPECT_TRUE(strip.g > 90 && strip.g < 160 && strip.r < 40) << "the ground through the strip";
+    int letters = 0;
+    darkBox(img, {500, 560, 400, 40}, &letters);
+    EXPECT_GT(letters, 50) << "text above the ground line";
+    darkBox(img, {500, 600, 400, 80}, &letters);
+    EXPECT_EQ(letters, 0) << "text under the ground";
+}
+
 TEST_F(SdlBackendTest, TexturesAndSpritesDrawTheirImageOrElseTheirColour) {
     RenderList list = sky();
     DrawMesh box;

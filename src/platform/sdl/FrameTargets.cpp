@@ -7,26 +7,31 @@
 
 namespace eng {
 
-QualitySettings qualitySettings(int level, int maxSamples) {
+QualitySettings qualitySettings(int level) {
     // Full size at the lowest level too: its per-vertex light is cheap enough that scaling a
     // smaller scene up would cost more than it saves, and look softer.
-    if (level <= 0) return {1.0f, 0, false};
-    if (level == 1) return {1.0f, 0, false};
-    // The top level gets the sun's shadow map and anti-aliasing.
-    return {1.0f, std::min(4, std::max(maxSamples, 0)), true};
+    if (level <= 0) return {1.0f, 0, false, false};
+    if (level == 1) return {1.0f, 0, false, false};
+    // The top level gets the sun's shadow map and smoothed edges. Multisampled buffers would
+    // take four times the scene's memory and fill on a software renderer; the smoothing pass
+    // needs one single-sample image.
+    return {1.0f, 0, true, true};
 }
 
-bool FrameTargets::build(Target& t, int w, int h, int samples, std::string* why) {
+bool FrameTargets::build(Target& t, int w, int h, int samples, bool depth, std::string* why) {
     t.fbo = gl::makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
     t.color = gl::makeRenderbuffer();
-    t.depth = gl::makeRenderbuffer();
     glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.id());
+    if (depth) {
+        t.depth = gl::makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  t.depth.id());
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -45,18 +50,23 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (prepared_ && width == width_ && height == height_ &&
-        quality.renderScale == quality_.renderScale && quality.samples == quality_.samples)
+        quality.renderScale == quality_.renderScale && quality.samples == quality_.samples &&
+        quality.smoothEdges == quality_.smoothEdges)
         return true;
     width_ = width;
     height_ = height;
     quality_ = quality;
     prepared_ = false;
-    if (keepFrames_ && !build(frame_, width, height, 0, why)) {
+    // Smoothed edges need no buffers of their own: the scene draws into the frame, which is
+    // then copied to a texture the pass reads from.
+    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
+    smoothCopy_ = gl::Texture{};
+    // The frame needs depth only when the scene draws straight into it.
+    if (keepFrames_ && !build(frame_, width, height, 0, !separateScene_, why)) {
         frame_ = Target{};
         return false;
     }
     prepared_ = true;
-    separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
     sceneWidth_ =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
     sceneHeight_ = std::max(
@@ -73,12 +83,15 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
 void FrameTargets::bindScene(int* width, int* height) {
     if (separateScene_ && !scene_.fbo) {
         std::string why;
-        if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, &why)) {
+        if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, true, &why)) {
             spdlog::warn("{}; the scene draws at full size without anti-aliasing", why);
             scene_ = Target{};
             separateScene_ = false;
             sceneWidth_ = width_;
             sceneHeight_ = height_;
+            // Drawn straight into the frame now, which then needs a depth buffer.
+            if (keepFrames_ && !build(frame_, width_, height_, 0, true, &why))
+                spdlog::error("{}; the scene draws without depth", why);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frameId());
@@ -94,6 +107,30 @@ void FrameTargets::bindFrame(int* width, int* height) const {
     *height = height_;
 }
 
+void FrameTargets::smoothEdges() {
+    if (!smoothing_.ready() && !smoothingFailed_) {
+        std::string log;
+        smoothingFailed_ = !smoothing_.init(&log);
+        if (smoothingFailed_) spdlog::warn("{}; the scene's edges stay sharp", log);
+    }
+    if (smoothingFailed_) return;
+    if (!smoothCopy_) {
+        smoothCopy_ = gl::makeTexture();
+        glBindTexture(GL_TEXTURE_2D, smoothCopy_.id());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
+    glBindTexture(GL_TEXTURE_2D, smoothCopy_.id());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glViewport(0, 0, width_, height_);
+    smoothing_.draw(smoothCopy_.id(), width_, height_);
+}
+
 void FrameTargets::resolveScene() {
     if (separateScene_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo.id());
@@ -104,6 +141,8 @@ void FrameTargets::resolveScene() {
         // Tiled GPUs need not write the scene's buffers back to memory.
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+    } else if (quality_.smoothEdges) {
+        smoothEdges();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);

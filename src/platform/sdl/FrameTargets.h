@@ -1,11 +1,13 @@
 #pragma once
 // The offscreen framebuffers behind the quality levels. The scene renders at the level's
-// scale (and sample count) and is resolved into the frame buffer at full size; the UI draws
+// scale (and sample count) and is resolved into the frame buffer at full size, or drawn
+// there and smoothed by a pass that reads a copy of it; the UI draws
 // over it there, and the frame is copied to the window. The frame buffer keeps the last frame
 // after the swap, which is what screenshots read. Without kept frames the window's own
 // framebuffer is the frame buffer: one full-screen copy less, and nothing to read back.
 #include <string>
 
+#include "platform/sdl/EdgeSmoothing.h"
 #include "platform/sdl/GlHandles.h"
 #include "platform/sdl/ImageIo.h"
 
@@ -13,12 +15,13 @@ namespace eng {
 
 struct QualitySettings {
     float renderScale = 1.0f;
-    int samples = 0;         // MSAA samples, 0 for none
-    bool shadowMap = false;  // blob shadows without
+    int samples = 0;           // MSAA samples, 0 for none
+    bool shadowMap = false;    // blob shadows without
+    bool smoothEdges = false;  // screen-space anti-aliasing of a single-sample scene
 };
 
-// What each level asks for; samples are capped by what the GPU offers.
-QualitySettings qualitySettings(int level, int maxSamples);
+// What each level asks for.
+QualitySettings qualitySettings(int level);
 
 class FrameTargets {
   public:
@@ -47,11 +50,16 @@ class FrameTargets {
         gl::Framebuffer fbo;
         gl::Renderbuffer color, depth;
     };
-    static bool build(Target& t, int w, int h, int samples, std::string* why);
+    static bool build(Target& t, int w, int h, int samples, bool depth, std::string* why);
+    // Copies the frame to a texture and draws it back through the edge-smoothing pass.
+    void smoothEdges();
 
     GLuint frameId() const { return keepFrames_ ? frame_.fbo.id() : 0; }
 
     Target frame_, scene_;
+    EdgeSmoothing smoothing_;
+    gl::Texture smoothCopy_;
+    bool smoothingFailed_ = false;
     bool keepFrames_;
     bool prepared_ = false;
     bool separateScene_ = false;

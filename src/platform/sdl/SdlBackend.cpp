@@ -86,7 +86,6 @@ struct Gpu {
     SceneRenderer scene;
     UiRenderer ui;
     FrameTargets targets;
-    int maxSamples = 0;
 };
 
 class SdlBackend final : public Backend {
@@ -160,15 +159,12 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     spdlog::debug("GL: {} on {}", version ? version : "?", renderer ? renderer : "?");
 
     gpu_ = std::make_unique<Gpu>(assets, settings.keepFrames);
-    glGetIntegerv(GL_MAX_SAMPLES, &gpu_->maxSamples);
-    spdlog::debug("GL allows {} samples", gpu_->maxSamples);
     std::string fontWhy;
     if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy))
         spdlog::error("{}; texts will not show", fontWhy);
     if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
     updateSizes();
-    if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_,
-                               qualitySettings(quality_, gpu_->maxSamples), why))
+    if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, qualitySettings(quality_), why))
         return false;
 
     audio_ = makeSdlAudio(assets + "/audio");
@@ -210,7 +206,7 @@ void SdlBackend::pollInput(InputFrame& out) {
 void SdlBackend::render(const RenderList& list) {
     updateSizes();
     std::string why;
-    const QualitySettings quality = qualitySettings(quality_, gpu_->maxSamples);
+    const QualitySettings quality = qualitySettings(quality_);
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, quality, &why)) {
         spdlog::error("cannot render: {}", why);
         return;
@@ -224,10 +220,16 @@ void SdlBackend::render(const RenderList& list) {
     } else {
         gpu_->targets.bindScene(&sceneW, &sceneH);
     }
-    // A screen-filling opaque panel hides whatever would be cleared or drawn behind it.
-    const bool covered =
-        flat && UiRenderer::coveringItem(list.ui, drawableWidth_, drawableHeight_) >= 0;
-    if (!covered) {
+    // A screen-filling opaque panel hides whatever would be cleared or drawn behind it, and
+    // is itself a clear to its colour: a renderer clears whole tiles without shading a pixel.
+    const int cover =
+        flat ? UiRenderer::coveringItem(list.ui, drawableWidth_, drawableHeight_) : -1;
+    if (cover >= 0) {
+        const glm::vec4 c = list.ui[static_cast<size_t>(cover)].color;
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(c.x, c.y, c.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -239,7 +241,8 @@ void SdlBackend::render(const RenderList& list) {
                            gpu_->textures);
     }
     if (!flat) gpu_->targets.resolveScene();
-    gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures);
+    gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures,
+                  cover >= 0);
     gpu_->targets.present();
     SDL_GL_SwapWindow(window_.get());
     rendered_ = true;

@@ -240,7 +240,7 @@ void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius
         const glm::vec2 local = p / size;
         return Vertex{place(p), local, local, item.color, shape, mode};
     };
-    const ScreenRect clip = effectiveClip(item);
+    const ScreenRect clip = clip_;
     const int kindCode = kind ? 1 : 0;
 
     // Inside: a fan around the middle, opaque when the colour is.
@@ -305,7 +305,7 @@ void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
     }
     // Opaque flat quads need no blending, which a software renderer pays for per pixel.
     const bool blend = kind != kKindFlat || item.color.w < 1.0f || radius > 0 || method != 0;
-    startBatch(texture, effectiveClip(item), variant(kind, radius, method), blend);
+    startBatch(texture, clip_, variant(kind, radius, method), blend);
     pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill}, {kind, method});
 }
 
@@ -314,7 +314,7 @@ void UiRenderer::addText(const DrawUiItem& item) {
     glyphs_.clear();
     font_->layout(item.text, item.fontSize, item.rect, item.align, glyphs_);
     if (glyphs_.empty()) return;
-    startBatch(atlas_.id(), effectiveClip(item), variant(kKindGlyph, 0, 0), true);
+    startBatch(atlas_.id(), clip_, variant(kKindGlyph, 0, 0), true);
     const glm::vec2 centre{item.rect.x + item.rect.w * 0.5f, item.rect.y + item.rect.h * 0.5f};
     const float a = glm::radians(item.rotationDeg);
     const float c = std::cos(a), s = std::sin(a);
@@ -373,20 +373,68 @@ int UiRenderer::coveringItem(const std::vector<DrawUiItem>& items, int width, in
     return -1;
 }
 
+void UiRenderer::visibleRowsBehind(const std::vector<DrawUiItem>& items, int width, int height) {
+    // Backdrops, hills and the like lie under a ground strip or a header bar that paints every
+    // one of its pixels: the rows under such a bar need not be filled first.
+    visibleRows_.resize(items.size());
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    float top = 0, bottom = static_cast<float>(height);
+    for (size_t i = items.size(); i-- > 0;) {
+        visibleRows_[i] = {top, bottom};
+        const DrawUiItem& it = items[i];
+        const bool opaqueBar = it.kind == DrawUiItem::Kind::Image && it.sprite.empty() &&
+                               it.color.w >= 1.0f && it.cornerRadius <= 0 && it.rotationDeg == 0 &&
+                               it.clip.w <= 0 &&
+                               (it.fill == FillMethod::None || it.fillAmount >= 1.0f) &&
+                               it.rect.x <= 0 && it.rect.x + it.rect.w >= static_cast<float>(width);
+        if (!opaqueBar || it.rect.h <= 0) continue;
+        if (it.rect.y + it.rect.h >= bottom && it.rect.y < bottom)
+            bottom = std::max(it.rect.y, top);
+        if (it.rect.y <= top && it.rect.y + it.rect.h > top)
+            top = std::min(it.rect.y + it.rect.h, bottom);
+    }
+}
+
+bool UiRenderer::clipItem(const DrawUiItem& item, size_t index, ScreenRect* clip) const {
+    *clip = effectiveClip(item);
+    const float top = visibleRows_[index].x, bottom = visibleRows_[index].y;
+    if (top <= 0 && bottom >= screen_.y) return true;
+    if (item.kind == DrawUiItem::Kind::Image) {
+        // Bounds of the turned rect, with a pixel for the anti-aliased rim.
+        const float cy = item.rect.y + item.rect.h * 0.5f;
+        const float half =
+            (item.rotationDeg == 0.0f ? item.rect.h * 0.5f
+                                      : 0.5f * std::hypot(item.rect.w, item.rect.h)) +
+            2.0f;
+        if (cy - half >= bottom || cy + half <= top) return false;
+        if (cy - half >= top && cy + half <= bottom) return true;
+    }
+    // Text may run past its rect, so it is only ever clipped, never left out.
+    const ScreenRect c = clip->w > 0 ? *clip : ScreenRect{0, 0, screen_.x, screen_.y};
+    const float y0 = std::max(c.y, top), y1 = std::min(c.y + c.h, bottom);
+    if (y1 <= y0) return false;
+    *clip = {c.x, y0, c.w, y1 - y0};
+    return true;
+}
+
 void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
-                      int width, int height, TextureCache& textures) {
+                      int width, int height, TextureCache& textures, bool coverCleared) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
     const int cover = coveringItem(items, width, height);
-    for (size_t i = cover < 0 ? 0 : static_cast<size_t>(cover); i < items.size(); ++i) {
+    visibleRowsBehind(items, width, height);
+    const size_t first = cover < 0 ? 0 : static_cast<size_t>(cover) + (coverCleared ? 1 : 0);
+    for (size_t i = first; i < items.size(); ++i) {
         const DrawUiItem& item = items[i];
+        if (!clipItem(item, i, &clip_)) continue;
         if (item.kind == DrawUiItem::Kind::Text) {
             addText(item);
         } else {
             addImage(item, textures.get(item.sprite, false));
         }
     }
+    clip_ = {};
     addOverlay(overlay, width, height);
     if (vertices_.empty()) return;
 

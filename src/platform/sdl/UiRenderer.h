@@ -20,9 +20,10 @@ class UiRenderer {
     // Needs a current GL context. The font may be null or unloaded: texts are then skipped.
     bool init(const FontAtlas* font, std::string* why);
 
-    // Draws into the bound framebuffer of width x height pixels.
+    // Draws into the bound framebuffer of width x height pixels. With `coverCleared` the
+    // covering panel (see coveringItem) is taken as drawn: the caller cleared to its colour.
     void draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
-              int width, int height, TextureCache& textures);
+              int width, int height, TextureCache& textures, bool coverCleared = false);
 
     // The last opaque flat panel covering the whole screen, which hides everything drawn
     // before it; -1 when there is none.
@@ -45,6 +46,10 @@ class UiRenderer {
         size_t first = 0, count = 0;
     };
 
+    // The rows left visible under the opaque full-width bars drawn after item `index`.
+    void visibleRowsBehind(const std::vector<DrawUiItem>& items, int width, int height);
+    // The item's clip cut down to its visible rows; false when nothing of it shows.
+    bool clipItem(const DrawUiItem& item, size_t index, ScreenRect* clip) const;
     void addImage(const DrawUiItem& item, GLuint texture);
     void addText(const DrawUiItem& item);
     void addOverlay(const std::vector<std::string>& lines, int width, int height);
@@ -72,6 +77,9 @@ class UiRenderer {
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<glm::vec2> visibleRows_;  // per item: first and end row not hidden later
+    glm::vec2 screen_{0.0f};
+    ScreenRect clip_;  // of the item being added
 };
 
 }  // namespace eng
