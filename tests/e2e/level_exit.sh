@@ -25,10 +25,7 @@ play() {  # play NAME ADS EXPECTED-COINS
 
 # The two plays are independent: side by side they take half the time.
 play watched "fill=1,latency=0.2" 4000 &
-first=$!
 play no-ads off 2500 &
-second=$!
-wait $first || fail=1
-wait $second || fail=1
+for job in $(jobs -p); do wait "$job" || fail=1; done
 [ $fail -eq 0 ] && echo "level exit: 2 passed, 0 failed"
 exit $fail
