@@ -144,10 +144,6 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world) {
     return true;
 }
 
-}  // namespace fd
-
-namespace fd {
-
 // Moves a label (centre and half size in pixels, y down) to the nearest spot on screen where
 // it overlaps no shown widget: from where it is, it tries the four ways out of whatever it
 // overlaps, and from those the ways out of the next one, a few steps deep.
