@@ -156,9 +156,14 @@ TEST(Woods, DropRefusedBeforeThePickUpThenHaulsAndAnnouncesBlue) {
     EXPECT_FALSE(place->dropping());
     EXPECT_TRUE(g.shown("/HUD/Controls"));
 
-    // Driven up to the pile, as a player would.
+    // Driven up to the pile, as a player would; close by but outside its trigger, the
+    // marker still shows the way in.
     auto& trolley = g.at(kTrolley).transform();
     glm::vec3 pile = g.at(kPile).transform().position();
+    trolley.setPosition({pile.x + 6, trolley.position().y, pile.z});
+    g.frames(2);
+    EXPECT_EQ(g.at("/Guidance").getComponent<GuidanceMarker>()->current(),
+              &g.at("/Farm/Woods/Woods Spot"));
     trolley.setPosition({pile.x, trolley.position().y, pile.z});
     g.frames(1);
     g.enter(kPile, kTrolley);

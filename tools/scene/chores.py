@@ -48,8 +48,10 @@ def markers(name, points, active=True):
 
 
 def spot(name, xz):
-    """Where the tractor's path arrow points in this mode; the checkpoints mark it on the ground."""
-    return obj(name, pos=(xz[0], 0, xz[1]))
+    """Where the tractor's path arrow points in this mode; the checkpoints mark it on the ground.
+    It stands on the chore's 8 m trigger and is reached once the vehicle's side could touch
+    it (the trigger grown by a vehicle's half width): near is not there yet."""
+    return obj(name, pos=(xz[0], 0, xz[1]), components=[{"type": "ArrivalArea", "size": [10, 10]}])
 
 
 def farmer(name, pos, yaw, active=False, animator=None, children=None):
@@ -217,7 +219,7 @@ def washing():
                                                                 shape("Cylinder", (1.5, 0.01, -1.5), (3.0, 0.01, 2.2), material=1)],
                                                                ["stone", "water"], False)])
     return obj("Washing", active=False, children=[
-        spot("Washing Spot", WASH_PLACE),
+        spot("Washing Spot", (WASH_PLACE[0] - 2, WASH_PLACE[1])),
         markers("Route Markers", [(60, 25), (110, 21), WASH_PLACE]),
         trigger, arch, pad,
         obj("Wash Position", pos=(x, H, z), rot=(0, 90, 0)),
