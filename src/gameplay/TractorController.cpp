@@ -38,12 +38,13 @@ void TractorController::IsTractorControllable(bool farmerState, bool state, floa
 }
 
 void TractorController::TractorKinematics() {
-    if (rb) rb->setKinematic(true);
+    if (rb) rb->hold(kFreezeHold, true);
     invoke("KinematicsFalse", 0.2f);
 }
 
 void TractorController::KinematicsFalse() {
-    if (rb) rb->setKinematic(false);
+    // Ends the freeze only: a pause that began inside it still holds the tractor.
+    if (rb) rb->hold(kFreezeHold, false);
 }
 
 void TractorController::DrawPlough() {

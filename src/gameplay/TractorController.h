@@ -13,6 +13,10 @@ class VehicleController;
 
 namespace fd {
 
+// What holds a vehicle still while it is held; see eng::RigidBody::hold.
+inline constexpr const char* kFreezeHold = "freeze";
+inline constexpr const char* kPauseHold = "pause";
+
 class TractorController : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> farmer, vehicle, pathArrow;

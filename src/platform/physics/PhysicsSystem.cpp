@@ -80,11 +80,11 @@ void PhysicsSystem::addBody(RigidBody& rb) {
         pose = {};
     }
     b2BodyDef def;
-    def.type = rb.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
+    def.type = rb.isKinematic() ? b2_kinematicBody : b2_dynamicBody;
     def.position = pose.p;
     def.angle = pose.angle;
     def.allowSleep = false;
-    if (!rb.kinematic_) {
+    if (!rb.isKinematic()) {
         def.linearVelocity = plane::toB2(rb.velocity_);
         def.angularVelocity = plane::toB2Angle(rb.angularVelocity_);
     }
@@ -182,7 +182,7 @@ void PhysicsSystem::bodyChanged(RigidBody& rb) {
         b->SetLinearDamping(nonNegative(rb.drag_));
         b->SetAngularDamping(nonNegative(rb.angularDrag));
     }
-    b2BodyType type = rb.kinematic_ || br.carrier ? b2_kinematicBody : b2_dynamicBody;
+    b2BodyType type = rb.isKinematic() || br.carrier ? b2_kinematicBody : b2_dynamicBody;
     if (b->GetType() != type) {
         b->SetType(type);
         br.massDirty = true;

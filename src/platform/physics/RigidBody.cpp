@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -26,6 +28,20 @@ void RigidBody::setDrag(float d) {
 void RigidBody::setKinematic(bool k) {
     kinematic_ = k;
     if (physics_) physics_->bodyChanged(*this);
+}
+
+void RigidBody::hold(std::string_view holder, bool on) {
+    auto it = std::find(holds_.begin(), holds_.end(), holder);
+    if (on == (it != holds_.end())) return;
+    if (on)
+        holds_.emplace_back(holder);
+    else
+        holds_.erase(it);
+    if (physics_) physics_->bodyChanged(*this);
+}
+
+bool RigidBody::heldBy(std::string_view holder) const {
+    return std::find(holds_.begin(), holds_.end(), holder) != holds_.end();
 }
 
 glm::vec3 RigidBody::velocity() const {

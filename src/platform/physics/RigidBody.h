@@ -2,6 +2,9 @@
 // A rigid body in the ground plane (world x and z; y is height and only visual). Drag is
 // linear damping; a kinematic body is held still by the physics and follows its transform.
 #include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -18,8 +21,13 @@ class RigidBody : public Component {
 
     float drag() const { return drag_; }
     void setDrag(float d);
-    bool isKinematic() const { return kinematic_; }
+    // Kinematic: its own flag, or held by anyone (see hold).
+    bool isKinematic() const { return kinematic_ || !holds_.empty(); }
     void setKinematic(bool k);
+    // Named holds keep the body still on top of its own flag, so that one holder letting go
+    // (a short freeze ending) cannot free a body another still holds (the pause).
+    void hold(std::string_view holder, bool on);
+    bool heldBy(std::string_view holder) const;
 
     // World velocity in the ground plane as (x, 0, z), and the turn rate about y (rad/s).
     glm::vec3 velocity() const;
@@ -41,6 +49,7 @@ class RigidBody : public Component {
     friend class PhysicsSystem;
     float drag_ = 0.05f;
     bool kinematic_ = false;
+    std::vector<std::string> holds_;
     void* body_ = nullptr;              // the Box2D body, owned by the physics system
     PhysicsSystem* physics_ = nullptr;  // set while registered
     int slot_ = -1;
