@@ -279,7 +279,36 @@ bool UiSystem::pressShortcut(int key) {
     return true;
 }
 
+void UiSystem::releaseHiddenPresses() {
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        PointerState& st = it->second;
+        auto gone = [&](const Ref<Component>& c) {
+            return !c || !c->isActiveAndEnabled() || !shown(c->object());
+        };
+        Component* p = st.pressed.get();
+        Component* d = st.dragging.get();
+        bool pressGone = p && gone(st.pressed);
+        bool dragGone = d && gone(st.dragging);
+        if (!pressGone && !dragGone) {
+            ++it;
+            continue;
+        }
+        // The finger is still down, but on nothing: the widget is let go without a click,
+        // and the rest of this touch reaches nobody.
+        PointerInfo info{it->first, st.lastX, st.lastY, st.pressX, st.pressY, 0, 0};
+        std::vector<Ref<Component>> release;
+        if (d && d != p) release.emplace_back(d);
+        if (p) release.emplace_back(p);
+        it = pointers_.erase(it);
+        for (auto& c : release)
+            if (c) engine_.guarded(*c, "pointerUp", [&] { asHandler(c.get())->pointerUp(info); });
+    }
+}
+
 void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {
+    // A widget hidden since the last events (its panel closed, the HUD put away by a pause)
+    // loses its press before anything else happens this frame.
+    releaseHiddenPresses();
     for (const PointerEvent& e : events) {
         switch (e.type) {
             case PointerEvent::Type::Down: {
@@ -345,6 +374,8 @@ void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {
             }
         }
     }
+    // And one hidden by these events (the pause button's click puts the HUD away).
+    releaseHiddenPresses();
 }
 
 }  // namespace eng

@@ -67,6 +67,8 @@ class UiSystem {
     ScreenRect toScreen(const UiRect& r, float canvasScale) const;
     std::vector<Placed> placeAll() const;
     Component* handlerFor(SceneObject* hit) const;
+    // Lets go of every press and drag whose widget is no longer shown.
+    void releaseHiddenPresses();
     Component* dragHandlerFor(SceneObject* hit) const;
 
     struct PointerState {
