@@ -42,6 +42,8 @@ void FieldCounter::finishTractorTask(bool ploughing, bool farmerState) {
     if (ploughing) task->ploughDirection(false);
     task->tractorControllable(farmerState, false, 0.5f);
     task->showControls(false);
+    // Nothing is left to pause: the closing scene runs to the completion panel.
+    task->showPauseButton(false);
     invoke("UpperCam", 1.0f);
 }
 

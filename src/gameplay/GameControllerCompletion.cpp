@@ -1,7 +1,9 @@
 // Level completion, rewards, pause and the ways out of the gameplay scene.
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "gameplay/GameController.h"
+#include "gameplay/TractorController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "model/SavedNumbers.h"
@@ -21,6 +23,7 @@ namespace fd {
 namespace {
 constexpr int kLevelCoins = 1500;
 constexpr int kModeCoins = 2500;
+constexpr int kCountersDone = 6;  // a crop's counter once all five levels are done
 }  // namespace
 
 std::string completionEventName(int mode, int level, bool farmChores) {
@@ -32,6 +35,8 @@ std::string completionEventName(int mode, int level, bool farmChores) {
 void GameController::LevelCompleted() {
     // Paying and advancing the record twice would be worse than a missed second call.
     if (levelCompletedRan_) return;
+    // A level left (restart, main menu) before its pending end is not completed on the way.
+    if (leaving_) return;
     levelCompletedRan_ = true;
     if (canvasHub) canvasHub->setEnabled(false);
     if (canvasPanels) canvasPanels->setEnabled(true);
@@ -50,10 +55,17 @@ void GameController::EarnedCoins() {
 void GameController::SaveDataOnLevelCompleted() {
     if (SaveGameData::instance) {
         GameData& g = SaveGameData::instance->gameData;
-        int unlocked = g.modeUnlocked;
-        if (!farmChores())
-            if (int32_t* counter = levelCounter(g, mode_)) addSaturated(*counter, 1);
         int total = LevelManager::instance ? LevelManager::instance->totalMode : 10;
+        // An edited record plays as the nearest valid one, and is stored so from here on.
+        int unlocked = std::clamp(static_cast<int>(g.modeUnlocked), 1, total);
+        if (!farmChores())
+            if (int32_t* counter = levelCounter(g, mode_)) {
+                // On from the level that was played, never back: a completion that came
+                // twice for one level (a stale end, a replay) skips nothing.
+                int from = std::clamp(static_cast<int>(*counter), 1, kCountersDone);
+                *counter = std::max(from, std::clamp(level_ + 1, 1, kCountersDone));
+            }
+        g.modeUnlocked = unlocked;
         if (isModeFinish() && unlocked < total && mode_ == unlocked) g.modeUnlocked = unlocked + 1;
         // On disk at once: the app may die on the completion panel. Unloading saves again.
         SaveGameData::BinarySaveData(g);
@@ -103,7 +115,7 @@ eng::RigidBody* GameController::activeVehicleBody() const {
 
 void GameController::GamePaused() {
     engine().setAudioPaused(true);
-    if (auto* rb = activeVehicleBody()) rb->setKinematic(true);
+    if (auto* rb = activeVehicleBody()) rb->hold(kPauseHold, true);
     if (canvasPanels) canvasPanels->setEnabled(true);
     if (canvasHub) canvasHub->setEnabled(false);
     if (pausePanel) pausePanel->setActive(true);
@@ -111,7 +123,9 @@ void GameController::GamePaused() {
 
 void GameController::GameResumed() {
     engine().setAudioPaused(false);
-    if (auto* rb = activeVehicleBody()) rb->setKinematic(false);
+    // From every vehicle: the one driven may have changed while the panel showed.
+    for (auto& v : vehicles)
+        if (auto* rb = v ? v->getComponent<eng::RigidBody>() : nullptr) rb->hold(kPauseHold, false);
     // A panel that was open under the pause (the objective, its loading pause) stays usable.
     bool panelOpen =
         (fieldPanel && fieldPanel->activeSelf()) || (loadingPanel && loadingPanel->activeSelf());
@@ -131,6 +145,7 @@ void GameController::NextMission() {
 }
 
 void GameController::LoadScene(const std::string& scene) {
+    leaving_ = true;
     for (auto* o : {&pausePanel, &objectiveCompleted, &modeCompleted})
         if (*o) (*o)->setActive(false);
     // The award panels too: nothing else hides them, and they would cover the loading screen.

@@ -88,6 +88,7 @@ void Lifecycle::queueDestroy(Component& c) {
 void Lifecycle::runOnDestroy(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    c.cancelInvoke();
     if (c.created_) engine_.guarded(c, "onDestroy", [&] { c.onDestroy(); });
 }
 
