@@ -33,15 +33,19 @@ void Harvest::IsHarvesterControllable(bool state, float drag) {
 
 void Harvest::finish() {
     if (!levelTask) return;
+    finished_ = true;
+    // A stop at the field's edge still under way would give the harvester back after it.
+    stopAllSequences();
     levelTask->doTask = false;
     levelTask->stopMachine();
     IsHarvesterControllable(false, 0.5f);
     levelTask->showControls(false);
+    levelTask->showPauseButton(false);
     invoke("UpperCam", 1.0f);
 }
 
 void Harvest::StopInField() {
-    startSequence(Stop());
+    if (!finished_) startSequence(Stop());
     if (levelTask) levelTask->showTaskWidgets();
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);

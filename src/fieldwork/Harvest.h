@@ -37,6 +37,7 @@ class Harvest : public FieldCounter {
   private:
     eng::Sequence Stop();
     bool isField = false;
+    bool finished_ = false;  // the harvest is done: the harvester stays parked
 };
 
 }  // namespace fd
