@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "gameplay/GuidanceMarker.h"
 #include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/GroundPlane.h"
@@ -16,6 +17,7 @@ void VehicleReset::fields(eng::FieldVisitor& v) {
     v.field("followCamera", followCamera);
     v.field("resetButton", resetButton);
     v.field("routes", routes);
+    v.field("guidance", guidance);
     v.field("stuckSeconds", stuckSeconds);
     v.field("progressDistance", progressDistance);
 }
@@ -47,6 +49,9 @@ void VehicleReset::showButton(bool on) {
 }
 
 void VehicleReset::onFrame() {
+    // Remembered past its arrival: a vehicle stuck in the field it was led to is still
+    // going there.
+    if (guidance && guidance->current()) goal_ = guidance->current();
     eng::SceneObject* v = vehicle();
     if (!v || !v->activeInHierarchy()) return;
     if (watched_.get() != v) watch(*v);
@@ -67,14 +72,17 @@ void VehicleReset::onFrame() {
     if (stuckFor_ >= stuckSeconds) showButton(true);
 }
 
-bool VehicleReset::nearestMarker(const glm::vec3& at, glm::vec3& position, glm::vec3& along) const {
+bool VehicleReset::nearestMarker(const glm::vec3& at, const glm::vec3* goal, glm::vec3& position,
+                                 glm::vec3& along) const {
     float best = std::numeric_limits<float>::max();
     bool found = false;
+    float limit = goal ? eng::plane::groundDistance(at, *goal) + 1e-3f : 0;
     for (const auto& route : routes) {
         if (!route || !route->activeInHierarchy()) continue;
         const auto& marks = route->transform().children();
         for (size_t i = 0; i < marks.size(); ++i) {
             glm::vec3 p = marks[i]->position();
+            if (goal && eng::plane::groundDistance(p, *goal) > limit) continue;
             float d = eng::plane::groundDistance(p, at);
             if (d >= best) continue;
             best = d;
@@ -93,23 +101,45 @@ bool VehicleReset::nearestMarker(const glm::vec3& at, glm::vec3& position, glm::
     return found;
 }
 
+const VehicleReset::Pose* VehicleReset::startOf(const eng::SceneObject& v) const {
+    for (auto& [o, pose] : starts_)
+        if (o.get() == &v) return &pose;
+    return nullptr;
+}
+
 void VehicleReset::ResetVehicle() {
     eng::SceneObject* v = vehicle();
     if (!v) return;
     eng::Transform& t = v->transform();
-    glm::vec3 at = t.position(), to, along;
+    glm::vec3 at = t.position(), to = at, along{0.0f};
     glm::quat facing = t.rotation();
-    if (nearestMarker(at, to, along)) {
+    const Pose* start = startOf(*v);
+    // A machine now hitched to it is no goal any more.
+    if (goal_ && goal_->activeInHierarchy() && !goal_->transform().isChildOf(t)) {
+        glm::vec3 goal = goal_->transform().position();
+        glm::vec3 way = goal - at;
+        way.y = 0;
+        // Never farther from the goal than it is now: a marker or the start that is closer,
+        // else here, turned towards it.
+        if (nearestMarker(at, &goal, to, along)) {
+            glm::vec3 rest = goal - to;
+            rest.y = 0;
+            if (glm::dot(along, rest) <= 0) along = rest;
+        } else if (start && eng::plane::groundDistance(start->position, goal) <
+                                eng::plane::groundDistance(at, goal)) {
+            to = start->position;
+            along = goal - to;
+            along.y = 0;
+        } else {
+            along = way;
+        }
+        if (glm::length(along) > 1e-3f) facing = eng::lookRotation(glm::normalize(along));
+    } else if (nearestMarker(at, nullptr, to, along)) {
         if (glm::length(along) > 0) facing = eng::lookRotation(along);
     } else {
-        bool known = false;
-        for (auto& [o, pose] : starts_)
-            if (o.get() == v) {
-                to = pose.position;
-                facing = pose.rotation;
-                known = true;
-            }
-        if (!known) return;
+        if (!start) return;
+        to = start->position;
+        facing = start->rotation;
     }
     t.setPosition({to.x, at.y, to.z});  // the vehicle keeps its ride height
     t.setRotation(facing);

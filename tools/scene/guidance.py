@@ -43,7 +43,8 @@ def guidance():
          "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "topInset": 56,
          "workAreas": [f"/Farm/{c}/Levels/{n}/Pieces" for c in CROPS for n in ("Level 1 Ploughing", "Level 3 Watering")],
          "height": 6, "arriveDistance": 8},
-        {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
+        {"type": "VehicleReset", "followCamera": FOLLOW, "guidance": "/Guidance#GuidanceMarker",
+         "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
             {"shape": "cone", "position": [0, 0, 0], "rotation": [180, 0, 0], "scale": [1.6, 2.2, 1.6], "material": "guide_marker"},
