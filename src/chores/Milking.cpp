@@ -84,6 +84,8 @@ void Milking::OnPointerDown() {
 
 void Milking::OnPointerUp() {
     isMouseDown = false;
+    // Once the bar is full the closing scene owns the farmer's pose.
+    if (done_) return;
     if (animator) animator->setEnabled(false);
 }
 

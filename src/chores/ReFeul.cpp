@@ -34,8 +34,9 @@ void ReFeul::describe(eng::TypeBuilder<ReFeul>& b) {
 }
 
 std::string ReFeul::percentLabel(float fill) {
-    // Multiplying in double keeps 0.29 at 29%, not 28%.
-    int percent = static_cast<int>(std::floor(static_cast<double>(fill) * 100.0 + 1e-6));
+    // A fill summed from small steps lands a hair under a whole percent (0.39999995 after 48
+    // frames of 1/120): that is 40%, not 39%. No step gets nearer a whole percent than this.
+    int percent = static_cast<int>(std::floor(static_cast<double>(fill) * 100.0 + 1e-3));
     if (fill < 1.0f && percent > 99) percent = 99;  // 100% only for a full tank
     return fmt::format("{0}%", percent);
 }
