@@ -1,6 +1,7 @@
 #include "rewards/RankingSystem.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
@@ -104,8 +105,9 @@ void RankingSystem::CheckBadge() {
         } else if (lvl == 5) {
             setHud(harvestingSprite);
         }
-        if (hudRankText && g) hudRankText->text = fmt::format("{0}", g->rank);
     };
+    // The number is the saved rank wherever the badge shows, whatever its picture.
+    if (hudRankText && g) hudRankText->text = fmt::format("{0}", g->rank);
     auto hudModes = [&](int m) {
         if (m >= 2) setHud(noviceSprite);
         if (m >= 4) setHud(proSprite);
@@ -123,8 +125,10 @@ void RankingSystem::CheckBadge() {
         return;
     }
     if (!g) return;
-    if (g->modeUnlocked == 1) hudLevel(g->mode1_Level);
-    hudModes(g->modeUnlocked);
+    // An edited record shows as the nearest valid one, as the menu plays it.
+    int unlocked = std::clamp(static_cast<int>(g->modeUnlocked), 1, 10);
+    if (unlocked == 1) hudLevel(std::clamp(static_cast<int>(g->mode1_Level), 1, 6));
+    hudModes(unlocked);
 }
 
 }  // namespace fd

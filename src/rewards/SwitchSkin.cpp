@@ -76,6 +76,8 @@ void SwitchSkin::ColorSwitchPanel() {
     } else if (mode >= LevelManager::Corn) {
         if (colorSwitchPanel) colorSwitchPanel->setActive(true);
         if (blueColor) blueColor->setActive(true);
+        // Fuelling unlocks yellow; modes open in order, so every later mode offers it.
+        if (yellowColor && mode > LevelManager::Fueling) yellowColor->setActive(true);
     }
 }
 
@@ -91,7 +93,10 @@ const eng::Material& SwitchSkin::tractorPaint(const std::string& c) const {
 }
 
 void SwitchSkin::ChangeSkin(const std::string& color) {
-    int level = LevelManager::instance ? static_cast<int>(LevelManager::instance->level) : 0;
+    // A chore has no level: the one the menu left behind (a selling level) means nothing.
+    int level = LevelManager::instance && !isFarmChore(mode)
+                    ? static_cast<int>(LevelManager::instance->level)
+                    : 0;
     if (level == LevelManager::Selling) return;
     if (level == LevelManager::Harvesting) {
         const eng::Material* h = nullptr;
