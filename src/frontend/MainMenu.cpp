@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "frontend/ScrollRectOnItem.h"
@@ -141,8 +142,10 @@ void MainMenu::IsNextLevel() {
 int MainMenu::ModeLevelUnlocked(int mode) const {
     GameData* g = record();
     if (!g) return 1;
-    if (int32_t* counter = levelCounter(*g, mode)) return *counter;
-    return g->mode1_Level;
+    int32_t* counter = levelCounter(*g, mode);
+    // An edited counter plays as the nearest valid one: level 1, or all levels done. The
+    // record keeps what it holds until a level completes.
+    return std::clamp(static_cast<int>(counter ? *counter : g->mode1_Level), 1, kCropLevels + 1);
 }
 
 void MainMenu::ModeEnum(int mode) {
@@ -178,7 +181,9 @@ void MainMenu::moveFrameTo(int mode) {
 
 void MainMenu::ActivateMode() {
     GameData* g = record();
-    int unlocked = g ? g->modeUnlocked : 1;
+    int total = LevelManager::instance ? LevelManager::instance->totalMode : 10;
+    // An edited modeUnlocked plays as the nearest valid one: Wheat at least, all at most.
+    int unlocked = std::clamp(g ? static_cast<int>(g->modeUnlocked) : 1, 1, total);
     int m = LevelManager::isNextLevel && LevelManager::instance ? LevelManager::instance->mode
                                                                 : unlocked;
     for (int k = 0; k < static_cast<int>(activeModes.size()) && k < unlocked; ++k) {
@@ -188,7 +193,6 @@ void MainMenu::ActivateMode() {
     ModeEnum(m);
     ModeGlow(m);
     // For m outside 1..10 the frame stays where it is.
-    int total = LevelManager::instance ? LevelManager::instance->totalMode : 10;
     if (m >= 1 && m <= total) moveFrameTo(m);
     if (ScrollRectOnItem::instance && activeImage)
         ScrollRectOnItem::instance->CenterOnItem(*activeImage);
