@@ -1,5 +1,7 @@
 // The five farm chores in the real gameplay scene: arrivals delivered as the physics reports
 // them, the hold buttons and the wash area worked with pointer events on their widgets.
+#include <algorithm>
+
 #include "../gameplay/GameplayFixture.h"
 #include "chores/LoadWoods.h"
 #include "chores/Milking.h"
@@ -218,6 +220,7 @@ TEST(ReFeul, LabelStepBarsAndWaitsFollowTheFill) {
     Finger f{g};
     f.down("/HUD/Refill Panel/Refill Button");
     g.frames(1);
+    std::string seenHalf;
     // Every frame of holding: the bars and the label match the fill of that frame.
     while (g.shown("/HUD/Refill Panel")) {
         g.frames(1);
@@ -225,8 +228,12 @@ TEST(ReFeul, LabelStepBarsAndWaitsFollowTheFill) {
         ASSERT_EQ(step(0), fill > 0.25f) << fill;
         ASSERT_EQ(step(1), fill > 0.5f) << fill;
         ASSERT_EQ(step(2), fill >= 1.0f) << fill;
-        ASSERT_EQ(label->text, ReFeul::percentLabel(fill));
+        // The whole percent reached, and 100% only for a full tank.
+        int percent = fill >= 1.0f ? 100 : std::min(99, static_cast<int>(fill * 100.0f + 1e-4f));
+        ASSERT_EQ(label->text, std::to_string(percent) + "%") << fill;
+        if (seenHalf.empty() && fill >= 0.5f - 1e-4f) seenHalf = label->text;
     }
+    EXPECT_EQ(seenHalf, "50%");
     f.up();
     EXPECT_EQ(label->text, "100%");
     EXPECT_EQ(shots(g, "win"), 1);

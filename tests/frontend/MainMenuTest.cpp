@@ -57,8 +57,12 @@ TEST(MainMenuObjective, ShowsTheLevelTheCounterHasReached) {
     } cases[] = {
         {1, "PLOUGHING", "0%", 1, false},
         {3, "WATERING", "40%", 3, false},
+        {5, "SELLING", "80%", 5, false},  // the selling level is still to play
         {6, "LEVELS COMPLETED", "100%", 5, true},
-        {0, "MODE SELECTION", "0%", 0, false},
+        // An edited counter plays as the nearest valid one.
+        {0, "PLOUGHING", "0%", 1, false},
+        {-4, "PLOUGHING", "0%", 1, false},
+        {9, "LEVELS COMPLETED", "100%", 5, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("counter " + std::to_string(c.counter));
@@ -77,9 +81,10 @@ TEST(MainMenuObjective, ShowsTheLevelTheCounterHasReached) {
         if (!c.again) {
             EXPECT_EQ(t.text(kPlay + "/Label"), "PLAY");
         }
-        if (c.counter == 1) {
+        if (c.counter <= 1) {
             EXPECT_EQ(t.text(kPanel + "/Objective"), t.menu().levelGuidlines.at(0));
         }
+        EXPECT_EQ(t.record().mode1_Level, c.counter) << "the record keeps what it held";
     }
 }
 
@@ -118,7 +123,7 @@ TEST(MainMenuObjective, PlayLogsTheStartEventAndLoadsTheYard) {
 }
 
 TEST(MainMenuObjective, CloseScrollsTheListBackThenLeavesForTheMainScreen) {
-    for (int mode : {1, 2, 5, 10}) {
+    for (int mode = 1; mode <= 10; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         Menu t;
         t.record().modeUnlocked = mode;  // the menu selects it and brings it into view
@@ -192,22 +197,30 @@ TEST(MainMenuObjective, NextMissionRequestOpensTheListAtTheNewestMode) {
     EXPECT_FALSE(t.shown(kCards + "4/Active"));
 }
 
-// A foreign or edited save with modeUnlocked 0 or below: no glow, the frame stays put, the
-// menu plays Wheat, and the stored value is kept.
-TEST(MainMenuObjective, ModeUnlockedOfZeroOrLessSelectsWheatWithoutGlow) {
-    for (int unlocked : {0, -3}) {
-        SCOPED_TRACE(unlocked);
+// A foreign or edited save with modeUnlocked out of range plays as the nearest valid value:
+// below 1 Wheat is open, framed and shining; above 10 every mode is. The stored value is kept.
+TEST(MainMenuObjective, ModeUnlockedOutOfRangePlaysAsTheNearestValidValue) {
+    struct Case {
+        int unlocked, open;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{14, 10}}) {
+        SCOPED_TRACE(c.unlocked);
         Menu t;
-        t.record().modeUnlocked = unlocked;
+        t.record().modeUnlocked = c.unlocked;
         t.open(LevelManager::mainmenu);
-        std::string frame = t.frameParent();
         t.toSelection();
-        EXPECT_EQ(t.shining(), 0);
-        EXPECT_EQ(t.frameParent(), frame);
-        EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), 1);
-        EXPECT_EQ(t.record().modeUnlocked, unlocked);
-        EXPECT_TRUE(t.shown(kCards + "1/Locked"));  // nothing was unlocked by it
+        EXPECT_EQ(t.shining(), 1);
+        EXPECT_EQ(t.frameParent(), "/Levels Canvas/Mode Selection/Mode List/Viewport/Content/Mode " +
+                                       std::to_string(c.open) + "/Active");
+        EXPECT_EQ(static_cast<int>(LevelManager::instance->mode), c.open);
+        for (int m = 1; m <= 10; ++m) {
+            EXPECT_EQ(t.shown(kCards + std::to_string(m) + "/Active"), m <= c.open) << m;
+            EXPECT_EQ(t.shown(kCards + std::to_string(m) + "/Locked"), m > c.open) << m;
+        }
+        EXPECT_EQ(t.record().modeUnlocked, c.unlocked);
         EXPECT_EQ(t.log->errors(), std::vector<std::string>{});
+        t.tap(kPlay);
+        EXPECT_TRUE(t.shown(kPanel));
     }
 }
 

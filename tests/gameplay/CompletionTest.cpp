@@ -123,15 +123,16 @@ TEST(Pause, FreezesTheDrivenVehicleAndResumes) {
 
 TEST(Exits, LeavingSavesTheRecordAndAskesTheMenuForTheNextLevel) {
     Gameplay g(1, 2, "exit");
+    SaveGameData::instance->gameData.mode1_Level = 2;  // the menu offered seeding
     g.gc().LevelCompleted();
     std::string why;
-    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 2) << "saved at completion";
+    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 3) << "saved at completion";
     LevelManager::isNextLevel = false;
     g.gc().NextLevel();
     EXPECT_TRUE(LevelManager::isNextLevel);
     EXPECT_TRUE(g.shown("/Panels/Loading Panel"));
     ASSERT_TRUE(g.runUntilScene(LevelManager::mainmenu, 3));
-    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 2);
+    EXPECT_EQ(loadRecordFile(g.dir / "GameData", &why)->mode1_Level, 3);
     LevelManager::isNextLevel = false;
 }
 

@@ -40,13 +40,16 @@ TEST(LevelSetUp, PloughingShowsTheWheatContentAndHandsTheTractorOver) {
     EXPECT_EQ(g.engine->time().timeScale(), 1.0f);
 }
 
+// The steering choice saved by an earlier run picks the controls the level starts with.
 TEST(LevelSetUp, SavedControlPicksButtonsOrWheel) {
-    for (int control : {1, 2}) {
-        Gameplay g(3, 2, "control");
-        SaveGameData::instance->gameData.control = control;
-        g.gc().SwitchControl(control);
-        EXPECT_EQ(g.shown("/HUD/Controls/Left Button"), control == 1);
-        EXPECT_EQ(g.shown("/HUD/Controls/Steer Wheel"), control != 1);
+    for (int control : {1, 2, 0, -5}) {
+        GameData saved;
+        saved.control = control;
+        Gameplay g(saved, 3, 2, "control");
+        EXPECT_EQ(g.shown("/HUD/Controls/Left Button"), control == 1) << control;
+        EXPECT_EQ(g.shown("/HUD/Controls/Right Button"), control == 1) << control;
+        EXPECT_EQ(g.shown("/HUD/Controls/Steer Wheel"), control != 1) << control;
+        EXPECT_EQ(SaveGameData::instance->gameData.control, control);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "../game/GameHarness.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
+#include "model/RecordStore.h"
 #include "model/SaveGameData.h"
 #include "platform/Lifecycle.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +14,16 @@ namespace fd::test {
 
 struct Gameplay : Game {
     explicit Gameplay(int mode, int level, const std::string& tag = "gameplay") : Game(tag) {
+        open(mode, level);
+    }
+    // The same on a record saved in the data folder first, as a player's earlier runs left it.
+    Gameplay(const GameData& saved, int mode, int level, const std::string& tag = "saved")
+        : Game(tag) {
+        std::string why;
+        EXPECT_TRUE(saveRecordFile(dir / "GameData", saved, &why)) << why;
+        open(mode, level);
+    }
+    void open(int mode, int level) {
         Options o;
         o.scene = LevelManager::gameplay;
         o.mode = mode;

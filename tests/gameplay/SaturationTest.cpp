@@ -22,6 +22,9 @@ GameData with(int32_t GameData::*field, int32_t value, GameData g = {}) {
     return g;
 }
 
+// A record whose wheat counter offers harvesting.
+const GameData harvesting = with(&GameData::mode1_Level, 4);
+
 class SavedNumberLimits : public ::testing::TestWithParam<Edge> {};
 
 TEST_P(SavedNumberLimits, StayAtTheLimitWhenALevelCompletes) {
@@ -39,13 +42,14 @@ TEST_P(SavedNumberLimits, StayAtTheLimitWhenALevelCompletes) {
 INSTANTIATE_TEST_SUITE_P(Table, SavedNumberLimits,
                          ::testing::Values(
                              // Harvesting: coins and the level counter, no rank step.
-                             Edge{"coins", 1, 4, with(&GameData::coins, kMax), false,
-                                  with(&GameData::mode1_Level, 2, with(&GameData::coins, kMax))},
+                             Edge{"coins", 1, 4, with(&GameData::coins, kMax, harvesting), false,
+                                  with(&GameData::mode1_Level, 5, with(&GameData::coins, kMax))},
                              Edge{"coins with the double reward", 1, 4,
-                                  with(&GameData::coins, kMax - 2000), true,
-                                  with(&GameData::mode1_Level, 2, with(&GameData::coins, kMax))},
+                                  with(&GameData::coins, kMax - 2000, harvesting), true,
+                                  with(&GameData::mode1_Level, 5, with(&GameData::coins, kMax))},
+                             // Out of range, the counter plays as "all done" and is stored so.
                              Edge{"level counter", 1, 4, with(&GameData::mode1_Level, kMax), false,
-                                  with(&GameData::coins, 2500, with(&GameData::mode1_Level, kMax))},
+                                  with(&GameData::coins, 2500, with(&GameData::mode1_Level, 6))},
                              // Ploughing gives a rank step.
                              Edge{"rank", 1, 1, with(&GameData::rank, kMax), false,
                                   with(&GameData::mode1_Level, 2,

@@ -1,4 +1,5 @@
 #include "../frontend/FrontEndFixture.h"
+#include "platform/sdk/Ads.h"
 #include "yard/BeforeFarming.h"
 
 namespace fd {
@@ -46,24 +47,33 @@ TEST(YardOffers, AcceptingTheOfferChargesThePriceAndLoadsTheFarm) {
         const char* counter;
         int price;
         bool seeds;
-    } cases[] = {{1, 1, "/Counters/Vehicle Counter", 700, false},
-                 {9, 4, "/Counters/Harvester Counter", 5000, false},
-                 {3, 2, "/Counters/Pesticide Counter", 200, true},
-                 {10, 1, "/Counters/Vehicle Counter", 2500, false},
+        std::string instruction, offer;
+    } cases[] = {{1, 1, "/Counters/Vehicle Counter", 700, false,
+                  "Go To Vehicle Shop To Rent Out The Tractor", "Rent Out The Tractor For 700 Coins"},
+                 {9, 4, "/Counters/Harvester Counter", 5000, false,
+                  "Go To Vehicle Shop To Rent Out Harvester", "Rent Out The Harvester For 5000 Coins"},
+                 {3, 2, "/Counters/Pesticide Counter", 200, true, "Go To Pesticides Shop To Buy Seeds",
+                  "Buy The Rice Seeds For 200 Coins"},
+                 {10, 1, "/Counters/Vehicle Counter", 2500, false,
+                  "Go To Vehicle Shop To Rent Out The Tractor", "Rent Out The Tractor For 2500 Coins"},
+                 {7, 5, "/Counters/Vehicle Counter", 2000, false,
+                  "Go To Vehicle Shop To Rent Out Trolley Tractor",
+                  "Rent Out The Trolley For 2000 Coins"},
                  // The offer does not depend on the counter reached.
-                 {1, 1, "/Counters/Pesticide Counter", 700, false}};
+                 {1, 1, "/Counters/Pesticide Counter", 700, false,
+                  "Go To Vehicle Shop To Rent Out The Tractor", "Rent Out The Tractor For 700 Coins"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(yardOfferText(c.mode, c.level));
+        SCOPED_TRACE(c.offer);
         Yard t;
         t.openYard(c.mode, c.level);
         t.waitInstruction();
-        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), yardInstruction(c.mode, c.level));
+        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), c.instruction);
         t.tap(kOk);
         EXPECT_TRUE(t.shown("/UI/Joystick"));
         t.reach(c.counter);
         EXPECT_TRUE(t.shown(kInstruction));
         EXPECT_FALSE(t.shown("/UI/Joystick"));
-        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), yardOfferText(c.mode, c.level));
+        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), c.offer);
         t.tap(kOk);
         if (c.seeds) {
             EXPECT_EQ(t.record().coins, 1000);  // the pesticide panel charges
@@ -212,6 +222,46 @@ TEST(YardFlow, OnlyTheModeBeingPlayedLightsUpInTheStrip) {
         std::string e = "/UI/Market/Mode " + std::to_string(m);
         EXPECT_EQ(t.shown(e + "/Glow"), m == 4);
         EXPECT_EQ(t.shown(e + "/Dim"), m != 4);
+    }
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// An edited counter of 0 (or below): the menu offers level 1 and the yard its instruction and
+// offer, the level plays, and the record keeps the 0 until the level completes.
+TEST(YardFlow, ACropCounterOfZeroPlaysLevelOne) {
+    for (int counter : {0, -2}) {
+        SCOPED_TRACE(counter);
+        Yard t;
+        t.record().mode1_Level = counter;
+        t.open(LevelManager::mainmenu);
+        t.seconds(0.5);
+        t.tap("/Main Canvas/Start");
+        t.tap("/Levels Canvas/Mode Selection/Play");
+        t.tap("/Levels Canvas/Mode Selection/Play");
+        ASSERT_TRUE(t.runUntilScene(LevelManager::PreFarming, 5));
+        t.waitInstruction();
+        // The menu's interstitial may still cover the yard: Esc closes it, as a player would.
+        if (t.engine->service<eng::AdsSdk>()->fullScreenAdShowing()) {
+            t.backend->pendingInput().back = true;
+            t.frames(1);
+        }
+        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"),
+                  "Go To Vehicle Shop To Rent Out The Tractor");
+        t.tap(kOk);
+        t.reach("/Counters/Vehicle Counter");
+        EXPECT_EQ(t.text("/UI/Instruction Panel/Window/Text"), "Rent Out The Tractor For 700 Coins");
+        t.tap(kOk);
+        ASSERT_TRUE(t.runUntilScene(LevelManager::gameplay, 5));
+        t.frames(1);
+        EXPECT_EQ(static_cast<int>(LevelManager::instance->level), 1);
+        auto stored = SaveGameData::BinaryLoadData();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->mode1_Level, counter) << "kept on disk";
     }
 }
 
