@@ -1,6 +1,6 @@
 // The selling level of every crop from the pick-up to the sale, and places that must take a
 // vehicle only once however often it arrives.
-#include "GameplayFixture.h"
+#include "../gameplay/GameplayFixture.h"
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
 #include "fieldwork/SunflowerLoad.h"
