@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "../game/GameHarness.h"
+#include "GameHarness.h"
 #include "platform/sdk/Ads.h"
 
 namespace fd {

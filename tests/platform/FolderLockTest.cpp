@@ -7,17 +7,23 @@
 
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
-#include "../game/GameHarness.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
+fs::path freshDir(const char* tag) {
+    std::string tmpl = (fs::temp_directory_path() / (std::string("fd-") + tag + "-XXXXXX")).string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
+    return tmpl;
+}
+
 TEST(FolderLock, ASecondOwnerIsRefusedUntilTheFirstLetsGo) {
-    const fs::path dir = fd::test::freshDir("lock");
+    const fs::path dir = freshDir("lock");
     bool held = true;
     std::string why;
     auto first = FolderLock::acquire(dir, &held, &why);
@@ -37,7 +43,7 @@ TEST(FolderLock, ASecondOwnerIsRefusedUntilTheFirstLetsGo) {
 
 // A copy killed with no chance to clean up leaves no lock behind.
 TEST(FolderLock, AKilledOwnerLeavesNoStaleLock) {
-    const fs::path dir = fd::test::freshDir("lock-killed");
+    const fs::path dir = freshDir("lock-killed");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
