@@ -136,16 +136,23 @@ class Ploughing : public ::testing::Test {
     }
 };
 
+// Out of the field the switch stays on and the HUD says where to go instead, so the switch
+// does not look as if it had to be pressed again.
 TEST_F(Ploughing, SwitchOutsideTheFieldOnlyArmsTheMachine) {
     g.gc().levelTask->fieldEntered = false;
     g.gc().MachineStart();
     EXPECT_TRUE(g.gc().levelTask->doTask);
-    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Switch On"));
+    EXPECT_NEAR(g.at(plough()).transform().localPosition.y, -0.63f, 1e-3f) << "still lifted";
     g.seconds(1.5);
     EXPECT_FALSE(trailOn(g, kTrail));
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    ASSERT_TRUE(g.shown("/HUD/Engine Switch/Field Hint"));
+    EXPECT_EQ(g.at("/HUD/Engine Switch/Field Hint").getComponent<eng::Text>()->text,
+              "back to the field");
     // Entering the field starts it by itself.
     onField();
     EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Field Hint"));
     g.seconds(1.1);
     EXPECT_TRUE(trailOn(g, kTrail));
 }

@@ -43,7 +43,8 @@ KEEP_CLEAR = [f"/HUD/{w}" for w in (
     "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Engine Switch",
     "Engine Switch/Hand/Hint", "Reset Vehicle", "Color Switch", "Color Switch Panel", "Fuel Gauge",
     "Controls/Left Button", "Controls/Right Button", "Controls/Steer Wheel", "Controls/Accelerator",
-    "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button")]
+    "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button",
+    "Field Map", "Engine Switch/Field Hint")]
 
 
 def guidance():
@@ -52,6 +53,12 @@ def guidance():
          "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "topInset": 56,
          "workAreas": work_areas(), "levelTask": "/GameController#LevelTask",
          "height": 6, "arriveDistance": 8},
+        {"type": "FieldMap", "followCamera": FOLLOW, "fieldAreas": [f"/Farm/{c}/Field Trigger" for c in CROPS],
+         "workAreas": work_areas(), "levelTask": "/GameController#LevelTask", "showWith": "/HUD/Progress Circle",
+         "map": "/HUD/Field Map", "area": "/HUD/Field Map/Area", "dots": "/HUD/Field Map/Area/Dots",
+         "vehicle": "/HUD/Field Map/Area/Vehicle"},
+        {"type": "FieldReturnHint", "levelTask": "/GameController#LevelTask",
+         "hint": "/HUD/Engine Switch/Field Hint", "switchOn": "/HUD/Engine Switch/Switch On"},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [
