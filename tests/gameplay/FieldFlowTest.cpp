@@ -309,6 +309,10 @@ TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
     std::string arrow = "/Farm/Sunflower/Levels/Level 2 Seeding/Arrows/Arrow ";
     g.enter(seeder, arrow + "0");  // machine off: the arrow stays
     EXPECT_TRUE(g.shown(arrow + "0"));
+    // On the field: rows are laid only there.
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    glm::vec3 c = g.at("/Farm/Sunflower/Field").transform().position();
+    tractor.transform().setPosition({c.x, tractor.transform().position().y, c.z});
     // The drills lay seed rows while the seeds flow, and only then.
     auto& drill = *g.at(seeder + "/Drill 0").getComponent<eng::TrailEmitter>();
     g.seconds(0.1);
