@@ -14,7 +14,7 @@ const std::string kMap = "/HUD/Field Map";
 
 int dotsShown(Gameplay& g) {
     int n = 0;
-    for (auto* d : g.at(kMap + "/Area/Dots").transform().children())
+    for (auto* d : g.at(kMap + "/Area/Marks/Dots").transform().children())
         if (d->object().activeInHierarchy()) ++n;
     return n;
 }
@@ -42,12 +42,12 @@ TEST(FieldMap, ShowsThePiecesLeftAndTheTractorWhilePloughing) {
     // The tractor stands south of the wheat field (the way in is at the map's bottom): on the
     // bottom edge.
     glm::vec2 size = g.at(kMap + "/Area").getComponent<eng::RectTransform>()->sizeDelta;
-    glm::vec2 v = at(g, kMap + "/Area/Vehicle");
+    glm::vec2 v = at(g, kMap + "/Area/Marks/Vehicle");
     EXPECT_NEAR(v.y, -size.y / 2, 0.01f);
 
     // The first and the last piece lie at opposite corners of the field, and so do their dots.
-    glm::vec2 first = at(g, kMap + "/Area/Dots/Dot (0)");
-    glm::vec2 last = at(g, kMap + "/Area/Dots/Dot (" + std::to_string(all.size() - 1) + ")");
+    glm::vec2 first = at(g, kMap + "/Area/Marks/Dots/Dot (0)");
+    glm::vec2 last = at(g, kMap + "/Area/Marks/Dots/Dot (" + std::to_string(all.size() - 1) + ")");
     EXPECT_LT(first.x * last.x, 0.0f);
     EXPECT_LT(first.y * last.y, 0.0f);
     EXPECT_NEAR(std::abs(first.x), size.x / 2 - size.x / 10, 0.5f) << "in the first column";
@@ -58,10 +58,10 @@ TEST(FieldMap, ShowsThePiecesLeftAndTheTractorWhilePloughing) {
     tractor.transform().setPosition({c.x + 10, tractor.transform().position().y, c.z});
     tractor.transform().setEulerAngles({0, 90, 0});  // east: across the field to the right
     g.frames(2);
-    v = at(g, kMap + "/Area/Vehicle");
+    v = at(g, kMap + "/Area/Marks/Vehicle");
     EXPECT_NEAR(v.x, size.x / 4, 0.5f);
     EXPECT_NEAR(v.y, 0.0f, 0.5f);
-    EXPECT_NEAR(std::remainder(g.at(kMap + "/Area/Vehicle").transform().localEulerAngles().z, 360.0f),
+    EXPECT_NEAR(std::remainder(g.at(kMap + "/Area/Marks/Vehicle").transform().localEulerAngles().z, 360.0f),
                 -90.0f, 0.5f)
         << "turned a quarter clockwise";
 
@@ -72,7 +72,7 @@ TEST(FieldMap, ShowsThePiecesLeftAndTheTractorWhilePloughing) {
     work(all[0]);
     g.frames(1);
     EXPECT_EQ(dotsShown(g), static_cast<int>(all.size()) - 1);
-    EXPECT_NE(at(g, kMap + "/Area/Dots/Dot (0)"), first) << "the ploughed piece's dot is gone";
+    EXPECT_NE(at(g, kMap + "/Area/Marks/Dots/Dot (0)"), first) << "the ploughed piece's dot is gone";
     for (int i = 1; i < 33; ++i) work(all[i]);
     g.frames(1);
     EXPECT_FALSE(g.shown(kMap)) << "the work is done";
