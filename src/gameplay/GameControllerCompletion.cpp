@@ -115,7 +115,7 @@ eng::RigidBody* GameController::activeVehicleBody() const {
 
 void GameController::GamePaused() {
     engine().setAudioPaused(true);
-    if (auto* rb = activeVehicleBody()) rb->hold(kPauseHold, true);
+    holdVehicle(Hold::Pause, true);
     if (canvasPanels) canvasPanels->setEnabled(true);
     if (canvasHub) canvasHub->setEnabled(false);
     if (pausePanel) pausePanel->setActive(true);
@@ -123,9 +123,7 @@ void GameController::GamePaused() {
 
 void GameController::GameResumed() {
     engine().setAudioPaused(false);
-    // From every vehicle: the one driven may have changed while the panel showed.
-    for (auto& v : vehicles)
-        if (auto* rb = v ? v->getComponent<eng::RigidBody>() : nullptr) rb->hold(kPauseHold, false);
+    holdVehicle(Hold::Pause, false);
     // A panel that was open under the pause (the objective, its loading pause) stays usable.
     bool panelOpen =
         (fieldPanel && fieldPanel->activeSelf()) || (loadingPanel && loadingPanel->activeSelf());

@@ -16,6 +16,7 @@ namespace fd {
 // What holds a vehicle still while it is held; see eng::RigidBody::hold.
 inline constexpr const char* kFreezeHold = "freeze";
 inline constexpr const char* kPauseHold = "pause";
+inline constexpr const char* kObjectiveHold = "objective";
 
 class TractorController : public eng::Component {
   public:

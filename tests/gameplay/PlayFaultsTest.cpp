@@ -153,8 +153,6 @@ TEST(PauseHold, APauseInsideTheShortFreezeHoldsTheTractor) {
         else
             g.enter(kWheatField, kTractor);
         ASSERT_TRUE(rb->isKinematic()) << "the 0.2 s freeze";
-        if (g.at("/Panels/Field Panel").activeSelf()) g.at("/Panels/Field Panel").setActive(false);
-        g.gc().showControls(true);
         p.tap(kPauseButton);
         ASSERT_TRUE(p.shown("/Panels/Pause Panel"));
         glm::vec3 at = tractor.transform().position();
@@ -165,6 +163,10 @@ TEST(PauseHold, APauseInsideTheShortFreezeHoldsTheTractor) {
         EXPECT_TRUE(rb->isKinematic());
         p.throttle = 0;
         p.tap("/Panels/Pause Panel/Resume");
+        if (p.shown("/Panels/Field Panel/OK")) {  // the objective holds it until read
+            p.tap("/Panels/Field Panel/OK");
+            p.seconds(2.1);
+        }
         EXPECT_FALSE(rb->isKinematic());
         p.throttle = 1;
         p.seconds(1);
