@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/sdk/Ads.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleController.h"
@@ -166,6 +167,10 @@ TEST(PauseHold, APauseInsideTheShortFreezeHoldsTheTractor) {
         if (p.shown("/Panels/Field Panel/OK")) {  // the objective holds it until read
             p.tap("/Panels/Field Panel/OK");
             p.seconds(2.1);
+            if (g.engine->service<eng::AdsSdk>()->fullScreenAdShowing()) {
+                g.backend->pendingInput().back = true;  // Esc closes the interstitial
+                p.frames(1);
+            }
         }
         EXPECT_FALSE(rb->isKinematic());
         p.throttle = 1;
