@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../game/GameHarness.h"
+#include "GameHarness.h"
 #include "model/LevelManager.h"
 
 namespace fd {
