@@ -251,6 +251,8 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         const bool meadowA = ma.primitive == Primitive::Meadow;
         const bool meadowB = mb.primitive == Primitive::Meadow;
         if (meadowA != meadowB) return meadowB;
+        // Layers lying on layers (a field's pieces on its soil): the top one first.
+        if (ma.world[3].y != mb.world[3].y) return ma.world[3].y > mb.world[3].y;
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
         return ma.texture < mb.texture;
     });
