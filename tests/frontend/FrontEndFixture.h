@@ -3,7 +3,7 @@
 // with a record set up first and taps through the same pointer path as the mouse.
 #include <stdexcept>
 
-#include "../game/GameHarness.h"
+#include "../app/GameHarness.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "platform/ui/Image.h"

@@ -1,4 +1,4 @@
-#include "../game/GameHarness.h"
+#include "../app/GameHarness.h"
 #include "frontend/ButtonAnim.h"
 #include "frontend/ScrollRectOnItem.h"
 #include "platform/ui/Canvas.h"
@@ -116,7 +116,7 @@ TEST_F(Slide, StartsFromItsSideAndSlidesInAtFourThousandUnitsASecond) {
     } cases[] = {{ButtonAnim::SlideFrom::Left, {-2000, 50}},
                  {ButtonAnim::SlideFrom::Right, {800, 50}},
                  {ButtonAnim::SlideFrom::Top, {100, 1000}},
-                 {ButtonAnim::SlideFrom::Buttom, {100, -1000}}};
+                 {ButtonAnim::SlideFrom::Bottom, {100, -1000}}};
     for (auto c : cases) {
         EXPECT_EQ(ButtonAnim::startPosition(c.from, {100, 50}), c.start);
     }

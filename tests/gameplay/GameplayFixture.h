@@ -1,7 +1,7 @@
 #pragma once
 // The real gameplay scene, opened at a mode and level as the menu would, with helpers to
 // deliver trigger contacts through the engine and to find objects by path.
-#include "../game/GameHarness.h"
+#include "../app/GameHarness.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"

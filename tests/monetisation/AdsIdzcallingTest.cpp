@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "../game/GameHarness.h"
-#include "../sdk/AdsHarness.h"
+#include "../app/GameHarness.h"
+#include "../platform/sdk/AdsHarness.h"
 #include "monetisation/RemoveBanner.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 // exactly as a player's touches do.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "../EngineHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 // gone, and the earned reward reaches the controller through its subscription.
 #include <algorithm>
 
-#include "GameplayFixture.h"
+#include "../gameplay/GameplayFixture.h"
 #include "fieldwork/FieldCounter.h"
 #include "fieldwork/WaterTank.h"
 #include "monetisation/AdsIdzcalling.h"

@@ -1,4 +1,4 @@
-#include "GameplayFixture.h"
+#include "../gameplay/GameplayFixture.h"
 #include "platform/ui/Image.h"
 #include "rewards/RankingSystem.h"
 

@@ -1,4 +1,4 @@
-#include "GameplayFixture.h"
+#include "../gameplay/GameplayFixture.h"
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
 #include "fieldwork/SunflowerLoad.h"

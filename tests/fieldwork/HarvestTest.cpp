@@ -1,4 +1,4 @@
-#include "GameplayFixture.h"
+#include "../gameplay/GameplayFixture.h"
 #include "fieldwork/Harvest.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"

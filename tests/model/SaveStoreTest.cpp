@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameHarness.h"
+#include "../app/GameHarness.h"
 #include "frontend/SaveNotice.h"
 #include "model/RecordCodec.h"
 #include "model/RecordStore.h"

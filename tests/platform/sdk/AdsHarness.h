@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/EngineHarness.h"
+#include "../EngineHarness.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/UiSystem.h"
 

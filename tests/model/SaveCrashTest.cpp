@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "GameHarness.h"
+#include "../app/GameHarness.h"
 #include "model/RecordStore.h"
 #include "model/SaveGameData.h"
 

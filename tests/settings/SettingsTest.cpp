@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "GameHarness.h"
+#include "../app/GameHarness.h"
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/audio/AudioSource.h"
 #include "settings/GraphicSettings.h"

@@ -1,4 +1,4 @@
-#include "GameHarness.h"
+#include "../../app/GameHarness.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
