@@ -49,7 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{{"--ads", "off"}, nullptr},
         ArgsCase{{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
         ArgsCase{{"--seed", "-1"}, "--seed needs a whole number"},
-        ArgsCase{{"--seed", "0x10"}, "--seed needs a whole number"}));
+        ArgsCase{{"--seed", "0x10"}, "--seed needs a whole number"},
+        ArgsCase{{"--chaos", "7"}, "--chaos goes with --autoplay"},
+        ArgsCase{{"--autoplay", "--chaos", "-1"}, "--chaos needs a seed"},
+        ArgsCase{{"--autoplay", "--chaos", "18446744073709551615", "--record", "r"}, nullptr},
+        ArgsCase{{"--replay", "r"}, "--replay needs --data-dir"},
+        ArgsCase{{"--replay", "r", "--data-dir", "d", "--headless"}, nullptr},
+        ArgsCase{{"--replay", "r", "--data-dir", "d", "--autoplay"},
+                 "--autoplay does not go with --replay"},
+        ArgsCase{{"--replay", "r", "--data-dir", "d", "--seed", "3"},
+                 "--seed does not go with --replay"}));
 
 TEST(Arguments, SeedTakesAnyUnsigned64BitValue) {
     for (const char* text : {"0", "2147483648", "4294967296", "18446744073709551615"}) {
