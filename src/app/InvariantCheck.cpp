@@ -92,6 +92,7 @@ void InvariantCheck::followScenes() {
         price_ = priceOf(mode_, level_);
         charged_ = false;
         completions_ = 0;
+        fromMenu_ = true;
     }
     if (s->name() == LevelManager::gameplay) {
         // The yard's choice, or (a restart, a run started in the scene) the level manager's.
@@ -184,8 +185,11 @@ void InvariantCheck::checkRecord(const GameData& now, bool completed, bool doubl
         int32_t a = was.*c.field, b = now.*c.field;
         if (a == b) continue;
         const bool played = completed && mode_ == c.mode;
-        // A counter out of range plays as level 1 and moves on from there.
-        const bool onward = played && (a == level_ || a < 1 || a > 6) && b == level_ + 1;
+        // The menu plays the level its counter names (one out of range plays as level 1); a
+        // run started straight in the scene may play another, and the counter moves on by one.
+        const bool onward =
+            played && (fromMenu_ ? (a == level_ || a < 1 || a > 6) && b == level_ + 1
+                                 : b == addSaturating(a, 1));
         const bool playAgain = inMenu && a == 6 && b == 1;
         if (!onward && !playAgain)
             return fail(fmt::format("{} went from {} to {} {}", c.name, a, b,

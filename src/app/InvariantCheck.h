@@ -56,6 +56,7 @@ class InvariantCheck {
     int mode_ = 1, level_ = 1;
     int price_ = 0;
     bool charged_ = false;     // the yard's price was taken
+    bool fromMenu_ = false;    // the level was chosen in the menu, not started in its scene
     int completions_ = 0;      // since the last start in the menu
     bool completedHere_ = false, doubledHere_ = false;
     int rankSteps_ = 0;        // rank steps the completions allow
