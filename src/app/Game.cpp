@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <fmt/format.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,15 @@
 #include "app/InvariantCheck.h"
 #include "app/RunClock.h"
 #include "app/SceneList.h"
+#include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "platform/NullBackend.h"
 #include "platform/sdk/Ads.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/vehicle/VehicleSystem.h"
 
 #ifdef FD_HAVE_WINDOW
@@ -39,12 +43,20 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "fieldday-data";
 }
 
+std::filesystem::path dataDirOf(const Options& o) {
+    return o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+}
+
+std::filesystem::path assetsRoot() {
+    if (const char* a = std::getenv("FIELDDAY_ASSETS"); a && *a) return a;
+    return FD_ASSETS_DIR;
+}
+
 std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
                                             std::unique_ptr<eng::Backend> backend) {
     eng::EngineConfig cfg;
-    cfg.assetsDir = FD_ASSETS_DIR;
-    if (const char* a = std::getenv("FIELDDAY_ASSETS"); a && *a) cfg.assetsDir = a;
-    cfg.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    cfg.assetsDir = assetsRoot();
+    cfg.dataDir = dataDirOf(o);
     cfg.buildList = sceneList();
     cfg.fixedDt = o.fixedDt > 0                                  ? o.fixedDt
                   : o.headless && !o.frameTimesFromRecording ? 1.0f / 60.0f
@@ -120,6 +132,14 @@ struct LevelsPlayed {
 }  // namespace
 
 namespace {
+// A scene's refusal for the screen: which scene, and the cause without the paths.
+std::string sceneFailureShort(const std::string& why) {
+    size_t head = why.find(": ");
+    size_t tail = why.rfind(": ");
+    if (head == std::string::npos) return why;
+    return why.substr(0, head) + ": " + why.substr(tail + 2);
+}
+
 // Leaving the game: the running scene unloads now, while the record's holder still lives,
 // so that the save points of its controllers run and a failed save changes the status.
 int finishGame(eng::Engine& engine, int status) {
@@ -159,7 +179,7 @@ std::unique_ptr<eng::Backend> openBackend(const Options& o, int width, int heigh
     std::string why;
     // Only a run that saves a screenshot pays for keeping each frame.
     eng::WindowSettings ws{width, height, o.fullscreen, !o.screenshot.empty()};
-    auto backend = eng::makeSdlBackend(ws, &why, FD_ASSETS_DIR);
+    auto backend = eng::makeSdlBackend(ws, &why, assetsRoot().string());
     if (!backend) std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
     return backend;
 #else
@@ -173,13 +193,54 @@ int playUntilDone(eng::Engine* engine, const Options& o, Run& run);
 int replay(const Options& o);
 }  // namespace
 
+namespace {
+// What a run holds before its engine exists: the data folder's lock, and the lines logged
+// before the engine's log can take them.
+struct Opening {
+    std::optional<eng::FolderLock> lock;
+    std::string lockWhy;
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> early;
+};
+
+// Before anything is read or written: a second copy on the folder leaves it alone. False
+// (having said why) when another copy holds it.
+bool openRun(const std::filesystem::path& dataDir, Opening& out) {
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);
+    bool held = false;
+    out.lock = eng::FolderLock::acquire(dataDir, &held, &out.lockWhy);
+    if (held) {
+        std::fprintf(stderr, "fieldday: %s\n", out.lockWhy.c_str());
+        return false;
+    }
+    // What the window says before the engine's log exists waits for it, off stdout.
+    out.early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+    auto earlyLog = std::make_shared<spdlog::logger>("fieldday-start", out.early);
+    earlyLog->set_level(spdlog::level::debug);
+    spdlog::set_default_logger(earlyLog);
+    return true;
+}
+
+void engineOpened(eng::Engine& engine, const std::filesystem::path& dataDir, Opening& opening) {
+    engine.log().makeDefault();
+    for (const auto& m : opening.early->last_raw())
+        engine.log().line(m.level, std::string(m.payload.data(), m.payload.size()));
+    // A folder that cannot hold the lock file is reported by the engine itself when it cannot
+    // be written either; otherwise the game runs unguarded and says so.
+    if (!opening.lock && eng::prepareDataFolder(dataDir).empty())
+        engine.log().error("{}; another copy of the game could use the folder at once",
+                           opening.lockWhy);
+}
+}  // namespace
+
 int runGame(const Options& o) {
     if (!o.replay.empty()) return replay(o);
+    const auto dataDir = dataDirOf(o);
+    Opening opening;
+    if (!openRun(dataDir, opening)) return 1;
     auto backend = openBackend(o, o.windowWidth, o.windowHeight);
     if (!backend) return 1;
     Run run;
-    const std::filesystem::path dataDir =
-        o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
     // Chaos runs always record, and keep the recording only when they fail.
     std::filesystem::path recordTo =
         !o.record.empty() ? std::filesystem::path(o.record)
@@ -194,6 +255,7 @@ int runGame(const Options& o) {
     }
     const bool headless = o.headless;
     auto engine = makeGameEngine(o, std::move(backend));
+    engineOpened(*engine, dataDir, opening);
     // Headless and recorded runs read the run's clock; a window otherwise the time of day.
     if (headless || run.recorder) run.clock.install(*engine, RunClock::wallNow());
     if (run.recorder) {
@@ -258,6 +320,7 @@ int playUntilDone(eng::Engine* engine, const Options& o, Run& run) {
         }
     } printStats{o.frameStats ? &stats : nullptr};
     bool shot = false;
+    std::optional<std::chrono::steady_clock::time_point> failedAt;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         double real = 0;
@@ -319,6 +382,21 @@ int playUntilDone(eng::Engine* engine, const Options& o, Run& run) {
                 return 1;
             }
         }
+        // A screen that cannot load ends the run: the old one would stay for ever, waiting.
+        if (engine->scenes().loadsFailed() > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!failedAt) {
+                std::fprintf(stderr, "fieldday: %s\n", engine->scenes().lastFailure().c_str());
+                if (headless) return 1;
+                // In the window the player reads why before it closes.
+                SaveNotice::Show(*engine, "The game cannot go on",
+                                 sceneFailureShort(engine->scenes().lastFailure()));
+                failedAt = now;
+            } else if (now - *failedAt > std::chrono::duration<double>(SaveNotice::shownSeconds)) {
+                return 1;
+            }
+            continue;
+        }
         if (!o.untilScene.empty() && engine->activeScene() &&
             engine->activeScene()->name() == o.untilScene)
             return 0;
@@ -377,8 +455,8 @@ int replay(const Options& given) {
                          dataDir.c_str(), name);
             return 2;
         }
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    Opening opening;
+    if (!openRun(dataDir, opening)) return 1;
     for (const auto& [name, bytes] : h.files) {
         std::ofstream out(dataDir / name, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -403,6 +481,7 @@ int replay(const Options& given) {
     tap->setScreen(h.width, h.height);
     ReplayBackend* player = tap.get();
     auto engine = makeGameEngine(o, std::move(tap));
+    engineOpened(*engine, dataDir, opening);
     run.clock.install(*engine, h.clockStart);
     if (!startGame(*engine, o, &why)) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());

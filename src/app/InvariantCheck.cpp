@@ -186,10 +186,11 @@ void InvariantCheck::checkRecord(const GameData& now, bool completed, bool doubl
         if (a == b) continue;
         const bool played = completed && mode_ == c.mode;
         // The menu plays the level its counter names (one out of range plays as level 1); a
-        // run started straight in the scene may play another, and the counter moves on by one.
+        // run started straight in the scene may play another, and the counter moves on by
+        // one, or to the level after the one played.
         const bool onward =
             played && (fromMenu_ ? (a == level_ || a < 1 || a > 6) && b == level_ + 1
-                                 : b == addSaturating(a, 1));
+                                 : b == addSaturating(a, 1) || (b == level_ + 1 && b > a));
         const bool playAgain = inMenu && a == 6 && b == 1;
         if (!onward && !playAgain)
             return fail(fmt::format("{} went from {} to {} {}", c.name, a, b,
