@@ -156,9 +156,11 @@ void InvariantCheck::checkRecord(const GameData& now, bool completed, bool doubl
             int amount;
             bool* spent;
         };
-        bool charge = false, reward = false, twice = false;
+        bool charge = false, refund = false, reward = false, twice = false;
         std::vector<Part> parts;
         if (inYard && !charged_ && price_ > 0) parts.push_back({-price_, &charge});
+        // A level that cannot load gives the yard's price back.
+        if (inYard && charged_ && price_ > 0) parts.push_back({price_, &refund});
         if (completed) parts.push_back({rewardOf(mode_, level_), &reward});
         if (doubled && completedHere_ && !doubledHere_)
             parts.push_back({rewardOf(mode_, level_), &twice});
@@ -178,6 +180,7 @@ void InvariantCheck::checkRecord(const GameData& now, bool completed, bool doubl
                 "level {} explains",
                 was.coins, now.coins, scene_ ? scene_->name() : "", mode_, level_));
         if (charge) charged_ = true;
+        if (refund) charged_ = false;
         if (twice) doubledHere_ = true;
     }
 

@@ -2,7 +2,8 @@
 // Watches a run from outside and says when the saved progress breaks a rule of the game:
 //  - a crop's level counter moves by more than one level per completion, or for a level that
 //    was not played (PLAY AGAIN's return to 1 of a finished crop excepted);
-//  - coins change by anything but the yard's price, a level's reward or the double reward of
+//  - coins change by anything but the yard's price (or its refund when the level cannot
+//    load), a level's reward or the double reward of
 //    a rewarded ad that was watched;
 //  - modeUnlocked rises other than by finishing the newest mode; rank other than by a
 //    completion;
