@@ -16,6 +16,7 @@
 #include "app/InputRecording.h"
 #include "app/InputTap.h"
 #include "app/InvariantCheck.h"
+#include "app/QualityStepDown.h"
 #include "app/RunClock.h"
 #include "app/SceneList.h"
 #include "frontend/SaveNotice.h"
@@ -312,6 +313,9 @@ int playUntilDone(eng::Engine* engine, const Options& o, Run& run) {
     LevelTimeline timeline;
     LevelsPlayed played;
     FrameStats stats;
+    // Only a window's frames say what the machine holds; headless ones draw nothing.
+    std::unique_ptr<QualityStepDown> stepDown;
+    if (!headless) stepDown = std::make_unique<QualityStepDown>(*engine);
     // Printed on every way out of the loop, once the window is still there to be measured.
     struct PrintStats {
         const FrameStats* stats;
@@ -358,10 +362,11 @@ int playUntilDone(eng::Engine* engine, const Options& o, Run& run) {
             run.writer.frame(f);
         }
         ++run.frames;
-        if (o.frameStats)
-            stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                workStart)
-                          .count());
+        const double workMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
+                .count();
+        if (o.frameStats) stats.add(workMs);
+        if (stepDown && !engine->inBackground()) stepDown->afterFrame(workMs, real);
         if (check) {
             const auto headway = bot->headway();
             check->afterFrame(&headway, bot->status());
