@@ -228,17 +228,18 @@ void InvariantCheck::checkPause() {
         pausedAt_.clear();
         return;
     }
-    scene_->forEach([&](eng::SceneObject& o) {
-        if (broken() || !o.activeInHierarchy() || !o.getComponent<eng::VehicleController>())
-            return;
+    for (eng::VehicleController* vc : engine_.componentsOf<eng::VehicleController>()) {
+        eng::SceneObject& o = vc->object();
+        if (&o.scene() != scene_ || !o.activeInHierarchy()) continue;
         glm::vec3 p = o.transform().position();
         auto [it, first] = pausedAt_.emplace(&o, p);
-        if (first) return;
+        if (first) continue;
         glm::vec3 d = p - it->second;
         float moved = std::sqrt(d.x * d.x + d.z * d.z);
         if (moved > kPausedDrift)
-            fail(fmt::format("{} moved {:.1f} m while the pause panel showed", o.path(), moved));
-    });
+            return fail(
+                fmt::format("{} moved {:.1f} m while the pause panel showed", o.path(), moved));
+    }
 }
 
 void InvariantCheck::checkHeadway(const Autoplay::Headway& h, const std::string& doing) {
