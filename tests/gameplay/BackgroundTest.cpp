@@ -120,3 +120,31 @@ TEST(Background, AScriptedTripMovesTheAdsClockButNotGameTime) {
 
 }  // namespace
 }  // namespace fd::test
+
+namespace fd::test {
+namespace {
+
+// Found by a chaos run (seed 1006): a trip to the background in the last second of the
+// objective's loading pause left the pause panel on a canvas that the loading pause then
+// turned off: a blank screen with no controls and nothing to press.
+TEST(Background, ATripAtTheEndOfTheObjectivesLoadingPauseLeavesAPanelToResumeFrom) {
+    Away g;
+    g.gc().FieldPanel();
+    g.seconds(0.5);
+    g.gc().CloseFieldUI();
+    g.seconds(1.2);
+    while (g.ads().fullScreenAdShowing()) g.press(g.ads().closeButton()->path());
+    g.seconds(0.5);
+    g.goAway();
+    g.comeBack();
+    g.seconds(1.0);  // the loading pause ends under the pause panel
+    while (g.ads().fullScreenAdShowing()) g.press(g.ads().closeButton()->path());
+    ASSERT_TRUE(g.engine->ui().shown(g.at("/Panels/Pause Panel/Resume")))
+        << "the pause panel must stay on screen";
+    g.press("/Panels/Pause Panel/Resume");
+    g.seconds(0.5);
+    EXPECT_TRUE(g.engine->ui().shown(g.at("/HUD/Controls"))) << "resumed, the player drives on";
+}
+
+}  // namespace
+}  // namespace fd::test
