@@ -314,7 +314,9 @@ eng::Sequence GameController::closeFieldSequence() {
     show(fieldPanel, false);
     if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
     co_await eng::wait(1.0f);
-    enable(canvasPanels, false);
+    // A pause that came meanwhile keeps its panel on screen: turning the panels off would
+    // leave a blank screen with no way to resume.
+    if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
     show(loadingPanel, false);
     show(controls, true);
 }

@@ -98,8 +98,9 @@ TEST(Background, WithNoPauseButtonOnScreenNothingIsPausedAndSoundComesBack) {
 
 TEST(Background, AScriptedTripMovesTheAdsClockButNotGameTime) {
     Away g;
-    BackgroundTrip trip(g.engine->time().time() + 0.5, 3600);
-    trip.installClock(*g.engine);
+    RunClock clock;
+    clock.install(*g.engine, RunClock::wallNow());
+    BackgroundTrip trip(g.engine->time().time() + 0.5, 3600, clock);
     const auto clockBefore = g.ads().localTime();
     const double timeBefore = g.engine->time().time();
     while (!trip.returned()) {
@@ -115,6 +116,34 @@ TEST(Background, AScriptedTripMovesTheAdsClockButNotGameTime) {
         std::chrono::duration<double>(g.ads().localTime() - clockBefore).count();
     EXPECT_NEAR(clockSeconds, 3600 + gameSeconds, 1e-3);
     EXPECT_NE(trip.summary().find("0 frames stepped while away"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fd::test
+
+namespace fd::test {
+namespace {
+
+// Found by a chaos run (seed 1006): a trip to the background in the last second of the
+// objective's loading pause left the pause panel on a canvas that the loading pause then
+// turned off: a blank screen with no controls and nothing to press.
+TEST(Background, ATripAtTheEndOfTheObjectivesLoadingPauseLeavesAPanelToResumeFrom) {
+    Away g;
+    g.gc().FieldPanel();
+    g.seconds(0.5);
+    g.gc().CloseFieldUI();
+    g.seconds(1.2);
+    while (g.ads().fullScreenAdShowing()) g.press(g.ads().closeButton()->path());
+    g.seconds(0.5);
+    g.goAway();
+    g.comeBack();
+    g.seconds(1.0);  // the loading pause ends under the pause panel
+    while (g.ads().fullScreenAdShowing()) g.press(g.ads().closeButton()->path());
+    ASSERT_TRUE(g.engine->ui().shown(g.at("/Panels/Pause Panel/Resume")))
+        << "the pause panel must stay on screen";
+    g.press("/Panels/Pause Panel/Resume");
+    g.seconds(0.5);
+    EXPECT_TRUE(g.engine->ui().shown(g.at("/HUD/Controls"))) << "resumed, the player drives on";
 }
 
 }  // namespace
