@@ -149,7 +149,7 @@ void Autoplay::beforeFrame() {
         held_.reset();
         holdX_ = holdY_ = 0;
         switchPressed_ = false;
-        rewardTried_ = adSeen_ = leaving_ = false;
+        rewardTried_ = adSeen_ = false;
     }
     frontEndActive_ = scene_ && frontEnd_.drive(*scene_);
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
@@ -254,7 +254,7 @@ bool Autoplay::handleOverlays() {
         (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
     say("going on");
     // Leaving hides the panel; while it still shows, the tap did not land and goes again.
-    if (tap(next.c_str())) leaving_ = true;
+    tap(next.c_str());
     return true;
 }
 

@@ -53,7 +53,6 @@ class Autoplay {
     bool rewardTried_ = false;
     bool adSeen_ = false;
     double rewardTriedAt_ = 0;
-    bool leaving_ = false;
     std::string status_ = "waiting for the gameplay scene";
     eng::Scene* scene_ = nullptr;
     AutoplayFrontEnd frontEnd_;  // the menu and the yard

@@ -36,7 +36,6 @@ class Milking : public eng::Component {
     void OnPointerUp();
 
     bool arrived() const { return arrived_; }
-    bool cowSoundDone() const { return cowSoundDone_; }
     bool done() const { return done_; }
 
     void fields(eng::FieldVisitor& v) override;

@@ -14,7 +14,7 @@ glm::vec2 ButtonAnim::startPosition(SlideFrom from, glm::vec2 designed) {
             return {800.0f, designed.y};
         case SlideFrom::Top:
             return {designed.x, 1000.0f};
-        case SlideFrom::Buttom:
+        case SlideFrom::Bottom:
             return {designed.x, -1000.0f};
     }
     return designed;

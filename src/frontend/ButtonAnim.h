@@ -12,7 +12,7 @@ namespace fd {
 
 class ButtonAnim : public eng::Component {
   public:
-    enum class SlideFrom { Left = 0, Right = 1, Top = 2, Buttom = 3 };
+    enum class SlideFrom { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     static constexpr float kSpeed = 4000.0f;  // canvas units per second
 
     SlideFrom slideFrom = SlideFrom::Left;

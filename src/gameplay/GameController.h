@@ -67,7 +67,6 @@ class GameController : public eng::Component, public LevelControl {
     std::vector<eng::Ref<Seed>> seeding;
     std::vector<eng::Ref<WaterTank>> waterTank;
 
-    int modeNumber() const { return mode_; }
     bool levelCompletedRan() const { return levelCompletedRan_; }
     int levelNumber() const { return level_; }
 

@@ -34,11 +34,11 @@ void SaveGameData::onCreate() {
     for (const auto& stale : eng::removeStaleTemporaries(filePath()))
         engine().log().debug("GameData: removed {}, left by an interrupted save", stale.string());
     gameData = GameData{};
-    BinayDefaultData(gameData);
+    BinaryDefaultData(gameData);
     if (auto loaded = BinaryLoadData()) gameData = *loaded;
 }
 
-void SaveGameData::BinayDefaultData(const GameData& g) {
+void SaveGameData::BinaryDefaultData(const GameData& g) {
     if (!instance) return;
     if (fileExists(instance->filePath())) return;
     instance->write(g);

@@ -23,7 +23,7 @@ class SaveGameData : public eng::Component {
     GameData gameData;
 
     // Writes gameData when no file exists yet; leaves an existing file alone.
-    static void BinayDefaultData(const GameData& gameData);
+    static void BinaryDefaultData(const GameData& gameData);
     // The stored record, or nothing when there is no file or it is not a progress record
     // (that is logged once, and the file is kept aside at the next save).
     static std::optional<GameData> BinaryLoadData();
