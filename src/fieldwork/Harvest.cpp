@@ -16,7 +16,7 @@ void Harvest::fields(eng::FieldVisitor& v) {
 }
 
 void Harvest::describe(eng::TypeBuilder<Harvest>& b) {
-    b.op("UpperCam", &Harvest::UpperCam).op("StopInField", &Harvest::StopInField);
+    b.op("UpperCam", &Harvest::UpperCam).op("StopInField", &Harvest::StopInField).later("UpperCam");
 }
 
 void Harvest::onFirstFrame() {

@@ -30,7 +30,8 @@ void CamManagement::fields(eng::FieldVisitor& v) {
 
 void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
     b.op("RoundCompleteCamera", &CamManagement::RoundCompleteCamera)
-        .op("LevelDone", &CamManagement::LevelDone);
+        .op("LevelDone", &CamManagement::LevelDone)
+        .later("LevelDone");
 }
 
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {

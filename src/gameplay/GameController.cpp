@@ -115,7 +115,8 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
         .op("LoadScene", &GameController::LoadScene)
         .op("Doublerewardbutton", &GameController::Doublerewardbutton)
         .op("Doublereward", &GameController::Doublereward)
-        .op("PlayScreenFade", &GameController::PlayScreenFade);
+        .op("PlayScreenFade", &GameController::PlayScreenFade)
+        .later("StartPloughing");
 }
 
 void GameController::onCreate() {

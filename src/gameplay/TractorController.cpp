@@ -23,7 +23,8 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
         .op("KinematicsFalse", &TractorController::KinematicsFalse)
         .op("DrawPlough", &TractorController::DrawPlough)
         .op("WithdrawPlough", &TractorController::WithdrawPlough)
-        .op("PositionReset", &TractorController::PositionReset);
+        .op("PositionReset", &TractorController::PositionReset)
+        .later("KinematicsFalse");
 }
 
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {

@@ -1,6 +1,5 @@
 #include "model/SaveGameData.h"
 
-#include "frontend/SaveNotice.h"
 #include "model/RecordStore.h"
 #include "platform/Engine.h"
 #include "platform/storage/AtomicFile.h"
@@ -84,7 +83,7 @@ bool SaveGameData::write(const GameData& g) {
 void SaveGameData::failed(const std::string& why) {
     engine().log().error("GameData: not saved: {}", why);
     if (firstFailure_.empty()) firstFailure_ = why;
-    SaveNotice::Show(engine(), "Progress could not be saved", shortReason(why));
+    eng::invokeBindings(onSaveFailed, eng::Value(shortReason(why)));
 }
 
 }  // namespace fd
