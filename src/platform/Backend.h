@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class SceneObject;
+
 enum class Primitive {
     Box,
     Cylinder,
@@ -100,6 +102,9 @@ struct DrawUiItem {
     std::string text;           // text
     float fontSize = 24.0f;     // pixels
     TextAlign align = TextAlign::Center;
+    // The widget this was drawn for; null for effects with no widget of their own (a shine
+    // band). Valid only until the scene changes: for looking at one frame's layout.
+    const SceneObject* source = nullptr;
 };
 
 struct GizmoBox {

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ShineEffect.h"
+#include "platform/ui/ShiftWhileShown.h"
 #include "platform/ui/ShowWith.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/DriveControls.h"
@@ -57,6 +58,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<TweenAnimation>("TweenAnimation");
     types.add<FadeOnShow>("FadeOnShow");
     types.add<PopOnChange>("PopOnChange");
+    types.add<ShiftWhileShown>("ShiftWhileShown");
     types.add<ShowWith>("ShowWith");
     types.add<Joystick>("Joystick");
     types.add<ShineEffect>("ShineEffect");

@@ -57,6 +57,12 @@ class NullBackend : public Backend {
     int systemMemoryMB() const override;
     double waitFrame(int) override { return 0; }
 
+    // A different screen, as a phone turned or a window resized: widgets are laid out anew
+    // from the next frame.
+    void resize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     // Queues input for the next frame (tests, the bot).
     void queue(const PointerEvent& e) { pending_.pointers.push_back(e); }
     InputFrame& pendingInput() { return pending_; }

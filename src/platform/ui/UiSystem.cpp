@@ -116,6 +116,7 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
             item.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
             item.cornerRadius = img->cornerRadius * cs;
             item.rotationDeg = o.transform().localEulerAngles().z;
+            item.source = &o;
             out->ui.push_back(std::move(item));
             if (auto* shine = o.getComponent<ShineEffect>(); shine && shine->enabled()) {
                 float at = shine->position();
@@ -146,6 +147,7 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
             item.text = txt->text;
             item.fontSize = txt->fontSize * cs * std::abs(childMap.scale.y);
             item.align = txt->alignment;
+            item.source = &o;
             out->ui.push_back(std::move(item));
         }
     }
