@@ -34,19 +34,4 @@ void FieldCounter::countContact(eng::Collider& other) {
     if (n == total_) finish();
 }
 
-void FieldCounter::finishTractorTask(bool ploughing, bool farmerState) {
-    LevelTask* task = levelTask.get();
-    if (!task) return;
-    task->doTask = false;
-    task->stopMachine();
-    if (ploughing) task->ploughDirection(false);
-    task->tractorControllable(farmerState, false, 0.5f);
-    task->showControls(false);
-    invoke("UpperCam", 1.0f);
-}
-
-void FieldCounter::UpperCam() {
-    if (levelTask) levelTask->roundCompleteCamera();
-}
-
 }  // namespace fd

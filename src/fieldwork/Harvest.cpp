@@ -12,11 +12,12 @@ void Harvest::fields(eng::FieldVisitor& v) {
     v.field("rb", rb);
     v.field("cutterAnimation", cutterAnimation);
     v.field("objectsToDisabe", objectsToDisable);
+    v.field("onStoppedInField", onStoppedInField);
     FieldCounter::fields(v);
 }
 
 void Harvest::describe(eng::TypeBuilder<Harvest>& b) {
-    b.op("UpperCam", &Harvest::UpperCam).op("StopInField", &Harvest::StopInField).later("UpperCam");
+    b.op("StopInField", &Harvest::StopInField);
 }
 
 void Harvest::onFirstFrame() {
@@ -32,17 +33,13 @@ void Harvest::IsHarvesterControllable(bool state, float drag) {
 }
 
 void Harvest::finish() {
-    if (!levelTask) return;
-    levelTask->doTask = false;
-    levelTask->stopMachine();
     IsHarvesterControllable(false, 0.5f);
-    levelTask->showControls(false);
-    invoke("UpperCam", 1.0f);
+    FieldCounter::finish();
 }
 
 void Harvest::StopInField() {
     startSequence(Stop());
-    if (levelTask) levelTask->showTaskWidgets();
+    eng::invokeBindings(onStoppedInField);
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }

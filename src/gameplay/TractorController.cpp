@@ -24,6 +24,7 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
         .op("DrawPlough", &TractorController::DrawPlough)
         .op("WithdrawPlough", &TractorController::WithdrawPlough)
         .op("PositionReset", &TractorController::PositionReset)
+        .op("Park", &TractorController::Park)
         .later("KinematicsFalse");
 }
 
@@ -36,6 +37,10 @@ void TractorController::IsTractorControllable(bool farmerState, bool state, floa
         vehicleController->controllable = state;
     }
     if (rb) rb->setDrag(drag);
+}
+
+void TractorController::Park(bool driverStays) {
+    IsTractorControllable(driverStays, false, 0.5f);
 }
 
 void TractorController::TractorKinematics() {
