@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/GameData.h"
+#include "platform/AppLifecycle.h"
 #include "platform/Binding.h"
 #include "platform/Component.h"
 
@@ -50,6 +51,7 @@ class SaveGameData : public eng::Component {
     void failed(const std::string& why);
 
     bool unreadable_ = false;  // the file holds something that is not a record we can read
+    eng::AppLifecycle::Subscription backgroundSave_;
     std::string firstFailure_;
 };
 
