@@ -29,39 +29,47 @@ eng::Text& label(eng::Scene& scene, const char* name, eng::Transform* parent, gl
     return t;
 }
 
-eng::SceneObject& build(eng::Engine& engine, eng::Ref<eng::Text>& headline,
-                        eng::Ref<eng::Text>& detail) {
+SaveNotice& build(eng::Engine& engine) {
     eng::Scene& scene = engine.persistentScene();
     eng::SceneObject& root = scene.createObject(SaveNotice::objectName);
     root.addComponent<eng::Canvas>().sortOrder = SaveNotice::sortOrder;
+    auto& notice = root.addComponent<SaveNotice>();
+
     eng::SceneObject& panel =
         widget(scene, "Panel", &root.transform(), {0.5f, 1.0f}, {0, -24}, {760, 100});
     auto& back = panel.addComponent<eng::Image>();
     back.color = {0.55f, 0.12f, 0.08f, 0.92f};
     back.cornerRadius = 18;
     back.raycastTarget = false;
-    headline = eng::Ref<eng::Text>(
+    notice.headline = eng::Ref<eng::Text>(
         &label(scene, "Headline", &panel.transform(), {0, 20}, 30, {1, 0.98f, 0.92f, 1}));
-    detail = eng::Ref<eng::Text>(
+    notice.detail = eng::Ref<eng::Text>(
         &label(scene, "Detail", &panel.transform(), {0, -22}, 24, {1, 0.88f, 0.8f, 1}));
-    return root;
+    return notice;
 }
 
 }  // namespace
 
-void SaveNotice::Show(const std::string& reason) {
-    if (!notice_ || notice_->destroyRequested())
-        notice_ = eng::Ref<eng::SceneObject>(&build(engine(), headline, detail));
-    if (headline) headline->text = headlineText;
-    if (detail) detail->text = reason;
-    hideAt = engine().time().unscaledTime() + shownSeconds;
-    notice_->setActive(true);
+SaveNotice& SaveNotice::Show(eng::Engine& engine, const std::string& headline,
+                             const std::string& detail) {
+    eng::SceneObject* o = engine.persistentScene().findByName(objectName);
+    SaveNotice* notice = o ? o->getComponent<SaveNotice>() : nullptr;
+    if (!notice || o->destroyRequested()) notice = &build(engine);
+    if (notice->headline) notice->headline->text = headline;
+    if (notice->detail) notice->detail->text = detail;
+    notice->hideAt = engine.time().unscaledTime() + shownSeconds;
+    notice->object().setActive(true);
+    return *notice;
+}
+
+void SaveNotice::SaveFailed(const std::string& reason) {
+    Show(engine(), "Progress could not be saved", reason);
 }
 
 void SaveNotice::onFrame() {
+    if (!headline) return;  // the listener, not the notice on screen
     // Real time: the yard's pause stops game time, and the notice must still go.
-    if (notice_ && notice_->activeSelf() && engine().time().unscaledTime() >= hideAt)
-        notice_->setActive(false);
+    if (engine().time().unscaledTime() >= hideAt) object().setActive(false);
 }
 
 }  // namespace fd

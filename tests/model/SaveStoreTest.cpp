@@ -185,8 +185,7 @@ TEST(SaveStore, AFailedSaveKeepsTheOldRecordAndTellsThePlayer) {
     auto* notice = g.engine->persistentScene().findByName(SaveNotice::objectName);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->activeInHierarchy());
-    auto* panel = g.engine->persistentScene().findByName("Persistent")->getComponent<SaveNotice>();
-    ASSERT_NE(panel, nullptr);
+    auto* panel = notice->getComponent<SaveNotice>();
     EXPECT_EQ(panel->headline->text, "Progress could not be saved");
     EXPECT_EQ(panel->detail->text, "File too large");
     const int framesShown = static_cast<int>(SaveNotice::shownSeconds * 60);
