@@ -16,6 +16,7 @@ namespace fd {
 class FieldCounter : public eng::Component {
   public:
     eng::Ref<LevelTask> levelTask;
+    eng::Ref<eng::SceneObject> toDoLook;  // a piece's look while it waits; hidden once counted
     std::vector<eng::Binding> onFinished;
 
     // What has been counted: the level's shared progress for pieces, the own tally otherwise.
@@ -26,6 +27,7 @@ class FieldCounter : public eng::Component {
 
     void fields(eng::FieldVisitor& v) override {
         v.field("levelTask", levelTask);
+        v.field("toDoLook", toDoLook);
         v.field("onFinished", onFinished);
     }
 

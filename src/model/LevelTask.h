@@ -19,6 +19,7 @@ class LevelTask : public eng::Component {
     bool fieldEntered = false;  // a machine is inside the field, or has just been hitched
     bool farmChores = false;    // the level is a farm chore (set by the controller at set-up)
     float progress = 0;         // field pieces finished so far, shared by all pieces of the level
+    bool workDone = false;      // the field's count reached its total: nothing is left to do
 
     eng::Ref<eng::Image> progressFill;  // the HUD's progress circle
     eng::Ref<eng::Text> progressText;
