@@ -16,12 +16,14 @@ void LoadWoods::fields(eng::FieldVisitor& v) {
     v.field("afterLoadPostion", afterLoadPostion);
     v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
-    v.field("levelTask", levelTask);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onLoaded", onLoaded);
 }
 
 void LoadWoods::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || loading) return;
-    if (levelTask) levelTask->showControls(false);
+    eng::invokeBindings(onArrived);
     if (trolleyController) trolleyController->IsTrolleyControllable(false, 2);
     startSequence(LoadLogs());
     loading = true;
@@ -29,12 +31,12 @@ void LoadWoods::onTriggerEnter(eng::Collider& other) {
 
 eng::Sequence LoadWoods::LoadLogs() {
     co_await eng::wait(2.0f);
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);
     setShown(loadedLogs, true);
     setShown(logsToLoad, false);
     setShown(loadWaypoints, false);
-    if (levelTask) levelTask->showControls(true);
+    eng::invokeBindings(onLoaded);
     if (camManagement && camManagement->followCamera)
         camManagement->followCamera->followDistance = 10;
     if (trolleyController) {

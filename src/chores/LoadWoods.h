@@ -1,7 +1,10 @@
 #pragma once
 // Wood hauling, at the log pile: the trolley arrives, the logs go onto it, and it is set at
 // the start of the return trip with the route to the drop place shown.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Collider;
@@ -18,7 +21,8 @@ class LoadWoods : public eng::Component {
         afterLoadPostion;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TrolleyController> trolleyController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the arrival, the screen fade, and the logs on board.
+    std::vector<eng::Binding> onArrived, onFade, onLoaded;
 
     bool loading = false;  // the trolley has arrived at the pile; never cleared
 

@@ -28,7 +28,9 @@ void Milking::fields(eng::FieldVisitor& v) {
     v.field("soundManager", soundManager);
     v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
-    v.field("levelTask", levelTask);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onCompleted", onCompleted);
 }
 
 void Milking::describe(eng::TypeBuilder<Milking>& b) {
@@ -43,13 +45,13 @@ void Milking::onTriggerEnter(eng::Collider& other) {
     arrived_ = true;
     if (soundManager) soundManager->CockSound();
     if (tractorController && tractorController->rb) tractorController->rb->setDrag(3);
-    if (levelTask) levelTask->showControls(false);
+    eng::invokeBindings(onArrived);
     startSequence(ChangeScene());
 }
 
 eng::Sequence Milking::ChangeScene() {
     co_await eng::wait(2.0f);
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);
     setShown(emptyContainer, false);
     setShown(checkPoint, false);
@@ -101,7 +103,7 @@ void Milking::onFrame() {
 
 eng::Sequence Milking::MilkinDone() {
     co_await eng::wait(1.0f);
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);
     if (animator) {
         animator->setEnabled(true);
@@ -112,7 +114,7 @@ eng::Sequence Milking::MilkinDone() {
     setShown(containerToFill, false);
     setShown(filledContainer, true);
     co_await eng::wait(3.0f);
-    if (levelTask) levelTask->completeLevel();
+    eng::invokeBindings(onCompleted);
 }
 
 }  // namespace fd

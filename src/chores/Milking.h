@@ -1,7 +1,10 @@
 #pragma once
 // The milking chore: the tractor arrives at the cow shed, the milking view takes over, and
 // holding the milking button fills the bar; a full bar ends the chore and the level.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Animator;
@@ -27,7 +30,8 @@ class Milking : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onCompleted;
 
     bool isMouseDown = false;
 
@@ -36,7 +40,6 @@ class Milking : public eng::Component {
     void OnPointerUp();
 
     bool arrived() const { return arrived_; }
-    bool cowSoundDone() const { return cowSoundDone_; }
     bool done() const { return done_; }
 
     void fields(eng::FieldVisitor& v) override;

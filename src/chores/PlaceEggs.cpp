@@ -23,7 +23,10 @@ void PlaceEggs::fields(eng::FieldVisitor& v) {
     v.field("eggPosition", eggPosition);
     v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
-    v.field("levelTask", levelTask);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onTakenOver", onTakenOver);
+    v.field("onCompleted", onCompleted);
 }
 
 void PlaceEggs::onTriggerEnter(eng::Collider& other) {
@@ -34,7 +37,7 @@ void PlaceEggs::onTriggerEnter(eng::Collider& other) {
     setShown(checkPoints, false);
     setShown(saleCheckPoint, true);
     setShown(eggs, true);
-    if (levelTask) levelTask->showControls(false);
+    eng::invokeBindings(onArrived);
     if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
     startSequence(PickTheEggs());
 }
@@ -49,7 +52,7 @@ void moveTo(eng::Transform& t, const eng::Transform& spot) {
 eng::Sequence PlaceEggs::PickTheEggs() {
     auto two = eng::wait(2.0f);
     co_await two;  // t = 2
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);  // t = 2.5
     if (tractorController) {
         if (tractorController->vehicleController)
@@ -62,14 +65,14 @@ eng::Sequence PlaceEggs::PickTheEggs() {
         if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
         setShown(camManagement->pickEggCam, true);
     }
-    if (levelTask) levelTask->showPauseButton(false);
+    eng::invokeBindings(onTakenOver);
     for (int i = 0; i < 2; ++i) co_await two;  // t = 6.5
     if (animator) {
         animator->setBool("Walk", false);
         animator->setBool("PickUp", true);
     }
     for (int i = 0; i < 3; ++i) co_await two;  // t = 12.5
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);  // t = 13
     if (eggs && farmer) {
         eggs->transform().setParent(&farmer->transform());
@@ -93,7 +96,7 @@ eng::Sequence PlaceEggs::PickTheEggs() {
         animator->setBool("PickUp", false);
     }
     for (int i = 0; i < 7; ++i) co_await two;  // t = 27
-    if (levelTask) levelTask->completeLevel();
+    eng::invokeBindings(onCompleted);
 }
 
 }  // namespace fd

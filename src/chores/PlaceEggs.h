@@ -2,7 +2,10 @@
 // The egg chore at the hen house: from the tractor's arrival it plays out by itself. The
 // farmer on foot picks up the eggs, carries them off with the camera following, and the
 // level completes 27 seconds after the arrival.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Animator;
@@ -21,7 +24,8 @@ class PlaceEggs : public eng::Component {
     eng::Ref<eng::SceneObject> afterPickPosition, eggPosition;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onTakenOver, onCompleted;
 
     static constexpr float kCamRaise = 3.5f;
 

@@ -13,12 +13,14 @@ void PlaceWoods::fields(eng::FieldVisitor& v) {
     v.field("droppedLogs", droppedLogs);
     v.field("dropWaypoints", dropWaypoints);
     v.field("trolleyController", trolleyController);
-    v.field("levelTask", levelTask);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onCompleted", onCompleted);
 }
 
 void PlaceWoods::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || dropping_ || !loadWoods || !loadWoods->loading) return;
-    if (levelTask) levelTask->showControls(false);
+    eng::invokeBindings(onArrived);
     if (trolleyController) trolleyController->IsTrolleyControllable(false, 2);
     startSequence(DropLogs());
     dropping_ = true;
@@ -27,13 +29,13 @@ void PlaceWoods::onTriggerEnter(eng::Collider& other) {
 eng::Sequence PlaceWoods::DropLogs() {
     auto half = eng::wait(0.5f);
     for (int i = 0; i < 4; ++i) co_await half;
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await half;
     setShown(loadedLogs, false);
     setShown(droppedLogs, true);
     setShown(dropWaypoints, false);
     for (int i = 0; i < 6; ++i) co_await half;
-    if (levelTask) levelTask->completeLevel();
+    eng::invokeBindings(onCompleted);
 }
 
 }  // namespace fd

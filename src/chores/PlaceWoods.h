@@ -1,7 +1,10 @@
 #pragma once
 // Wood hauling, at the drop place: the loaded trolley arrives, the logs are unloaded, and the
 // level completes. An empty trolley is not taken.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Collider;
@@ -17,7 +20,8 @@ class PlaceWoods : public eng::Component {
     eng::Ref<LoadWoods> loadWoods;
     eng::Ref<eng::SceneObject> loadedLogs, droppedLogs, dropWaypoints;
     eng::Ref<TrolleyController> trolleyController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onCompleted;
 
     bool dropping() const { return dropping_; }
     void fields(eng::FieldVisitor& v) override;

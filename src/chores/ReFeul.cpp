@@ -25,7 +25,9 @@ void ReFeul::fields(eng::FieldVisitor& v) {
     v.field("hand", hand);
     v.field("soundManager", soundManager);
     v.field("tractorController", tractorController);
-    v.field("levelTask", levelTask);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onCompleted", onCompleted);
 }
 
 void ReFeul::describe(eng::TypeBuilder<ReFeul>& b) {
@@ -51,7 +53,7 @@ void ReFeul::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Tractor" || arrived_) return;
     arrived_ = true;
     setShown(checkPoints, false);
-    if (levelTask) levelTask->showControls(false);
+    eng::invokeBindings(onArrived);
     if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
     startSequence(FuelingUI());
 }
@@ -59,7 +61,7 @@ void ReFeul::onTriggerEnter(eng::Collider& other) {
 eng::Sequence ReFeul::FuelingUI() {
     auto half = eng::wait(0.5f);
     for (int i = 0; i < 4; ++i) co_await half;
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await half;
     setShown(refillBar, true);
 }
@@ -99,7 +101,7 @@ eng::Sequence ReFeul::FuelDone() {
     co_await second;
     setShown(glow, true);
     for (int i = 0; i < 4; ++i) co_await second;
-    if (levelTask) levelTask->completeLevel();
+    eng::invokeBindings(onCompleted);
 }
 
 }  // namespace fd

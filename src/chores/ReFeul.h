@@ -3,7 +3,10 @@
 // holding the refill button fills the tank, shown as a percentage and three step bars.
 #include <vector>
 
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Animator;
@@ -30,7 +33,8 @@ class ReFeul : public eng::Component {
     eng::Ref<eng::SceneObject> hand;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<TractorController> tractorController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onCompleted;
 
     bool isMouseDown = false;
 

@@ -26,7 +26,10 @@ void WashVehicle::fields(eng::FieldVisitor& v) {
     v.field("soundManager", soundManager);
     v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
-    v.field("levelTask", levelTask);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onWashed", onWashed);
+    v.field("onCompleted", onCompleted);
 }
 
 void WashVehicle::describe(eng::TypeBuilder<WashVehicle>& b) {
@@ -59,14 +62,14 @@ void WashVehicle::onTriggerEnter(eng::Collider& other) {
     arrived_ = true;
     setShown(checkPoints, false);
     for (auto& o : colourChoice) setShown(o, false);
-    if (levelTask) levelTask->showControls(false);
+    eng::invokeBindings(onArrived);
     if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
     startSequence(FarmerOff());
 }
 
 eng::Sequence WashVehicle::FarmerOff() {
     co_await eng::wait(2.0f);
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);
     if (tractorController) {
         if (tractorController->vehicleController)
@@ -90,7 +93,7 @@ eng::Sequence WashVehicle::FarmerOff() {
 void WashVehicle::WashDone() {
     if (washed_) return;
     washed_ = true;
-    if (levelTask) levelTask->showPauseButton(false);
+    eng::invokeBindings(onWashed);
     paint(tractorCleanMat, tyreMat);
     setShown(washUI, false);
     if (anim) {
@@ -103,7 +106,7 @@ void WashVehicle::WashDone() {
 
 eng::Sequence WashVehicle::WashingFinish() {
     co_await eng::wait(7.0f);
-    if (levelTask) levelTask->completeLevel();
+    eng::invokeBindings(onCompleted);
 }
 
 }  // namespace fd

@@ -4,7 +4,10 @@
 // dances, and the level completes.
 #include <vector>
 
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Animator;
@@ -29,7 +32,8 @@ class WashVehicle : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onWashed, onCompleted;
 
     // The scrubbing is complete; only the first call counts.
     void WashDone();

@@ -26,7 +26,9 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
-    v.field("levelTask", levelTask);
+    v.field("afterCollectionSpot", afterCollectionSpot);
+    v.field("onCutScene", onCutScene);
+    v.field("onPickedUp", onPickedUp);
 }
 
 void CollectGrain::onFirstFrame() {
@@ -74,7 +76,7 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
         return eng::wait(static_cast<float>(std::max(0.0, start + t - engine().time().time())));
     };
     co_await at(1.0);
-    if (levelTask) levelTask->showHud(false);
+    eng::invokeBindings(onCutScene);
     show(grainCollectCam, true);
     show(trolly, true);
     if (trolleyController) show(trolleyController->vehicle, false);
@@ -95,20 +97,18 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
         camManagement->showFollowCamera(true);
         camManagement->setFollowDistance(10.0f);
     }
-    if (levelTask) levelTask->showHud(true);
     if (trolleyController) {
         show(trolleyController->vehicle, true);
         trolleyController->IsTrolleyControllable(true, 0.01f);
     }
     isCollected = true;
+    eng::invokeBindings(onPickedUp);
     int i = crop();
     if (i < 0) co_return;
     if (trolleyController) {
         show(trolleyController->loaded(i), true);
-        if (auto* spot = levelTask ? levelTask->afterCollectionSpot(i) : nullptr)
-            trolleyController->placeAt(*spot);
+        if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
-    if (levelTask) levelTask->showSellingWaypoints(i);
 }
 
 }  // namespace fd

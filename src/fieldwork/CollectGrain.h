@@ -1,7 +1,9 @@
 #pragma once
 // The grain pick-up: the trolley drives up to the unloading harvester, a cut-scene shows the
 // grain streaming into a trailer, and the trolley comes back loaded at its after-collection spot.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
 #include "platform/SceneObject.h"
 
 namespace eng {
@@ -24,7 +26,10 @@ class CollectGrain : public eng::Component {
     eng::Ref<FollowView> camManagement;
     eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
     eng::Ref<CropTrolley> trolleyController;
-    eng::Ref<LevelTask> levelTask;
+    eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
+    // Bound in scene data: the cut-scene starts (HUD off) and the crop is on board (HUD back,
+    // the way to the sale shown).
+    std::vector<eng::Binding> onCutScene, onPickedUp;
 
     bool isCollected = false;
     bool collectionStarted() const { return isCollectionStart; }

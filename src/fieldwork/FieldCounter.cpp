@@ -38,21 +38,4 @@ void FieldCounter::countContact(eng::Collider& other) {
     }
 }
 
-void FieldCounter::finishTractorTask(bool ploughing, bool farmerState) {
-    LevelTask* task = levelTask.get();
-    if (!task) return;
-    task->doTask = false;
-    task->stopMachine();
-    if (ploughing) task->ploughDirection(false);
-    task->tractorControllable(farmerState, false, 0.5f);
-    task->showControls(false);
-    // Nothing is left to pause: the closing scene runs to the completion panel.
-    task->showPauseButton(false);
-    invoke("UpperCam", 1.0f);
-}
-
-void FieldCounter::UpperCam() {
-    if (levelTask) levelTask->roundCompleteCamera();
-}
-
 }  // namespace fd

@@ -2,8 +2,11 @@
 // Counts contacts of one tag towards the level's task and ends the task at its total. Field
 // pieces (plough, water) count once each into the level's shared progress when the machine
 // leaves them; pick-ups (seeder arrows, harvester crops) count into the counter's own tally
-// as they are touched, and are hidden so that they cannot count twice.
+// as they are touched, and are hidden so that they cannot count twice. Reaching the total is
+// announced through onFinished, which the scene data binds (to the controller's TaskFinished).
 #include <string_view>
+
+#include <vector>
 
 #include "model/LevelTask.h"
 #include "platform/SceneObject.h"
@@ -14,6 +17,7 @@ class FieldCounter : public eng::Component {
   public:
     eng::Ref<LevelTask> levelTask;
     eng::Ref<eng::SceneObject> toDoLook;  // a piece's look while it waits; hidden once counted
+    std::vector<eng::Binding> onFinished;
 
     // What has been counted: the level's shared progress for pieces, the own tally otherwise.
     float count() const;
@@ -24,6 +28,7 @@ class FieldCounter : public eng::Component {
     void fields(eng::FieldVisitor& v) override {
         v.field("levelTask", levelTask);
         v.field("toDoLook", toDoLook);
+        v.field("onFinished", onFinished);
     }
 
   protected:
@@ -33,12 +38,8 @@ class FieldCounter : public eng::Component {
 
     // Runs after a contact was counted, before the total is checked.
     virtual void onCounted() {}
-    // Ends the task once the total is reached.
-    virtual void finish() = 0;
-    // The end of a tractor task: machine off, tractor parked, controls hidden, camera in 1 s.
-    void finishTractorTask(bool ploughing, bool farmerState);
-    // The delayed "UpperCam": the end-of-task camera cut.
-    void UpperCam();
+    // Runs once the total is reached; announces the finish.
+    virtual void finish() { eng::invokeBindings(onFinished); }
 
     void onTriggerEnter(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;

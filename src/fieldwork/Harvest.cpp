@@ -12,11 +12,12 @@ void Harvest::fields(eng::FieldVisitor& v) {
     v.field("rb", rb);
     v.field("cutterAnimation", cutterAnimation);
     v.field("objectsToDisabe", objectsToDisable);
+    v.field("onStoppedInField", onStoppedInField);
     FieldCounter::fields(v);
 }
 
 void Harvest::describe(eng::TypeBuilder<Harvest>& b) {
-    b.op("UpperCam", &Harvest::UpperCam).op("StopInField", &Harvest::StopInField);
+    b.op("StopInField", &Harvest::StopInField);
 }
 
 void Harvest::onFirstFrame() {
@@ -32,21 +33,16 @@ void Harvest::IsHarvesterControllable(bool state, float drag) {
 }
 
 void Harvest::finish() {
-    if (!levelTask) return;
     finished_ = true;
     // A stop at the field's edge still under way would give the harvester back after it.
     stopAllSequences();
-    levelTask->doTask = false;
-    levelTask->stopMachine();
     IsHarvesterControllable(false, 0.5f);
-    levelTask->showControls(false);
-    levelTask->showPauseButton(false);
-    invoke("UpperCam", 1.0f);
+    FieldCounter::finish();
 }
 
 void Harvest::StopInField() {
     if (!finished_) startSequence(Stop());
-    if (levelTask) levelTask->showTaskWidgets();
+    eng::invokeBindings(onStoppedInField);
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }

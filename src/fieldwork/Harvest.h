@@ -21,6 +21,7 @@ class Harvest : public FieldCounter {
     eng::Ref<eng::RigidBody> rb;
     eng::Ref<eng::TweenAnimation> cutterAnimation;
     std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
+    std::vector<eng::Binding> onStoppedInField;  // the engine switch and progress come up
 
     Harvest() : FieldCounter(Kind::Pickup, "Crop", kTotal) {}
     float collection() const { return count(); }

@@ -9,12 +9,15 @@ namespace fd {
 void HeapPickup::baseFields(eng::FieldVisitor& v) {
     v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
-    v.field("levelTask", levelTask);
+    v.field("afterCollectionSpot", afterCollectionSpot);
+    v.field("onArrived", onArrived);
+    v.field("onFade", onFade);
+    v.field("onPickedUp", onPickedUp);
 }
 
 void HeapPickup::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isLoaded) return;
-    if (levelTask) levelTask->showHud(false);
+    eng::invokeBindings(onArrived);
     if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
     isLoaded = true;
     startSequence(load(heap()));
@@ -22,19 +25,17 @@ void HeapPickup::onTriggerEnter(eng::Collider& other) {
 
 eng::Sequence HeapPickup::load(eng::Ref<eng::SceneObject> heap) {
     co_await eng::wait(1.0f);
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);
     // The swap happens under the fade.
-    if (levelTask) levelTask->showHud(true);
     if (heap) heap->setActive(false);
     if (camManagement) camManagement->setFollowDistance(10.0f);
     if (trolleyController) {
         if (auto load = trolleyController->loaded(crop_)) load->setActive(true);
         trolleyController->IsTrolleyControllable(true, 0.01f);
-        if (auto* spot = levelTask ? levelTask->afterCollectionSpot(crop_) : nullptr)
-            trolleyController->placeAt(*spot);
+        if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
-    if (levelTask) levelTask->showSellingWaypoints(crop_);
+    eng::invokeBindings(onPickedUp);
     isCollected = true;
 }
 

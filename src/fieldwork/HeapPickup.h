@@ -2,7 +2,9 @@
 // A crop waiting in a heap at the pick-up point (sunflower, cotton): the trolley drives up,
 // the screen fades, and under the fade the heap moves onto the trailer and the trolley is put
 // at its after-collection spot.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
 #include "platform/SceneObject.h"
 
 namespace fd {
@@ -14,7 +16,10 @@ class HeapPickup : public eng::Component {
   public:
     eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
-    eng::Ref<LevelTask> levelTask;
+    eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
+    // Bound in scene data: the arrival (HUD off), the fade, and the crop on board (HUD back,
+    // the way to the sale shown).
+    std::vector<eng::Binding> onArrived, onFade, onPickedUp;
     bool isLoaded = false;     // loading has started
     bool isCollected = false;  // the crop is on the trolley
 

@@ -11,12 +11,10 @@ class Plough : public FieldCounter {
 
     Plough() : FieldCounter(Kind::Piece, "Plough", kTotal) {}
     void fields(eng::FieldVisitor& v) override;
-    static void describe(eng::TypeBuilder<Plough>& b) { b.op("UpperCam", &Plough::UpperCam); }
 
   protected:
     void onFirstFrame() override;
     void onCounted() override;
-    void finish() override { finishTractorTask(true, true); }
 };
 
 }  // namespace fd

@@ -12,10 +12,6 @@ class Seed : public FieldCounter {
     Seed() : FieldCounter(Kind::Pickup, "Arrow", kTotal) {}
     float arrowCount() const { return count(); }
     void fields(eng::FieldVisitor& v) override;
-    static void describe(eng::TypeBuilder<Seed>& b) { b.op("UpperCam", &Seed::UpperCam); }
-
-  protected:
-    void finish() override { finishTractorTask(false, false); }
 };
 
 }  // namespace fd

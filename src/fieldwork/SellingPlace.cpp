@@ -23,7 +23,9 @@ void SellingPlace::fields(eng::FieldVisitor& v) {
     v.field("soundManager", soundManager);
     v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
-    v.field("levelTask", levelTask);
+    v.field("onFade", onFade);
+    v.field("onSold", onSold);
+    v.field("onCompleted", onCompleted);
 }
 
 bool SellingPlace::cropCollected() const {
@@ -46,16 +48,13 @@ eng::Sequence SellingPlace::CropSold() {
         return eng::wait(static_cast<float>(std::max(0.0, start + t - engine().time().time())));
     };
     co_await at(2.0);
-    if (levelTask) levelTask->playScreenFade();
+    eng::invokeBindings(onFade);
     co_await at(2.5);
     if (trolleyController && salePointPosition)
         trolleyController->placeAt(*salePointPosition, false);
     if (camManagement) camManagement->setFollowDistance(6.0f);
     if (dancingFarmer) dancingFarmer->setActive(true);
-    if (levelTask) {
-        levelTask->showControls(false);
-        levelTask->showPauseButton(false);
-    }
+    eng::invokeBindings(onSold);
     if (soundManager) {
         if (soundManager->audioSource) soundManager->audioSource->setClip({});
         soundManager->DanceSound();
@@ -66,7 +65,7 @@ eng::Sequence SellingPlace::CropSold() {
             if (auto load = trolleyController->loaded(crop)) load->setActive(false);
     }
     co_await at(9.5);
-    if (levelTask) levelTask->completeLevel();
+    eng::invokeBindings(onCompleted);
 }
 
 }  // namespace fd

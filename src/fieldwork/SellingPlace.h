@@ -1,7 +1,9 @@
 #pragma once
 // The selling place: a loaded trolley arriving here ends the crop's campaign with a short
 // closing scene (fade, trolley at the sale point, the farmer dancing) and then the level.
-#include "model/LevelTask.h"
+#include <vector>
+
+#include "platform/Binding.h"
 #include "platform/SceneObject.h"
 
 namespace fd {
@@ -23,7 +25,8 @@ class SellingPlace : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
-    eng::Ref<LevelTask> levelTask;
+    // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
+    std::vector<eng::Binding> onFade, onSold, onCompleted;
 
     bool saleStarted() const { return shopEnter; }
     void fields(eng::FieldVisitor& v) override;

@@ -11,12 +11,10 @@ class Water : public FieldCounter {
 
     Water() : FieldCounter(Kind::Piece, "WaterTank", kTotal) {}
     void fields(eng::FieldVisitor& v) override;
-    static void describe(eng::TypeBuilder<Water>& b) { b.op("UpperCam", &Water::UpperCam); }
 
   protected:
     void onFirstFrame() override;
     void onCounted() override;
-    void finish() override { finishTractorTask(false, true); }
 };
 
 }  // namespace fd

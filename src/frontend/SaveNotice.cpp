@@ -62,7 +62,12 @@ SaveNotice& SaveNotice::Show(eng::Engine& engine, const std::string& headline,
     return *notice;
 }
 
+void SaveNotice::SaveFailed(const std::string& reason) {
+    Show(engine(), "Progress could not be saved", reason);
+}
+
 void SaveNotice::onFrame() {
+    if (!headline) return;  // the listener, not the notice on screen
     // Real time: the yard's pause stops game time, and the notice must still go.
     if (engine().time().unscaledTime() >= hideAt) object().setActive(false);
 }

@@ -23,6 +23,12 @@ class SaveNotice : public eng::Component {
     // persistent scene on first use; a later call replaces the text and restarts the time.
     static SaveNotice& Show(eng::Engine& engine, const std::string& headline,
                             const std::string& detail);
+    // The notice of a save that failed, with its reason. The launch scene binds the store's
+    // onSaveFailed to it on a SaveNotice of the persistent object.
+    void SaveFailed(const std::string& reason);
+    static void describe(eng::TypeBuilder<SaveNotice>& b) {
+        b.op("SaveFailed", &SaveNotice::SaveFailed);
+    }
 
     eng::Ref<eng::Text> headline, detail;
     double hideAt = 0;

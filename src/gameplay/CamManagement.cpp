@@ -26,11 +26,13 @@ void CamManagement::fields(eng::FieldVisitor& v) {
     v.field("pickEggCam", pickEggCam);
     v.field("audioListener", audioListener);
     v.field("soundManager", soundManager);
+    v.field("onLevelDone", onLevelDone);
 }
 
 void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
     b.op("RoundCompleteCamera", &CamManagement::RoundCompleteCamera)
-        .op("LevelDone", &CamManagement::LevelDone);
+        .op("LevelDone", &CamManagement::LevelDone)
+        .later("LevelDone");
 }
 
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
@@ -79,11 +81,7 @@ void CamManagement::RoundCompleteCamera() {
 }
 
 void CamManagement::LevelDone() {
-    auto* gc = GameController::instance.get();
-    if (gc && gc->levelTask)
-        gc->levelTask->completeLevel();
-    else if (gc)
-        gc->LevelCompleted();
+    eng::invokeBindings(onLevelDone);
 }
 
 }  // namespace fd

@@ -1,6 +1,8 @@
 #pragma once
 // The gameplay scene's camera director: points the follow camera at the active vehicle and
 // cuts to the crop's overhead view when a field task ends.
+#include <vector>
+
 #include "fieldwork/FollowView.h"
 
 namespace eng {
@@ -22,6 +24,8 @@ class CamManagement : public FollowView {
     eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
     eng::Ref<eng::AudioListener> audioListener;
     eng::Ref<SoundManager> soundManager;
+    // Announced 3.5 s after the overhead view: the level is done (bound to LevelCompleted).
+    std::vector<eng::Binding> onLevelDone;
 
     void TractorCam(const eng::Ref<eng::SceneObject>& vehicle);
     void RoundCompleteCamera();

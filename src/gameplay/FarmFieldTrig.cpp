@@ -19,7 +19,7 @@ void FarmFieldTrig::fields(eng::FieldVisitor& v) {
 }
 
 void FarmFieldTrig::describe(eng::TypeBuilder<FarmFieldTrig>& b) {
-    b.op("ToField", &FarmFieldTrig::ToField);
+    b.op("ToField", &FarmFieldTrig::ToField).later("ToField");
 }
 
 bool FarmFieldTrig::isMachineTag(const std::string& tag) {

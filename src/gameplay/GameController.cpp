@@ -54,9 +54,7 @@ void GameController::fields(eng::FieldVisitor& v) {
     v.field("cottonTool", cottonTool);
     v.field("fieldArrows", fieldArrows);
     v.field("ploughArrows", ploughArrows);
-    v.field("sellingWaypoints", sellingWaypoints);
     v.field("grainCollectHarvesterPosition", grainCollectHarvesterPosition);
-    v.field("afterCollectionTrolleyPosition", afterCollectionTrolleyPosition);
     v.field("grainCollectHarvester", grainCollectHarvester);
     v.field("switchSkin", switchSkin);
     v.field("rankingSystem", rankingSystem);
@@ -115,14 +113,16 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
         .op("LoadScene", &GameController::LoadScene)
         .op("Doublerewardbutton", &GameController::Doublerewardbutton)
         .op("Doublereward", &GameController::Doublereward)
-        .op("PlayScreenFade", &GameController::PlayScreenFade);
+        .op("PlayScreenFade", &GameController::PlayScreenFade)
+        .op("TaskFinished", &GameController::TaskFinished)
+        .op("UpperCam", &GameController::UpperCam)
+        .later("StartPloughing")
+        .later("UpperCam");
 }
 
 void GameController::onCreate() {
     instance = eng::Ref<GameController>(this);
-    if (levelTask)
-        levelTask->connect(eng::Ref<eng::Component>(this), *this, progressFill, progressText);
-    else
+    if (!levelTask)
         engine().log().error("GameController on {}: levelTask is not set; field tasks cannot run",
                              object().name);
     // The subscription ends with this controller, so a reward never reaches a dead scene.
@@ -381,23 +381,13 @@ void GameController::StopPloughing() {
     if (PloughTrail::instance) PloughTrail::instance->StopEmitting();
 }
 
-// ---- actions asked for by the task components ----------------------------------------------
-
-void GameController::showControls(bool shown) {
-    show(controls, shown);
-}
-
-void GameController::showPauseButton(bool shown) {
-    show(pauseButton, shown);
-}
-
-void GameController::showTaskWidgets() {
-    show(engineSwitch, true);
-    show(progressCircle, true);
-}
-
-void GameController::tractorControllable(bool farmer, bool drivable, float drag) {
-    if (tractorController) tractorController->IsTractorControllable(farmer, drivable, drag);
+void GameController::TaskFinished() {
+    if (levelTask) levelTask->doTask = false;
+    MachineStop();
+    show(controls, false);
+    // Nothing is left to pause: the closing scene runs to the completion panel.
+    show(pauseButton, false);
+    invoke("UpperCam", 1.0f);
 }
 
 void GameController::holdVehicle(Hold why, bool on) {
@@ -413,25 +403,8 @@ void GameController::holdVehicle(Hold why, bool on) {
         if (auto* rb = v ? v->getComponent<eng::RigidBody>() : nullptr) rb->hold(holder, false);
 }
 
-void GameController::freezeVehicle(bool frozen) {
-    if (auto* rb = activeVehicleBody()) rb->setKinematic(frozen);
-}
-
-void GameController::roundCompleteCamera() {
+void GameController::UpperCam() {
     if (camManagement) camManagement->RoundCompleteCamera();
-}
-
-void GameController::showHud(bool shown) {
-    if (canvasHub) canvasHub->setEnabled(shown);
-}
-
-eng::SceneObject* GameController::afterCollectionSpot(int crop) {
-    if (crop < 0 || crop >= static_cast<int>(afterCollectionTrolleyPosition.size())) return nullptr;
-    return afterCollectionTrolleyPosition[crop].get();
-}
-
-void GameController::showSellingWaypoints(int crop) {
-    showAt(sellingWaypoints, crop, true);
 }
 
 }  // namespace fd

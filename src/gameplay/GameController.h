@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay scene's controller: sets up the chosen mode and level, runs the field task
-// flow and ends the level. The task components reach it through the level's task state.
+// flow and ends the level. It learns what the task components did from their events, which
+// the scene data binds to its operations (TaskFinished, LevelCompleted, PlayScreenFade).
 #include <vector>
 
 #include "model/LevelTask.h"
@@ -25,7 +26,7 @@ class WaterTank;
 class SwitchSkin;
 class RankingSystem;
 
-class GameController : public eng::Component, public LevelControl {
+class GameController : public eng::Component {
   public:
     static inline eng::Ref<GameController> instance;
 
@@ -39,9 +40,8 @@ class GameController : public eng::Component, public LevelControl {
         cottonLevels;
     std::vector<eng::Ref<eng::SceneObject>> wheatTool, riceTool, cornTool, sunflowerTool,
         cottonTool;
-    std::vector<eng::Ref<eng::SceneObject>> fieldArrows, ploughArrows, sellingWaypoints;
-    std::vector<eng::Ref<eng::SceneObject>> grainCollectHarvesterPosition,
-        afterCollectionTrolleyPosition;
+    std::vector<eng::Ref<eng::SceneObject>> fieldArrows, ploughArrows;
+    std::vector<eng::Ref<eng::SceneObject>> grainCollectHarvesterPosition;
     eng::Ref<eng::SceneObject> grainCollectHarvester;
     eng::Ref<SwitchSkin> switchSkin;
     eng::Ref<RankingSystem> rankingSystem;
@@ -67,7 +67,6 @@ class GameController : public eng::Component, public LevelControl {
     std::vector<eng::Ref<Seed>> seeding;
     std::vector<eng::Ref<WaterTank>> waterTank;
 
-    int modeNumber() const { return mode_; }
     bool levelCompletedRan() const { return levelCompletedRan_; }
     int levelNumber() const { return level_; }
 
@@ -95,20 +94,9 @@ class GameController : public eng::Component, public LevelControl {
     void Doublereward();
     void PlayScreenFade();
 
-    // What the task components ask for, through the task state.
-    void machineStop() override { MachineStop(); }
-    void ploughDirection(bool shown) override { PloughDirection(shown); }
-    void showControls(bool shown) override;
-    void showPauseButton(bool shown) override;
-    void showTaskWidgets() override;
-    void tractorControllable(bool farmer, bool drivable, float drag) override;
-    void freezeVehicle(bool frozen) override;
-    void playScreenFade() override { PlayScreenFade(); }
-    void roundCompleteCamera() override;
-    void levelCompleted() override { LevelCompleted(); }
-    void showHud(bool shown) override;
-    eng::SceneObject* afterCollectionSpot(int crop) override;
-    void showSellingWaypoints(int crop) override;
+    // The end of a field task: the machine off, the controls hidden, the overhead view in 1 s.
+    void TaskFinished();
+    void UpperCam();
 
     // Objective text of a level for the field panel.
     static const char* objectiveText(int level);

@@ -23,7 +23,9 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
         .op("KinematicsFalse", &TractorController::KinematicsFalse)
         .op("DrawPlough", &TractorController::DrawPlough)
         .op("WithdrawPlough", &TractorController::WithdrawPlough)
-        .op("PositionReset", &TractorController::PositionReset);
+        .op("PositionReset", &TractorController::PositionReset)
+        .op("Park", &TractorController::Park)
+        .later("KinematicsFalse");
 }
 
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {
@@ -35,6 +37,10 @@ void TractorController::IsTractorControllable(bool farmerState, bool state, floa
         vehicleController->controllable = state;
     }
     if (rb) rb->setDrag(drag);
+}
+
+void TractorController::Park(bool driverStays) {
+    IsTractorControllable(driverStays, false, 0.5f);
 }
 
 void TractorController::TractorKinematics() {

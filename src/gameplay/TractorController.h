@@ -32,6 +32,8 @@ class TractorController : public eng::Component {
     void DrawPlough();
     void WithdrawPlough();
     void PositionReset();
+    // Stops the tractor at the end of a field job; the driver stays aboard if asked.
+    void Park(bool driverStays);
 
     static constexpr float kResetX = 271.0f, kResetZ = 220.0f;
 

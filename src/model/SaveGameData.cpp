@@ -1,6 +1,5 @@
 #include "model/SaveGameData.h"
 
-#include "frontend/SaveNotice.h"
 #include "model/RecordStore.h"
 #include "platform/Engine.h"
 #include "platform/storage/AtomicFile.h"
@@ -34,7 +33,7 @@ void SaveGameData::onCreate() {
     for (const auto& stale : eng::removeStaleTemporaries(filePath()))
         engine().log().debug("GameData: removed {}, left by an interrupted save", stale.string());
     gameData = GameData{};
-    BinayDefaultData(gameData);
+    BinaryDefaultData(gameData);
     if (auto loaded = BinaryLoadData()) gameData = *loaded;
     // A phone's system kills a background app without notice: what is in memory goes to disk
     // on the way out.
@@ -43,7 +42,7 @@ void SaveGameData::onCreate() {
     });
 }
 
-void SaveGameData::BinayDefaultData(const GameData& g) {
+void SaveGameData::BinaryDefaultData(const GameData& g) {
     if (!instance) return;
     if (fileExists(instance->filePath())) return;
     instance->write(g);
@@ -89,7 +88,7 @@ bool SaveGameData::write(const GameData& g) {
 void SaveGameData::failed(const std::string& why) {
     engine().log().error("GameData: not saved: {}", why);
     if (firstFailure_.empty()) firstFailure_ = why;
-    SaveNotice::Show(engine(), "Progress could not be saved", shortReason(why));
+    eng::invokeBindings(onSaveFailed, eng::Value(shortReason(why)));
 }
 
 }  // namespace fd

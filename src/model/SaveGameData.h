@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/GameData.h"
 #include "platform/AppLifecycle.h"
+#include "platform/Binding.h"
 #include "platform/Component.h"
 
 namespace fd {
@@ -22,20 +24,24 @@ class SaveGameData : public eng::Component {
     static constexpr const char* unreadableTag = "unreadable";
 
     GameData gameData;
+    // Announced with the reason, in a few words for the player, whenever a save fails.
+    std::vector<eng::Binding> onSaveFailed;
 
     // Writes gameData when no file exists yet; leaves an existing file alone.
-    static void BinayDefaultData(const GameData& gameData);
+    static void BinaryDefaultData(const GameData& gameData);
     // The stored record, or nothing when there is no file or it is not a progress record
     // (that is logged once, and the file is kept aside at the next save).
     static std::optional<GameData> BinaryLoadData();
-    // Replaces the file with gameData, atomically. A failure is logged and shown to the
-    // player; the file keeps the record it had.
+    // Replaces the file with gameData, atomically. A failure is logged and announced
+    // (onSaveFailed); the file keeps the record it had.
     static void BinarySaveData(const GameData& gameData);
 
     std::filesystem::path filePath() const;
     // Whether a save failed during this run, and why the first one did.
     bool saveFailed() const { return !firstFailure_.empty(); }
     const std::string& firstFailure() const { return firstFailure_; }
+
+    void fields(eng::FieldVisitor& v) override { v.field("onSaveFailed", onSaveFailed); }
 
   protected:
     void onCreate() override;

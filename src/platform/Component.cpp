@@ -93,6 +93,12 @@ bool Component::invoke(std::string_view operation, float delaySeconds) {
         engine().log().error("{} has no operation \"{}\" to call later", type().name, operation);
         return false;
     }
+    const auto& asked = type().delayedCalls;
+    if (std::find(asked.begin(), asked.end(), operation) == asked.end()) {
+        engine().log().error("{} calls \"{}\" later without declaring it", type().name,
+                             operation);
+        return false;
+    }
     delayed_.push_back({std::string(operation), engine().time().time() + delaySeconds, false});
     registerTimers();
     return true;

@@ -58,8 +58,8 @@ class Component : public Tracked {
     void stopAllSequences();
     size_t runningSequences() const;
 
-    // Delayed call of one of this component's named operations. False (and an error line)
-    // when the type has no such operation.
+    // Delayed call of one of this component's named operations, declared in its type's
+    // `describe` with `later`. False (and an error line) for any other name.
     bool invoke(std::string_view operation, float delaySeconds);
     void cancelInvoke(std::string_view operation = {});
     bool isInvoking(std::string_view operation) const;

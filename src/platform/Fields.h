@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct RefSlot {
     std::function<bool(Component*)> accepts;  // does this component fit the field
     std::function<bool(SceneObject*, Component*)> set;
     std::function<std::string()> describe;  // current value, for the inspector
+    std::type_index type{typeid(void)};  // the component type a field holds, for messages
 };
 
 class FieldVisitor {
@@ -128,6 +130,7 @@ class FieldVisitor {
             };
         } else {
             s.wantsComponent = true;
+            s.type = std::type_index(typeid(T));
             s.accepts = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
             s.set = [&r](SceneObject*, Component* c) {
                 auto* t = dynamic_cast<T*>(c);

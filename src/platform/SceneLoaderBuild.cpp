@@ -160,6 +160,11 @@ void buildOne(SceneLoader& loader, Context& ctx, const json& in, Transform* pare
                     ctx.error(cwhere, fmt::format("unknown component type \"{}\"", type));
                     continue;
                 }
+                for (const std::string& op : info->delayedCalls)
+                    if (!info->findOperation(op))
+                        ctx.error(fmt::format("{}#{}", where, type),
+                                  fmt::format("asks for \"{}\" later, which {} does not register",
+                                              op, type));
                 Component& comp = obj.addComponent(*info);
                 JsonFieldReader reader(ctx, c, obj, fmt::format("{}#{}", where, type));
                 comp.fields(reader);

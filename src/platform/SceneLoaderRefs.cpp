@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/TypeRegistry.h"
 #include "platform/Value.h"
 
 namespace eng {
@@ -53,6 +54,13 @@ bool readArg(const json& j, Value& out) {
     return true;
 }
 
+// What a reference field takes, by its registered name: "the field takes a Harvest".
+std::string takes(Context& ctx, const RefSlot& slot) {
+    if (!slot.wantsComponent) return "the field takes an object";
+    const TypeInfo* info = ctx.engine.types().find(slot.type);
+    return fmt::format("the field takes a {}", info ? info->name : "component");
+}
+
 }  // namespace
 
 void resolveRefs(Context& ctx) {
@@ -61,7 +69,8 @@ void resolveRefs(Context& ctx) {
         Component* comp;
         std::string typeName;
         if (!resolvePath(ctx, r.path, r.from, obj, comp, typeName)) {
-            ctx.error(r.where, fmt::format("\"{}\" names nothing in the scene", r.path));
+            ctx.error(r.where, fmt::format("\"{}\" names nothing in the scene ({})", r.path,
+                                           takes(ctx, r.slot)));
             continue;
         }
         if (r.slot.wantsComponent && !comp) {
@@ -72,12 +81,14 @@ void resolveRefs(Context& ctx) {
                 }
             if (!comp) {
                 ctx.error(r.where,
-                          fmt::format("\"{}\" has no component of the field's type", r.path));
+                          fmt::format("\"{}\" has no component of the field's type ({})",
+                                      r.path, takes(ctx, r.slot)));
                 continue;
             }
         }
         if (!r.slot.set(obj, comp))
-            ctx.error(r.where, fmt::format("\"{}\" is of the wrong type", r.path));
+            ctx.error(r.where, fmt::format("\"{}\" is of the wrong type ({})", r.path,
+                                           takes(ctx, r.slot)));
     }
 }
 

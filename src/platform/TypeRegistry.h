@@ -29,6 +29,9 @@ struct TypeInfo {
     std::type_index cppType{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, Operation, std::less<>> operations;
+    // Operations the type's own code calls later by name; a scene with a component whose
+    // type asks for one it does not register is refused at load.
+    std::vector<std::string> delayedCalls;
     const Operation* findOperation(std::string_view op) const {
         auto it = operations.find(op);
         return it == operations.end() ? nullptr : &it->second;
@@ -66,6 +69,12 @@ class TypeBuilder {
         return add(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
             (static_cast<T&>(c).*fn)(valueAsString(v));
         });
+    }
+    // Declares that the type calls `name` later (Component::invoke); only declared names may
+    // be invoked.
+    TypeBuilder& later(std::string name) {
+        info_.delayedCalls.push_back(std::move(name));
+        return *this;
     }
 
   private:

@@ -96,11 +96,11 @@ void BeforeFarming::fields(eng::FieldVisitor& v) {
 }
 
 void BeforeFarming::describe(eng::TypeBuilder<BeforeFarming>& b) {
-    b.op("DiplayInstructions", &BeforeFarming::DiplayInstructions)
+    b.op("DiplayInstructions", &BeforeFarming::DisplayInstructions)
         .op("ShopUI", &BeforeFarming::ShopUI)
         .op("ExitObjective", &BeforeFarming::ExitObjective)
         .op("CoinsDeduction", &BeforeFarming::CoinsDeduction)
-        .op("ExcecuteScene", &BeforeFarming::ExcecuteScene)
+        .op("ExcecuteScene", &BeforeFarming::ExecuteScene)
         .op("MainMenuScene", &BeforeFarming::MainMenuScene)
         .op("TryAgain", &BeforeFarming::TryAgain)
         .op("Pause", &BeforeFarming::Pause)
@@ -172,7 +172,7 @@ void BeforeFarming::onFrame() {
     if (loadingBar) loadingBar->setValue(loadingValue_);
 }
 
-void BeforeFarming::DiplayInstructions() {
+void BeforeFarming::DisplayInstructions() {
     if (!loadingBar || loadingBar->value() != 1.0f) return;
     if (cropWatering()) {
         if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
@@ -230,10 +230,10 @@ eng::Sequence BeforeFarming::Loading() {
     co_await eng::wait(1.0f);
     if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
     co_await eng::wait(1.0f);
-    ExcecuteScene();
+    ExecuteScene();
 }
 
-void BeforeFarming::ExcecuteScene() {
+void BeforeFarming::ExecuteScene() {
     if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
     UiPanel();
     engine().scenes().loadSceneAsync(LevelManager::gameplay);

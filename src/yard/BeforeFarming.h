@@ -27,11 +27,11 @@ class BeforeFarming : public eng::Component {
     std::vector<eng::Ref<eng::SceneObject>> waypoints;  // vehicle shop, harvester, pesticides
     eng::Ref<SoundManager> soundManager;
 
-    void DiplayInstructions();
+    void DisplayInstructions();
     void ShopUI();
     void ExitObjective();
     void CoinsDeduction();
-    void ExcecuteScene();
+    void ExecuteScene();
     void MainMenuScene();
     void TryAgain();
     void Pause();

@@ -123,7 +123,10 @@ class Probe : public eng::Component {
             .op("SetCount", &Probe::setCount)
             .op("SetLevel", &Probe::setLevel)
             .op("SetLabel", &Probe::setLabel)
-            .op("SetFlag", &Probe::setFlag);
+            .op("SetFlag", &Probe::setFlag)
+            .later("Ping")
+            .later("SetCount")
+            .later("SetFlag");
     }
     void fields(eng::FieldVisitor& v) override {
         v.field("count", count);
@@ -156,6 +159,12 @@ class Probe : public eng::Component {
     }
 };
 
+// A type whose code would call an operation later that it never registered.
+class Asker : public eng::Component {
+  public:
+    static void describe(eng::TypeBuilder<Asker>& b) { b.later("Finish"); }
+};
+
 // One engine per test, with its own data folder.
 class EngineTest : public ::testing::Test {
   protected:
@@ -176,6 +185,7 @@ class EngineTest : public ::testing::Test {
         backend_ = backend.get();
         engine_ = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
         engine_->types().add<Probe>("Probe");
+        engine_->types().add<Asker>("Asker");
         journal_ = &engine_->addSystem<Journal>();
         log_ = engine_->log().capture();
     }

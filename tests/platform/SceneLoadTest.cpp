@@ -171,15 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_unknown_field", "/Root/Child#Probe", "\"cuont\""},
         BadCase{"bad_field_type", "/Root/Child#Probe.count", "whole number"},
         BadCase{"bad_vector_type", "/Root/Child#Probe.offset", "3 numbers"},
-        BadCase{"bad_dangling_ref", "/Root/Child#Probe.target", "\"/Root/Missing\""},
+        BadCase{"bad_dangling_ref", "/Root/Child#Probe.target", "\"/Root/Missing\" names nothing in the scene (the field takes an object)"},
         BadCase{"bad_relative_ref", "/Root/Child#Probe.target", "\"./Nope\""},
         BadCase{"bad_ref_list", "/Root/Child#Probe.list[1]", "\"/Root/Gone\""},
-        BadCase{"bad_ref_wrong_type", "/Root/Child#Probe.peer", "wrong type"},
-        BadCase{"bad_ref_no_component", "/Root/Child#Probe.peer", "no component"},
+        BadCase{"bad_ref_wrong_type", "/Root/Child#Probe.peer", "wrong type (the field takes a Probe)"},
+        BadCase{"bad_ref_no_component", "/Root/Child#Probe.peer", "no component of the field's type (the field takes a Probe)"},
         BadCase{"bad_binding_op", "/Root/Child#Button.onClick[0]", "\"Explode\""},
         BadCase{"bad_binding_target", "/Root/Child#Button.onClick[0]", "\"/Root/Gone#Probe\""},
         BadCase{"bad_binding_no_component", "/Root/Child#Button.onClick[0]", "component"},
         BadCase{"bad_binding_flag", "/Root/Child#Button.onClick[0]", "setActive"},
+        BadCase{"bad_delayed_call", "/Root/Child#Asker", "\"Finish\""},
         BadCase{"bad_prefab_missing", "/Root/Child.prefab", "\"NoSuchCrate\""},
         BadCase{"bad_prefab_fields", "/Root/Child.fields.Button", "no component"},
         BadCase{"bad_prefab_self", "/Root/Loop/Again.prefab", "\"SelfLoop\""},
@@ -214,7 +215,7 @@ TEST_F(SceneLoads, EveryBadFixtureIsInTheTable) {
     size_t bad = 0;
     for (const auto& e : engine().scenes().buildList())
         if (e.name.rfind("bad_", 0) == 0) ++bad;
-    EXPECT_EQ(bad, 29u);
+    EXPECT_EQ(bad, 30u);
 }
 
 // ---- prefabs, repeat, references ----------------------------------------------------------

@@ -370,6 +370,12 @@ TEST_F(DelayedCalls, UnknownOperationIsRefusedWithAnErrorLine) {
     EXPECT_EQ(log().errors(), (Lines{"Probe has no operation \"StartPloughing\" to call later"}));
 }
 
+TEST_F(DelayedCalls, AnOperationTheTypeDidNotDeclareForLaterIsRefused) {
+    EXPECT_FALSE(p().invoke("SetLevel", 0.5f));
+    EXPECT_FALSE(p().isInvoking("SetLevel"));
+    EXPECT_EQ(log().errors(), (Lines{"Probe calls \"SetLevel\" later without declaring it"}));
+}
+
 TEST_F(DelayedCalls, CancelOneByNameOrAll) {
     p().invoke("Ping", 0.5f);
     p().invoke("SetFlag", 0.5f);

@@ -1,6 +1,6 @@
 """The cameras: one above each field, one per chore, and the follow and overview cameras."""
 import chores
-from common import CAMS, CROPS, FIELDS, heading_deg, obj
+from common import CAMS, CROPS, FIELDS, GC, heading_deg, obj
 
 SOUND = "/Sound#SoundManager"
 
@@ -24,7 +24,8 @@ def cameras():
          "grainCollectCam": "/Vehicles/Grain Collect Harvester/Grain Collect Cam",
          "tractorWashCam": "/Cameras/Tractor Wash Cam",
          "pickEggCam": "/Cameras/Pick Egg Cam",
-         "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND}],
+         "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND,
+         "onLevelDone": [{"target": GC, "call": "LevelCompleted"}]}],
         children=[
             obj("Main Camera", pos=(0, 60, -60), rot=(40, 0, 0), components=[{"type": "Camera",
                                                                               "depth": -1,

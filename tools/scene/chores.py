@@ -1,7 +1,7 @@
 """The five farm chores: their places, props, cameras, panels on the HUD and the bot's routes."""
 import math
 
-from common import CAMS, TASK, TRACTOR, box_solid, box_trigger, obj, renderer, shape
+from common import CAMS, GC, TRACTOR, box_solid, box_trigger, obj, renderer, shape
 
 SOUND = "/Sound#SoundManager"
 TROLLEY = "/Vehicles/Trolley Tractor#TrolleyController"
@@ -78,6 +78,20 @@ def can(name, x, z, fill=None, active=True):
 
 # ---- milking -------------------------------------------------------------------------------
 
+def chore_events(**more):
+    """A chore's events: arriving hides the controls, fades go over the screen, the end completes the level."""
+    return {"onArrived": [{"target": "/HUD/Controls", "setActive": False}],
+            "onFade": [{"target": GC, "call": "PlayScreenFade"}],
+            "onCompleted": [{"target": GC, "call": "LevelCompleted"}], **more}
+
+
+def load_events():
+    """The log pile: like a chore's arrival and fade, and the controls come back once the logs are on."""
+    e = chore_events(onLoaded=[{"target": "/HUD/Controls", "setActive": True}])
+    del e["onCompleted"]
+    return e
+
+
 def cow():
     x, z = COW
     legs = [shape("Cylinder", (dx, 0.4, dz), (0.22, 0.8, 0.22)) for dx in (-0.7, 0.7) for dz in (-0.3, 0.3)]
@@ -101,7 +115,7 @@ def milking():
          "filledContainer": f"{base}/Full Can", "milk": f"{base}/Milk", "checkPoint": f"{base}/Route Markers",
          "milkingUI": panel, "farmer": f"{base}/Milking Farmer", "animator": f"{base}/Milking Farmer#Animator",
          "milkingBarFill": f"{panel}/Bar/Fill#Image", "hand": f"{panel}/Milk Button/Hand", "soundManager": SOUND,
-         "camManagement": CAMS, "tractorController": TRACTOR, "levelTask": TASK}])
+         "camManagement": CAMS, "tractorController": TRACTOR, **chore_events()}])
     hay = obj("Hay", pos=(cx - 1.5, 0, cz + 1.6), components=[renderer([shape("Box", (0, 0.4, 0), (1.6, 0.8, 1.0))], ["hay"])])
     stool = obj("Stool", pos=(cx + 0.2, 0, cz - 1.5), components=[renderer([shape("Cylinder", (0, 0.22, 0), (0.5, 0.44, 0.5))], ["wood"])])
     route_pts = [(-20, 25), (-70, 30), MILK_SHED]
@@ -142,12 +156,12 @@ def woods():
         {"type": "LoadWoods", "logsToLoad": f"{base}/Log Pile", "loadedLogs": "/Vehicles/Trolley Tractor/Loaded Logs",
          "loadWaypoints": f"{base}/Load Waypoints", "dropWaypoints": f"{base}/Drop Waypoints",
          "afterLoadPostion": f"{base}/After Load Position", "camManagement": CAMS, "trolleyController": TROLLEY,
-         "levelTask": TASK}])
+         **load_events()}])
     drop = obj("Drop Place Trigger", pos=(dx, 0, dz), components=[
         box_trigger((8, 2, 8)),
         {"type": "PlaceWoods", "loadWoods": f"{base}/Log Pile Trigger#LoadWoods",
          "loadedLogs": "/Vehicles/Trolley Tractor/Loaded Logs", "droppedLogs": f"{base}/Dropped Logs",
-         "dropWaypoints": f"{base}/Drop Waypoints", "trolleyController": TROLLEY, "levelTask": TASK}])
+         "dropWaypoints": f"{base}/Drop Waypoints", "trolleyController": TROLLEY, **chore_events()}])
     yard = obj("Wood Yard", pos=(dx, 0.02, dz - 7), components=[renderer([shape("Plane", scale=(10, 1, 5))], ["soil"], False)])
     drop_waypoints = markers("Drop Waypoints", [(-75, -134), DROP_PLACE], active=False)
     # Shown with the waypoints once the logs are loaded: the guidance marker's second place.
@@ -176,7 +190,7 @@ def fueling():
          "fuelBarFill": f"{refill}/Bar/Fill#Image", "fuelPercentage": f"{gauge}/Percent#Text",
          "barsFill": [f"{gauge}/Steps/Step {i}" for i in range(3)], "glow": f"{gauge}/Glow",
          "anim": f"{base}/Attendant#Animator", "hand": f"{refill}/Refill Button/Hand", "soundManager": SOUND,
-         "tractorController": TRACTOR, "levelTask": TASK}])
+         "tractorController": TRACTOR, **chore_events()}])
     # The roof stands above the follow camera's height, so it never comes between the camera
     # and the tractor at the pump.
     poles = [shape("Cylinder", (sx, 2.9, sz), (0.25, 5.8, 0.25), material=1) for sx in (-4, 4) for sz in (-4, 4)]
@@ -209,7 +223,7 @@ def washing():
          "dirtTractorMat": "tractor_dirty", "tractorCleanMat": "tractor_yellow", "tyreMat": "wheel",
          "washUI": panel, "washPosition": f"{base}/Wash Position",
          "colourChoice": ["/HUD/Color Switch", "/HUD/Color Switch Panel"], "anim": f"{base}/Wash Farmer#Animator",
-         "soundManager": SOUND, "camManagement": CAMS, "tractorController": TRACTOR, "levelTask": TASK}])
+         "soundManager": SOUND, "camManagement": CAMS, "tractorController": TRACTOR, **chore_events(onWashed=[{"target": "/HUD/Pause Button", "setActive": False}])}])
     arch = obj("Wash Arch", pos=(x + 1, 0, z), components=[
         box_solid((1.0, 2, 0.6), (0, 0, -3.6)), box_solid((1.0, 2, 0.6), (0, 0, 3.6)),
         renderer([shape("Box", (0, 2.2, -3.6), (0.5, 4.4, 0.5)), shape("Box", (0, 2.2, 3.6), (0.5, 4.4, 0.5)),
@@ -245,7 +259,7 @@ def eggs():
          "saleCheckPoint": f"{base}/Egg Drop Marker", "animator": f"{base}/Egg Farmer#Animator",
          "animatorParent": f"{base}/After Pick Position#Animator", "afterPickPosition": f"{base}/After Pick Position",
          "eggPosition": f"{base}/Egg Farmer/Egg Hold", "camManagement": CAMS, "tractorController": TRACTOR,
-         "levelTask": TASK}])
+         **chore_events(onTakenOver=[{"target": "/HUD/Pause Button", "setActive": False}])}])
     hens = obj("Hens", pos=(x + 2, 0, z + 5), components=[renderer(
         [shape("Sphere", (dx, 0.3, dz), (0.4, 0.35, 0.5)) for dx, dz in ((0, 0), (1.2, 0.6), (-1.0, 0.9))] +
         [shape("Cone", (dx, 0.62, dz + 0.1), (0.12, 0.12, 0.12), material=1) for dx, dz in ((0, 0), (1.2, 0.6), (-1.0, 0.9))],

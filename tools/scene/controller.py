@@ -13,9 +13,7 @@ def controller():
           "allModes": [f"/Farm/{mode_root(m)}" for m in range(1, 11)],
           "fieldArrows": [f"/Farm/{c}/Field Arrow" for c in CROPS],
           "ploughArrows": [f"/Farm/{c}/Plough Arrows" for c in CROPS],
-          "sellingWaypoints": [f"/Markers/Selling Waypoints/Selling Waypoints {c}" for c in CROPS],
           "grainCollectHarvesterPosition": [f"/Markers/Grain Collect Position/Grain Collect Position {c}" for c in CROPS],
-          "afterCollectionTrolleyPosition": [f"/Markers/After Collection Trolley/After Collection Trolley {c}" for c in CROPS],
           "grainCollectHarvester": "/Vehicles/Grain Collect Harvester",
           "switchSkin": "/GameController#SwitchSkin",
           "rankingSystem": "/GameController#RankingSystem",
@@ -78,4 +76,6 @@ def controller():
             skin[f"{part}{colour}"] = f"{part}_{colour.lower()}"
     pause = {"type": "PauseOnBackground", "pauseButton": "/HUD/Pause Button",
              "pausePanel": "/Panels/Pause Panel"}
-    return obj("GameController", components=[gc, ranking, skin, {"type": "LevelTask"}, pause])
+    task = {"type": "LevelTask", "progressFill": "/HUD/Progress Circle/Fill#Image",
+            "progressText": "/HUD/Progress Circle/Text#Text"}
+    return obj("GameController", components=[gc, ranking, skin, task, pause])

@@ -1,7 +1,7 @@
 """Harvesting and selling of the crop modes: the harvester's route, the pick-up points, the
 selling place and the waypoint chains from the loaded trolley's spot to the sale."""
 import field_looks
-from common import CAMS, CROPS, FIELD_L, MARGIN, TASK, field_frame, obj
+from common import CAMS, CROPS, FIELD_L, GC, MARGIN, field_frame, obj
 
 ROAD_Z = 165.0                 # the east-west road north of the fields, to the shop
 SELL = (150.0, 176.0)          # the selling place, in front of the shop
@@ -77,9 +77,16 @@ def selling_markers():
     return [grain, after, chains]
 
 
+def picked_up(crop):
+    """What the crop's pick-up points at once the crop is on board: its spot and its way to the sale."""
+    return {"afterCollectionSpot": f"/Markers/After Collection Trolley/After Collection Trolley {crop}",
+            "onPickedUp": [{"target": "/HUD#Canvas", "setEnabled": True},
+                           {"target": f"/Markers/Selling Waypoints/Selling Waypoints {crop}", "setActive": True}]}
+
+
 def grain_pickup(crop):
     x, z = pickup_spot(crop)
-    return obj("Pick Up", prefab="gameplay/GrainPickUp", pos=(x, 0, z))
+    return obj("Pick Up", prefab="gameplay/GrainPickUp", pos=(x, 0, z), fields={"CollectGrain": picked_up(crop)})
 
 
 def heap_pickup(crop):
@@ -90,7 +97,8 @@ def heap_pickup(crop):
     return [obj("Heap", prefab="gameplay/CropHeap", pos=(hx, 0, hz), fields=heap),
             obj("Pick Up", prefab="gameplay/HeapPickUp", pos=(x, 0, z), components=[
                 {"type": kind, field: f"{LEVEL5.format(crop)}/Heap", "camManagement": CAMS,
-                 "trolleyController": TROLLEY, "levelTask": TASK}])]
+                 "trolleyController": TROLLEY, "onArrived": [{"target": "/HUD#Canvas", "setEnabled": False}],
+                 "onFade": [{"target": GC, "call": "PlayScreenFade"}], **picked_up(crop)}])]
 
 
 def pickup_component(crop):

@@ -112,7 +112,7 @@ def trees():
     out = []
     for x, z in spots:
         if _clear(x, z, 3):
-            out.append(_placed(f"Tree {len(out)}", "dressing/Tree", x, z, rnd.uniform(0, 360),
+            out.append(_placed(f"Tree {len(out)}", "Tree", x, z, rnd.uniform(0, 360),
                                rnd.uniform(0.8, 1.3)))
     return obj("Trees", children=out)
 
