@@ -131,8 +131,13 @@ TEST(YardFlow, WateringGoesStraightToTheFarmWithoutAShop) {
 TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
     struct Case {
         int mode, level, marker;
-    } cases[] = {{1, 1, 0}, {4, 1, 0}, {3, 2, 2}, {7, 4, 1}, {9, 5, 0}};
-    for (auto c : cases) {
+        std::string under;  // what the marker hangs over: the vehicle the farm hands over
+    } cases[] = {{1, 1, 0, "/Showroom/Tractor Table/Tractor"},
+                 {4, 1, 0, "/Showroom/Tractor Table/Tractor"},
+                 {3, 2, 2, ""},
+                 {7, 4, 1, "/Showroom/Harvester Table/Harvester"},
+                 {9, 5, 0, "/Showroom/Trolley Table/Trolley Tractor"}};
+    for (const auto& c : cases) {
         Yard t;
         t.openYard(c.mode, c.level);
         t.waitInstruction();
@@ -141,6 +146,14 @@ TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
         for (int m = 0; m < 3; ++m)
             EXPECT_EQ(t.at("/Markers/Waypoint " + std::to_string(m)).activeInHierarchy(),
                       m == c.marker);
+        if (!c.under.empty()) {
+            glm::vec3 marker =
+                t.at("/Markers/Waypoint " + std::to_string(c.marker)).transform().position();
+            glm::vec3 vehicle = t.at(c.under).transform().position();
+            EXPECT_NEAR(marker.x, vehicle.x, 0.01f) << c.under;
+            EXPECT_NEAR(marker.z, vehicle.z, 0.01f) << c.under;
+            EXPECT_GT(marker.y, vehicle.y + 3) << c.under;
+        }
         EXPECT_TRUE(t.shown("/UI/Joystick"));
         EXPECT_TRUE(t.shown("/UI/Move Around"));
         EXPECT_FALSE(t.shown(kInstruction));
