@@ -144,7 +144,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (!o.screenshot.empty() && o.screenshotAt < 0) return fail("--screenshot needs --at S");
     if (o.screenshot.empty() && o.screenshotAt >= 0) return fail("--at goes with --screenshot");
     if (o.scene.empty() && (o.mode || o.level)) return fail("--mode and --level go with --scene");
-    if (o.untilComplete && o.maxSeconds <= 0) o.maxSeconds = kUntilCompleteLimit;
+    if ((o.untilComplete || !o.untilScene.empty()) && o.maxSeconds <= 0)
+        o.maxSeconds = kUntilCompleteLimit;
+    if (o.levels > 0 && o.maxSeconds <= 0) o.maxSeconds = kLevelsLimitPerLevel * o.levels;
     if (awayGiven && o.backgroundAt < 0) return fail("--away goes with --background-at");
     if (o.backgroundAt >= 0 && !o.headless)
         return fail("--background-at is for headless runs; minimise the window instead");

@@ -11,7 +11,7 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     bool headless = false;
     float fixedDt = 0;     // 0: real time (headless defaults to 1/60)
-    float maxSeconds = 0;  // 0: no limit
+    float maxSeconds = 0;  // 0: no limit (the run-until options have a default)
     std::string untilScene;
     std::string scene;
     int mode = 0, level = 0;
@@ -30,8 +30,11 @@ struct Options {
     float away = 60;          // ... and its length in seconds of the run's clock
 };
 
-// The game-time limit of --until-complete when --max-seconds is not given.
+// The game-time limit of --until-complete and --until-scene when --max-seconds is not given:
+// a stuck run ends instead of spinning for ever.
 inline constexpr float kUntilCompleteLimit = 900;
+// ... and of --levels N, per level.
+inline constexpr float kLevelsLimitPerLevel = 900;
 
 // The range of --fixed-dt, in seconds.
 inline constexpr float kMinFixedDt = 0.001f;

@@ -1,9 +1,11 @@
 #include "app/Game.h"
 
 #include <fmt/format.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/Autoplay.h"
 #include "app/BackgroundTrip.h"
@@ -11,12 +13,15 @@
 #include "app/FrameStats.h"
 #include "app/GameTypes.h"
 #include "app/SceneList.h"
+#include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "platform/NullBackend.h"
 #include "platform/sdk/Ads.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/FolderLock.h"
 
 #ifdef FD_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -32,12 +37,20 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "fieldday-data";
 }
 
+std::filesystem::path dataDirOf(const Options& o) {
+    return o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+}
+
+std::filesystem::path assetsRoot() {
+    if (const char* a = std::getenv("FIELDDAY_ASSETS"); a && *a) return a;
+    return FD_ASSETS_DIR;
+}
+
 std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
                                             std::unique_ptr<eng::Backend> backend) {
     eng::EngineConfig cfg;
-    cfg.assetsDir = FD_ASSETS_DIR;
-    if (const char* a = std::getenv("FIELDDAY_ASSETS"); a && *a) cfg.assetsDir = a;
-    cfg.dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    cfg.assetsDir = assetsRoot();
+    cfg.dataDir = dataDirOf(o);
     cfg.buildList = sceneList();
     cfg.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
     if (!backend) backend = std::make_unique<eng::NullBackend>();
@@ -110,6 +123,14 @@ struct LevelsPlayed {
 }  // namespace
 
 namespace {
+// A scene's refusal for the screen: which scene, and the cause without the paths.
+std::string sceneFailureShort(const std::string& why) {
+    size_t head = why.find(": ");
+    size_t tail = why.rfind(": ");
+    if (head == std::string::npos) return why;
+    return why.substr(0, head) + ": " + why.substr(tail + 2);
+}
+
 // Leaving the game: the running scene unloads now, while the record's holder still lives,
 // so that the save points of its controllers run and a failed save changes the status.
 int finishGame(eng::Engine& engine, int status) {
@@ -127,13 +148,29 @@ int playUntilDone(eng::Engine* engine, const Options& o);
 }  // namespace
 
 int runGame(const Options& o) {
+    // Before anything is read or written: a second copy on the folder leaves it alone.
+    const auto dataDir = dataDirOf(o);
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);
+    bool held = false;
+    std::string lockWhy;
+    auto lock = eng::FolderLock::acquire(dataDir, &held, &lockWhy);
+    if (held) {
+        std::fprintf(stderr, "fieldday: %s\n", lockWhy.c_str());
+        return 1;
+    }
+    // What the window says before the engine's log exists waits for it, off stdout.
+    auto early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+    auto earlyLog = std::make_shared<spdlog::logger>("fieldday-start", early);
+    earlyLog->set_level(spdlog::level::debug);
+    spdlog::set_default_logger(earlyLog);
     std::unique_ptr<eng::Backend> backend;
     if (!o.headless) {
 #ifdef FD_HAVE_WINDOW
         std::string why;
         // Only a run that saves a screenshot pays for keeping each frame.
         eng::WindowSettings ws{o.windowWidth, o.windowHeight, o.fullscreen, !o.screenshot.empty()};
-        backend = eng::makeSdlBackend(ws, &why, FD_ASSETS_DIR);
+        backend = eng::makeSdlBackend(ws, &why, assetsRoot().string());
         if (!backend) {
             std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
             return 1;
@@ -144,6 +181,13 @@ int runGame(const Options& o) {
 #endif
     }
     auto engine = makeGameEngine(o, std::move(backend));
+    engine->log().makeDefault();
+    for (const auto& m : early->last_raw())
+        engine->log().line(m.level, std::string(m.payload.data(), m.payload.size()));
+    // A folder that cannot hold the lock file is reported by the engine itself when it cannot
+    // be written either; otherwise the game runs unguarded and says so.
+    if (!lock && eng::prepareDataFolder(dataDir).empty())
+        engine->log().error("{}; another copy of the game could use the folder at once", lockWhy);
     std::string why;
     if (!startGame(*engine, o, &why)) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());
@@ -172,6 +216,7 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
         }
     } printStats{o.frameStats ? &stats : nullptr};
     bool shot = false;
+    std::optional<std::chrono::steady_clock::time_point> failedAt;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         double real = 0;
@@ -205,6 +250,21 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
                              o.screenshot.c_str());
                 return 1;
             }
+        }
+        // A screen that cannot load ends the run: the old one would stay for ever, waiting.
+        if (engine->scenes().loadsFailed() > 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!failedAt) {
+                std::fprintf(stderr, "fieldday: %s\n", engine->scenes().lastFailure().c_str());
+                if (headless) return 1;
+                // In the window the player reads why before it closes.
+                SaveNotice::Show(*engine, "The game cannot go on",
+                                 sceneFailureShort(engine->scenes().lastFailure()));
+                failedAt = now;
+            } else if (now - *failedAt > std::chrono::duration<double>(SaveNotice::shownSeconds)) {
+                return 1;
+            }
+            continue;
         }
         if (!o.untilScene.empty() && engine->activeScene() &&
             engine->activeScene()->name() == o.untilScene)

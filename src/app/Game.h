@@ -9,6 +9,10 @@
 namespace fd {
 
 std::filesystem::path defaultDataDir();
+// The assets of a run, for the scenes and the window alike: $FIELDDAY_ASSETS, or the build's.
+std::filesystem::path assetsRoot();
+// The data folder a run uses: --data-dir, or the per-user default.
+std::filesystem::path dataDirOf(const Options& o);
 
 // An engine with the game's types and build list. `backend` may be null for headless.
 std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
@@ -18,7 +22,8 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
 // reason when a scene cannot be loaded.
 bool startGame(eng::Engine& engine, const Options& o, std::string* why);
 
-// Runs the whole game; returns the process exit code.
+// Runs the whole game; returns the process exit code. One copy owns a data folder at a time:
+// a second start on it is refused with exit 1 and touches nothing there.
 int runGame(const Options& o);
 
 }  // namespace fd

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "frontend/ScrollRectOnItem.h"
@@ -121,9 +122,10 @@ void MainMenu::InitializeData() {
     if (!g) return;
     // A negative balance shows without its sign; the 64-bit step keeps the lowest int sane.
     setText(coinsText, std::to_string(std::llabs(static_cast<long long>(g->coins))));
-    if (soundManager && soundManager->audioSource)
-        soundManager->audioSource->setVolume(g->musicVolume);
-    if (musicSlider) musicSlider->setValue(g->musicVolume);
+    // A hand-edited NaN or infinity would silence or blast the music: it plays as a new save's.
+    float volume = std::isfinite(g->musicVolume) ? g->musicVolume : GameData{}.musicVolume;
+    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(volume);
+    if (musicSlider) musicSlider->setValue(volume);
 }
 
 void MainMenu::IsNextLevel() {

@@ -153,7 +153,11 @@ void GameController::Doublerewardbutton() {
 
 void GameController::Doublereward() {
     int extra = isModeFinish() ? kModeCoins : kLevelCoins;
-    if (SaveGameData::instance) addSaturated(SaveGameData::instance->gameData.coins, extra);
+    if (SaveGameData::instance) {
+        addSaturated(SaveGameData::instance->gameData.coins, extra);
+        // The player watched an ad for these: they must survive a kill on the panel.
+        SaveGameData::BinarySaveData(SaveGameData::instance->gameData);
+    }
     if (coinsEarned) coinsEarned->text = std::to_string(2 * extra);
     if (Double_reward_button) Double_reward_button->setActive(false);
 }

@@ -36,6 +36,11 @@ void SaveGameData::onCreate() {
     gameData = GameData{};
     BinayDefaultData(gameData);
     if (auto loaded = BinaryLoadData()) gameData = *loaded;
+    // A phone's system kills a background app without notice: what is in memory goes to disk
+    // on the way out.
+    backgroundSave_ = engine().appLifecycle().subscribe([this](bool background) {
+        if (background) engine().guarded(*this, "background save", [this] { write(gameData); });
+    });
 }
 
 void SaveGameData::BinayDefaultData(const GameData& g) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/GameData.h"
+#include "platform/AppLifecycle.h"
 #include "platform/Component.h"
 
 namespace fd {
@@ -44,6 +45,7 @@ class SaveGameData : public eng::Component {
     void failed(const std::string& why);
 
     bool unreadable_ = false;  // the file holds something that is not a record we can read
+    eng::AppLifecycle::Subscription backgroundSave_;
     std::string firstFailure_;
 };
 

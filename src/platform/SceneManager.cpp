@@ -105,7 +105,11 @@ void SceneManager::takeOverIfReady() {
     if (!deterministic_ && f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     Pending p = std::move(*pending_);
     pending_.reset();
-    takeOver(p.index, p.parsed.get(), nullptr);
+    std::string why;
+    if (!takeOver(p.index, p.parsed.get(), &why)) {
+        ++loadsFailed_;
+        lastFailure_ = why;
+    }
 }
 
 bool SceneManager::loadNow(std::string_view name, std::string* why) {

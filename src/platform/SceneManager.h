@@ -43,6 +43,10 @@ class SceneManager {
     // Makes background loads block until parsed, so a fixed frame time gives the same game.
     void setDeterministic(bool on) { deterministic_ = on; }
     int loadsCompleted() const { return loadsCompleted_; }
+    // Loads requested in the frame loop that were refused, and why the latest one was: the old
+    // scene stays, and the game decides what the player is told.
+    int loadsFailed() const { return loadsFailed_; }
+    const std::string& lastFailure() const { return lastFailure_; }
 
     // Frame step 2.
     void takeOverIfReady();
@@ -65,6 +69,8 @@ class SceneManager {
     std::optional<Pending> pending_;
     bool deterministic_ = false;
     int loadsCompleted_ = 0;
+    int loadsFailed_ = 0;
+    std::string lastFailure_;
 };
 
 }  // namespace eng

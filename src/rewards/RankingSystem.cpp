@@ -76,6 +76,8 @@ void RankingSystem::Rank() {
     auto& g = SaveGameData::instance->gameData;
     if (rankText) rankText->text = fmt::format("{0}", g.rank);
     addSaturated(g.rank, 1);
+    // On disk at once: a phone may kill the app on the completion panel without notice.
+    SaveGameData::BinarySaveData(g);
 }
 
 void RankingSystem::BadgeUnlocked() {

@@ -6,6 +6,7 @@
 
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "model/SavedNumbers.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -148,6 +149,12 @@ void BeforeFarming::FarmerRotation(const eng::SceneObject& destination) {
 }
 
 void BeforeFarming::onFrame() {
+    // The farm the player paid for could not be loaded: the rent goes back before the yard's
+    // save at unload.
+    if (charged_ > 0 && engine().scenes().loadsFailed() > failedLoadsAtCharge_) {
+        if (SaveGameData::instance) addSaturated(SaveGameData::instance->gameData.coins, charged_);
+        charged_ = 0;
+    }
     // Esc or the back button pauses, and resumes when paused; the loading screen hides the
     // pause button but not this.
     if (engine().input().back) {
@@ -226,7 +233,12 @@ void BeforeFarming::hangOverVehicle(eng::Ref<eng::SceneObject>& marker) {
 void BeforeFarming::CoinsDeduction() {
     if (!SaveGameData::instance || (!isVehicleShop_ && !isPestShop_)) return;
     // Both offers cost what the price table says for this mode and level.
-    SaveGameData::instance->gameData.coins -= yardPrice(mode_, level_);
+    // An edited save may sit near the lowest balance: the debt stops there instead of wrapping.
+    int32_t& coins = SaveGameData::instance->gameData.coins;
+    const int32_t before = coins;
+    addSaturated(coins, -int64_t{yardPrice(mode_, level_)});
+    charged_ += before - coins;  // what was taken, which stops at the lowest balance
+    failedLoadsAtCharge_ = engine().scenes().loadsFailed();
 }
 
 eng::Sequence BeforeFarming::Loading() {

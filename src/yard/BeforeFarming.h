@@ -64,6 +64,10 @@ class BeforeFarming : public eng::Component {
     float loadingValue_ = 0;
     bool startLoaded_ = false;
     bool isVehicleShop_ = false, isPestShop_ = false;
+    // What the offer took and how many loads had failed by then: a farm that never loads
+    // gives it back.
+    int charged_ = 0;
+    int failedLoadsAtCharge_ = 0;
 };
 
 // The price of what the yard offers for a mode and level (0 for crop level 3).

@@ -10,6 +10,10 @@ trap 'rm -rf "$work"' EXIT
 run() {  # run MODE LEVEL
   local dir="$work/m$1-l$2"
   mkdir -p "$dir"
+  # The record as the menu would have it: the mode open and its counter at the level played.
+  if [ "$2" -eq 5 ]; then
+    "$bin/fieldday-save" set "$dir/GameData" modeUnlocked="$1" "mode$1_Level=5" || return 1
+  fi
   if ! "$bin/fieldday" --headless --data-dir "$dir" --scene "Gameplay Scene" --mode "$1" --level "$2" \
       --autoplay --until-complete --max-seconds 900 >"$dir/out" 2>&1; then
     echo "FAIL mode $1 level $2: $(tail -n 1 "$dir/out")"
@@ -18,6 +22,14 @@ run() {  # run MODE LEVEL
   local line
   line=$(grep 'task done at' "$dir/out")
   if [ "$2" -eq 5 ]; then
+    # The crop's last level: the counter past the end, the next mode open, the mode's coins.
+    local saved want
+    saved=$("$bin/fieldday-save" show "$dir/GameData" | tr -d ' \n')
+    want="\"modeUnlocked\":$(($1 + 1)),.*\"mode$1_Level\":6,.*\"coins\":3500,"
+    if ! grep -q "$want" <<<"$saved"; then
+      echo "FAIL mode $1 level $2: saved $saved"
+      return 1
+    fi
     echo "ok mode $1 level $2: $line"
     return 0
   fi

@@ -96,6 +96,26 @@ cp "$fixtures/other-class.bin" "$work/other"
 expect_refusal 1 "not a progress record" set "$work/other" coins=1
 cmp -s "$work/other" "$fixtures/other-class.bin" || fail "set overwrote a file of another class"
 
+# The writer refuses what the reader refuses: a FIFO, a device, and links to them stay what
+# they are. The device is a null device made here (as root), never the machine's own.
+mkdir "$work/nodes"
+mkfifo "$work/nodes/fifo"
+ln -s fifo "$work/nodes/to-fifo"
+targets="fifo to-fifo"
+if mknod "$work/nodes/null" c 1 3 2>/dev/null; then
+    ln -s "$work/nodes/null" "$work/nodes/to-null"
+    targets="$targets null to-null"
+fi
+for t in $targets; do
+    want=fifo
+    case $t in *null) want="character special file" ;; esac
+    expect_refusal 1 "is not a regular file" restore "$fixtures/progress.bin" "$work/nodes/$t"
+    expect_refusal 1 "is not a regular file" set "$work/nodes/$t" coins=1
+    got=$(stat -L -c %F "$work/nodes/$t")
+    [ "$got" = "$want" ] || fail "$t is now a $got"
+done
+[ -z "$(find "$work/nodes" -name '*.tmp')" ] || fail "a refused write left a temporary"
+
 # Usage errors exit 2 with the usage text; --help exits 0 with it on stdout.
 for args in "" "show" "show a b" "set $work/keep" "set $work/keep coins" "set $work/keep =1" "frobnicate x"; do
     # shellcheck disable=SC2086

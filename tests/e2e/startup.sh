@@ -38,6 +38,11 @@ check foreign other-class.bin 1
 [ $rc -eq 2 ] || { echo "FAIL: bad --mode exited $rc, expected 2"; fail=1; }
 "$bin/fieldday" --headless --data-dir "$work/short" --until-scene "MainMenu Scene" --max-seconds 1 >/dev/null 2>&1; rc=$?
 [ $rc -eq 3 ] || { echo "FAIL: unreached scene exited $rc, expected 3"; fail=1; }
+# ... and without --max-seconds too, after the default limit: no bot ever leaves the menu.
+timeout 300 "$bin/fieldday" --headless --data-dir "$work/never" --fixed-dt 0.1 --until-scene "Gameplay Scene" >/dev/null 2>"$work/never.err"; rc=$?
+[ $rc -eq 3 ] || { echo "FAIL: a scene never reached exited $rc, expected 3"; fail=1; }
+grep -q '"Gameplay Scene" not reached in 900.0 s of game time' "$work/never.err" ||
+  { echo "FAIL: the unreached scene said: $(tail -1 "$work/never.err")"; fail=1; }
 
 [ $fail -eq 0 ] && echo "startup: all checks passed"
 exit $fail

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <limits>
 
 #include "FrontEndFixture.h"
 #include "frontend/MainMenu.h"
@@ -277,6 +278,21 @@ TEST(MainMenuExtras, MusicSliderSetsTheVolumeAndTheRecordKeepsItAfterUnload) {
     ASSERT_TRUE(stored);
     EXPECT_FLOAT_EQ(stored->musicVolume, set);
     EXPECT_FLOAT_EQ(t.at("/Sound").getComponent<eng::AudioSource>()->volume(), set);
+}
+
+// An edited save whose volume is not a number plays at a new save's volume.
+TEST(MainMenuExtras, AVolumeThatIsNotANumberPlaysAsTheDefault) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        Menu t;
+        t.record().musicVolume = bad;
+        t.open(LevelManager::mainmenu);
+        EXPECT_FLOAT_EQ(t.at("/Main Canvas/Music/Slider").getComponent<eng::Slider>()->value(),
+                        0.5f);
+        EXPECT_FLOAT_EQ(t.at("/Sound").getComponent<eng::AudioSource>()->volume(), 0.5f);
+    }
 }
 
 TEST(MainMenuExtras, MoreGamesOpensItsPanelAndQuitQuits) {

@@ -4,12 +4,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +120,39 @@ TEST_F(FileHazards, ALinkLoopFailsWithAReason) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
 }
 
+// The writer refuses what the reader refuses, through a link too. The device is a null
+// device made in the test's folder (when the test may make one), never the machine's own.
+TEST_F(FileHazards, ASaveRefusesAnythingButARegularFileAtTheTarget) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+    fs::create_symlink("fifo", dir / "to-fifo");
+    fs::create_directory(dir / "folder");
+    std::vector<std::pair<std::string, fs::file_type>> cases = {
+        {"fifo", fs::file_type::fifo},
+        {"to-fifo", fs::file_type::fifo},
+        {"folder", fs::file_type::directory},
+    };
+    if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        fs::create_symlink(dir / "null", dir / "to-null");
+        cases.push_back({"null", fs::file_type::character});
+        cases.push_back({"to-null", fs::file_type::character});
+    }
+    for (const auto& [name, type] : cases) {
+        SCOPED_TRACE(name);
+        std::string why;
+        EXPECT_FALSE(saveRecordFile(dir / name, GameData{}, &why));
+        EXPECT_NE(why.find(type == fs::file_type::directory ? "is a folder"
+                                                            : "is not a regular file"),
+                  std::string::npos)
+            << why;
+        EXPECT_EQ(fs::status(dir / name).type(), type);
+    }
+    EXPECT_EQ(std::count_if(fs::directory_iterator(dir), fs::directory_iterator(),
+                            [](const auto& e) {
+                                return e.path().filename().string().ends_with(".tmp");
+                            }),
+              0);
+}
+
 TEST_F(FileHazards, OnlyTheLeftoversOfEndedSavesAreRemoved) {
     const pid_t ended = endedPid();
     const std::string hex = "0123456789abcdef";
@@ -143,6 +178,31 @@ TEST_F(FileHazards, OnlyTheLeftoversOfEndedSavesAreRemoved) {
     left.push_back(fmt::format(".GameData.{}.{}.tmp", ended, "fedcba9876543210"));
     std::sort(left.begin(), left.end());
     EXPECT_EQ(namesIn(dir), left);
+}
+
+// A live process that got the id of a killed writer: its start after the file was last
+// written shows it is not the writer. A live writer's own file stays.
+TEST_F(FileHazards, ALeftoverWhoseIdNowBelongsToALaterProcessIsRemoved) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    const std::string hex = "0123456789abcdef";
+    const fs::path old = dir / fmt::format(".GameData.{}.{}.tmp", child, hex);
+    const fs::path fresh = dir / fmt::format(".GameData.{}.{}.tmp", child, "fedcba9876543210");
+    writeRaw(old, {1});
+    writeRaw(fresh, {2});
+    // Written an hour before the child started: not the child's.
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    auto removed = eng::removeStaleTemporaries(file);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0], old);
+    EXPECT_TRUE(fs::exists(fresh));
 }
 
 TEST_F(FileHazards, MovingAsideKeepsTheBytesUnderANewName) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,14 +181,21 @@ TEST_F(RecordStore, ConcurrentReadersNeverSeeATornFile) {
 using RecordStoreAtomicFile = RecordStoreDir;
 
 TEST_F(RecordStoreAtomicFile, FailedReplaceLeavesTheTargetAndNoTemporaryFile) {
-    // A non-empty folder cannot be renamed over, even by root, so the last step fails.
-    fs::create_directory(file);
-    writeRaw(file / "keep", {1, 2, 3});
-    const Bytes content = {9, 9, 9};
+    writeRaw(file, {1, 2, 3});
+    // A file size limit fails the write of the temporary, even for root.
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = before;
+    tight.rlim_cur = 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     std::string why;
-    EXPECT_FALSE(eng::writeFileAtomic(file, content, &why));
-    EXPECT_NE(why.find("rename"), std::string::npos) << why;
-    EXPECT_EQ(readAll(file / "keep"), (Bytes{1, 2, 3}));
+    const bool saved = eng::writeFileAtomic(file, Bytes(64, 9), &why);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(why.find("write failed"), std::string::npos) << why;
+    EXPECT_EQ(readAll(file), (Bytes{1, 2, 3}));
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"GameData"});
 }
 

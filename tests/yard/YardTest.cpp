@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "../frontend/FrontEndFixture.h"
 #include "yard/BeforeFarming.h"
 
@@ -114,6 +116,21 @@ TEST(YardOffers, NoBalanceCheckAndTheDebtShowsWithoutItsSign) {
     EXPECT_EQ(t.text("/UI/Coins/Amount"), "400");
     t.open(LevelManager::mainmenu);
     EXPECT_EQ(t.text("/Main Canvas/Coins/Amount"), "400");
+}
+
+// An edited save near the lowest balance: the rent stops the debt at the lowest int.
+TEST(YardOffers, TheChargeStopsAtTheLowestBalance) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    Yard t;
+    t.record().coins = kMin + 100;
+    t.openYard(1, 1);
+    t.waitInstruction();
+    t.tap(kOk);
+    t.reach("/Counters/Vehicle Counter");
+    t.tap(kOk);
+    EXPECT_EQ(t.record().coins, kMin);
+    t.openYard(1, 1);
+    EXPECT_EQ(t.text("/UI/Coins/Amount"), "2147483648");
 }
 
 TEST(YardFlow, WateringGoesStraightToTheFarmWithoutAShop) {

@@ -105,6 +105,9 @@ std::optional<AdsSettings> AdsSettings::parse(std::string_view text, const AdsSe
     // A fill or a latency for ads that are off says two things at once: which one was meant?
     if (offGiven && valueGiven)
         return fail("\"off\" takes no fill, latency or countdown; give \"off\" alone");
+    // A fill, latency or countdown is for ads that serve: given over a base that was off (the
+    // command line over the preferences), it turns them on.
+    if (valueGiven) s.enabled = true;
     return s;
 }
 

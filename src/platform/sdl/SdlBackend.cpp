@@ -160,8 +160,11 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
 
     gpu_ = std::make_unique<Gpu>(assets, settings.keepFrames);
     std::string fontWhy;
-    if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy))
-        spdlog::error("{}; texts will not show", fontWhy);
+    // A game without its texts cannot be played: no font, no start.
+    if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy)) {
+        *why = fontWhy;
+        return false;
+    }
     if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
     updateSizes();
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, qualitySettings(quality_), why))

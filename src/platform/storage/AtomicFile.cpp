@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -99,6 +100,61 @@ bool processRuns(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// When `pid` started, in seconds since the epoch, from /proc; nothing where it cannot be told.
+std::optional<double> processStartTime(pid_t pid) {
+    // /proc files report a size of 0: read them to their end.
+    auto readProc = [](const std::string& path) -> std::string {
+        std::string out;
+        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0) return out;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fd.get(), buf, sizeof buf)) > 0;) out.append(buf, n);
+        return out;
+    };
+    const std::string stat = readProc(fmt::format("/proc/{}/stat", pid));
+    // The command name may hold spaces and parentheses: the fields start after the last ')'.
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::string_view rest(stat);
+    rest.remove_prefix(close + 1);
+    // Field 22 of the line is the start time; the first after ')' is field 3.
+    unsigned long long ticks = 0;
+    bool found = false;
+    for (int field = 3; field <= 22 && !rest.empty(); ++field) {
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        size_t end = rest.find(' ');
+        std::string_view value = rest.substr(0, end);
+        if (field == 22) {
+            found = std::from_chars(value.data(), value.data() + value.size(), ticks).ec ==
+                    std::errc();
+            break;
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    }
+    const std::string boot = readProc("/proc/stat");
+    size_t at = boot.find("\nbtime ");
+    long hz = ::sysconf(_SC_CLK_TCK);
+    if (!found || at == std::string::npos || hz <= 0) return std::nullopt;
+    unsigned long long btime = 0;
+    const char* b = boot.data() + at + 7;
+    if (std::from_chars(b, boot.data() + boot.size(), btime).ec != std::errc()) return std::nullopt;
+    return static_cast<double>(btime) + static_cast<double>(ticks) / static_cast<double>(hz);
+}
+
+// Whether the temporary at `file` may still be written by `pid`: the process runs and is not
+// a later process that got a dead writer's id (one that started after the file was last
+// written cannot be its writer).
+bool writerMayLive(pid_t pid, const struct stat& file) {
+    if (!processRuns(pid)) return false;
+    auto started = processStartTime(pid);
+    if (!started) return true;
+    const double written =
+        static_cast<double>(file.st_mtim.tv_sec) + static_cast<double>(file.st_mtim.tv_nsec) * 1e-9;
+    // The boot time has whole seconds only: a margin keeps a live writer's file safe.
+    constexpr double kMargin = 2.0;
+    return *started <= written + kMargin;
+}
+
 }  // namespace
 
 bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out, std::string* why) {
@@ -135,9 +191,10 @@ std::vector<std::filesystem::path> removeStaleTemporaries(const std::filesystem:
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
         pid_t writer = writerOfTemp(name, file);
-        if (writer == 0 || writer == ::getpid() || processRuns(writer)) continue;
-        std::error_code typeEc;
-        if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+        if (writer == 0 || writer == ::getpid()) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (writerMayLive(writer, st)) continue;
         if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path());
     }
     return removed;
@@ -152,6 +209,14 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
     // Through a link, the file it names is replaced and the link stays.
     std::filesystem::path target;
     if (!resolveLinks(file, &target, why)) return false;
+    // What the reader refuses is not replaced either: a FIFO or a device node at the target
+    // (a root-run tool once replaced /dev/null) stays what it is.
+    if (struct stat st {}; ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        setWhy(why, fmt::format("cannot save {}: {}", target.string(),
+                                S_ISDIR(st.st_mode) ? "is a folder, not a file"
+                                                    : "is not a regular file"));
+        return false;
+    }
     std::filesystem::path temp;
     int raw = -1;
     for (int attempt = 0; attempt < 8 && raw < 0; ++attempt) {

@@ -13,7 +13,8 @@ namespace eng {
 // Replaces `file` with exactly `bytes` so that a crash or power cut at any point leaves
 // either the old file or the new one, never a mix: writes a uniquely named temporary file in
 // the same folder, syncs it, renames it over the target and syncs the folder. When `file` is
-// a symbolic link, the file it leads to is replaced and the link kept. On failure the
+// a symbolic link, the file it leads to is replaced and the link kept. Only a regular file (or
+// nothing) is replaced: a folder, FIFO or device at the target is refused. On failure the
 // temporary file is removed, the target is untouched, and *why (if given) says what failed.
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                      std::string* why);

@@ -17,7 +17,8 @@ struct AdsSettings {
     double countdown = 5;  // seconds before a rewarded ad can be closed
 
     // Items separated by commas: on, off, fill=F, latency=S, countdown=S. Unnamed settings
-    // keep their value from `base`. Nothing, and one line in *why, when the text is bad.
+    // keep their value from `base`; a fill, latency or countdown means "on". Nothing, and one
+    // line in *why, when the text is bad.
     static std::optional<AdsSettings> parse(std::string_view text, const AdsSettings& base,
                                             std::string* why);
     std::string toString() const;
