@@ -57,7 +57,6 @@ class BeforeFarming : public eng::Component {
     eng::Sequence Loading();
     bool cropWatering() const { return !farmChores_ && level_ == 3; }
     void hangOverVehicle(eng::Ref<eng::SceneObject>& marker);
-    static constexpr float kMarkerHeight = 4.5f;  // metres above the vehicle's base: over its roof
 
     int mode_ = 0, level_ = 0;
     bool farmChores_ = false;

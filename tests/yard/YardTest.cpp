@@ -148,7 +148,7 @@ TEST(YardFlow, WateringGoesStraightToTheFarmWithoutAShop) {
 TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
     struct Case {
         int mode, level, marker;
-        std::string under;  // what the marker hangs over: the vehicle the farm hands over
+        std::string under;  // the vehicle the farm hands over, which the marker stands in front of
     } cases[] = {{1, 1, 0, "/Showroom/Tractor Table/Tractor"},
                  {4, 1, 0, "/Showroom/Tractor Table/Tractor"},
                  {3, 2, 2, ""},
@@ -164,12 +164,14 @@ TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
             EXPECT_EQ(t.at("/Markers/Waypoint " + std::to_string(m)).activeInHierarchy(),
                       m == c.marker);
         if (!c.under.empty()) {
+            // In front of that vehicle, over the counter a player walks into.
             glm::vec3 marker =
                 t.at("/Markers/Waypoint " + std::to_string(c.marker)).transform().position();
-            glm::vec3 vehicle = t.at(c.under).transform().position();
-            EXPECT_NEAR(marker.x, vehicle.x, 0.01f) << c.under;
-            EXPECT_NEAR(marker.z, vehicle.z, 0.01f) << c.under;
-            EXPECT_GT(marker.y, vehicle.y + 3) << c.under;
+            EXPECT_NEAR(marker.x, t.at(c.under).transform().position().x, 0.01f) << c.under;
+            auto* counter = t.engine->activeScene()->find(
+                c.marker == 0 ? "/Counters/Vehicle Counter" : "/Counters/Harvester Counter");
+            ASSERT_TRUE(counter);
+            EXPECT_NEAR(marker.z, counter->transform().position().z, 0.01f) << c.under;
         }
         EXPECT_TRUE(t.shown("/UI/Joystick"));
         EXPECT_TRUE(t.shown("/UI/Move Around"));
