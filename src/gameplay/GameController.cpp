@@ -79,6 +79,8 @@ void GameController::fields(eng::FieldVisitor& v) {
     v.field("screenFade", screenFade);
     v.field("colorSwitch", colorSwitch);
     v.field("attachHint", attachHint);
+    v.field("choreHint", choreHint);
+    v.field("choreHints", choreHints);
     v.field("progressFill", progressFill);
     v.field("progressText", progressText);
     v.field("coinsEarned", coinsEarned);
@@ -155,6 +157,14 @@ void GameController::InitializeData() {
     show(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
     // Only the tractor's field tasks start with a machine to hitch; hitching hides the hint.
     show(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
+    // A chore has no objective panel: its instruction is on screen from the start, under the
+    // driving controls, so it goes with them when the chore's own panel takes over.
+    size_t chore = static_cast<size_t>(mode_ / 2 - 1);
+    bool hinted = isFarmChore(mode_) && chore < choreHints.size();
+    if (choreHint) {
+        if (hinted) choreHint->text = choreHints[chore];
+        choreHint->object().setActive(hinted);
+    }
 }
 
 void GameController::Farm() {

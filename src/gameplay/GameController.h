@@ -56,6 +56,9 @@ class GameController : public eng::Component {
         engineSwitch, switchOn, hand, progressCircle, screenFade, colorSwitch, attachHint;
     eng::Ref<eng::Image> progressFill;
     eng::Ref<eng::Text> progressText, coinsEarned, fieldText;
+    // A chore's instruction while its vehicle is driven; one per chore, by mode / 2 - 1.
+    eng::Ref<eng::Text> choreHint;
+    std::vector<std::string> choreHints;
     eng::Ref<eng::SceneObject> Double_reward_button;
 
     // Other components.

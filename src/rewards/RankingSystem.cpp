@@ -25,6 +25,7 @@ void RankingSystem::fields(eng::FieldVisitor& v) {
     v.field("rankSprite", rankSprite);
     v.field("rankText", rankText);
     v.field("hudRankText", hudRankText);
+    v.field("badgeNameText", badgeNameText);
 }
 
 void RankingSystem::describe(eng::TypeBuilder<RankingSystem>& b) {
@@ -39,36 +40,39 @@ void RankingSystem::describe(eng::TypeBuilder<RankingSystem>& b) {
         .op("Rank", &RankingSystem::Rank);
 }
 
-void RankingSystem::award(const eng::Sprite& sprite) {
+void RankingSystem::award(const eng::Sprite& sprite, const char* name) {
     isBadgeUnlocked = true;
     if (badgeUnlockedPanel) badgeUnlockedPanel->setActive(true);
     if (levelCompleteBadge) levelCompleteBadge->sprite = sprite;
+    if (badgeNameText) badgeNameText->text = name;
+    // Only a rank step has a number; a badge under a stale one would read as a rank.
+    if (rankText) rankText->text.clear();
 }
 
 void RankingSystem::NoviceFarmer() {
-    award(noviceSprite);
+    award(noviceSprite, "Novice Farmer");
 }
 void RankingSystem::ProFarmer() {
-    award(proSprite);
+    award(proSprite, "Pro Farmer");
 }
 void RankingSystem::MasterFarmer() {
-    award(masterSprite);
+    award(masterSprite, "Master Farmer");
 }
 void RankingSystem::Trader() {
-    award(traderSprite);
+    award(traderSprite, "Trader");
 }
 void RankingSystem::Innovative() {
-    award(innovativeSprite);
+    award(innovativeSprite, "Innovative");
 }
 void RankingSystem::LiveStockMaster() {
-    award(liveStockSprite);
+    award(liveStockSprite, "Livestock Master");
 }
 void RankingSystem::PerfectHarvesting() {
-    award(harvestingSprite);
+    award(harvestingSprite, "Perfect Harvesting");
 }
 
 void RankingSystem::Rank() {
-    award(rankSprite);
+    award(rankSprite, "Rank Up");
     if (!SaveGameData::instance) return;
     auto& g = SaveGameData::instance->gameData;
     if (rankText) rankText->text = fmt::format("{0}", g.rank);

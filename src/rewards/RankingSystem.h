@@ -17,6 +17,7 @@ class RankingSystem : public eng::Component {
     eng::Sprite noviceSprite, proSprite, masterSprite, innovativeSprite, liveStockSprite,
         traderSprite, harvestingSprite, rankSprite;
     eng::Ref<eng::Text> rankText, hudRankText;
+    eng::Ref<eng::Text> badgeNameText;  // the award's name on the unlocked panel
     bool isBadgeUnlocked = false;
 
     void BadgeUnlocked();
@@ -37,7 +38,7 @@ class RankingSystem : public eng::Component {
 
   private:
     void CheckBadge();
-    void award(const eng::Sprite& sprite);
+    void award(const eng::Sprite& sprite, const char* name);
     void setHud(const eng::Sprite& sprite);
     int mode = 0;
     int level = 0;

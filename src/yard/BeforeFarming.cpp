@@ -206,13 +206,29 @@ void BeforeFarming::ExitObjective() {
         if (farmChores_ || level_ == 1 || level_ == 5) marker = 0;
         if (!farmChores_ && level_ == 2) marker = 2;
         if (!farmChores_ && level_ == 4) marker = 1;
-        if (marker >= 0 && marker < static_cast<int>(waypoints.size()))
+        if (marker >= 0 && marker < static_cast<int>(waypoints.size())) {
             show(waypoints[marker], true);
+            hangOverVehicle(waypoints[marker]);
+        }
         show(joystick, true);
     }
     show(instructionPanel, false);
     show(moveAround, true);
     if (soundManager) soundManager->ButtonClickSound();
+}
+
+// The vehicle shop's marker stands for the tractor and the trolley alike. It slides along the
+// counter (the show vehicles stand in a row along x behind it) to the one the farm hands over,
+// so a player knows which of the row is theirs and still walks into the counter to rent it.
+void BeforeFarming::hangOverVehicle(eng::Ref<eng::SceneObject>& marker) {
+    eng::Ref<eng::SceneObject>* vehicle = nullptr;
+    if (farmChores_ || level_ == 1) vehicle = &tractor;
+    if (!farmChores_ && level_ == 5) vehicle = &trolley;
+    if (!farmChores_ && level_ == 4) vehicle = &harvester;
+    if (!vehicle || !*vehicle || !marker) return;
+    glm::vec3 at = marker->transform().position();
+    at.x = (*vehicle)->transform().position().x;
+    marker->transform().setPosition(at);
 }
 
 void BeforeFarming::CoinsDeduction() {

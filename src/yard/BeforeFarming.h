@@ -56,6 +56,7 @@ class BeforeFarming : public eng::Component {
     void UiPanel();
     eng::Sequence Loading();
     bool cropWatering() const { return !farmChores_ && level_ == 3; }
+    void hangOverVehicle(eng::Ref<eng::SceneObject>& marker);
 
     int mode_ = 0, level_ = 0;
     bool farmChores_ = false;

@@ -122,6 +122,8 @@ TEST(ScreenLayout, CropLevelFromStartToPause) {
     g.seconds(1.5);
     tap(g, "/HUD/Engine Switch");
     g.seconds(1.5);
+    ASSERT_TRUE(g.shown("/HUD/Field Map"));  // the map of the field is laid out with the rest
+    ASSERT_TRUE(g.shown("/HUD/Guidance Area/Distance"));
     expectClear(g, "ploughing");
     tap(g, "/HUD/Pause Button");
     g.seconds(0.5);

@@ -86,6 +86,31 @@ TEST(Chores, OnlyTheirOwnVehicleCountsAtAnyChorePlace) {
     }
 }
 
+TEST(Chores, StartWithTheirInstructionOnScreenUntilTheirPlace) {
+    struct Case {
+        int mode;
+        std::string place, vehicle, words;
+        bool goes;  // the chore's own panel takes over at its place; the logs are driven on
+    };
+    for (const Case& c :
+         {Case{2, kShed, kTractor, "cowshed", true}, Case{4, kPile, kTrolley, "logs", false},
+          Case{6, kPump, kTractor, "fuel pump", true}, Case{8, kWash, kTractor, "wash", true},
+          Case{10, kHens, kTractor, "hen house", true}}) {
+        Gameplay g(c.mode, 1, "chore-hint");
+        g.frames(2);
+        const std::string hint = "/HUD/Controls/Chore Hint";
+        ASSERT_TRUE(g.engine->ui().shown(g.at(hint))) << c.mode;
+        EXPECT_NE(g.at(hint).getComponent<eng::Text>()->text.find(c.words), std::string::npos)
+            << c.mode;
+        g.enter(c.place, c.vehicle);
+        g.seconds(3);
+        EXPECT_EQ(g.engine->ui().shown(g.at(hint)), !c.goes) << c.mode;
+    }
+    Gameplay crop(1, 1, "crop-hint");
+    crop.frames(2);
+    EXPECT_FALSE(crop.at("/HUD/Controls/Chore Hint").activeSelf());
+}
+
 TEST(Milking, TwoOneSecondHoldsFillTheBarOnceAndTheCowSoundsOnce) {
     Gameplay g(2, 1);
     g.enter(kShed, kTractor);

@@ -64,6 +64,8 @@ TEST(CompletionPanels, CropLevelScalesInTheObjectivePanelAfterTheRankPanel) {
     // A rank step: the badge panel shows for 3 s first.
     EXPECT_TRUE(g.shown("/Panels/Badge Unlocked Panel"));
     EXPECT_EQ(g.at("/Panels/Badge Unlocked Panel/Rank Text").getComponent<eng::Text>()->text, "1");
+    EXPECT_EQ(g.at("/Panels/Badge Unlocked Panel/Badge Name").getComponent<eng::Text>()->text,
+              "Rank Up");
     EXPECT_EQ(SaveGameData::instance->gameData.rank, 2);
     EXPECT_FALSE(g.at("/Panels/Objective Completed").activeSelf());
     g.seconds(3.05);
@@ -86,6 +88,10 @@ TEST(CompletionPanels, WoodsUnlocksBlueAfterItsBadge) {
     Gameplay g(4, 1, "woods");
     g.gc().LevelCompleted();
     EXPECT_TRUE(g.shown("/Panels/Badge Unlocked Panel"));  // innovative
+    EXPECT_EQ(g.at("/Panels/Badge Unlocked Panel/Badge Name").getComponent<eng::Text>()->text,
+              "Innovative");
+    // no rank number under a badge that is not a rank step
+    EXPECT_EQ(g.at("/Panels/Badge Unlocked Panel/Rank Text").getComponent<eng::Text>()->text, "");
     EXPECT_FALSE(g.at("/Panels/Skin Unlocked Panel").activeSelf());
     g.seconds(3.05);
     EXPECT_TRUE(g.shown("/Panels/Skin Unlocked Panel/Tractor Display/Tractor B"));

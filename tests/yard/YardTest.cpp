@@ -158,8 +158,13 @@ TEST(YardFlow, WateringGoesStraightToTheFarmWithoutAShop) {
 TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
     struct Case {
         int mode, level, marker;
-    } cases[] = {{1, 1, 0}, {4, 1, 0}, {3, 2, 2}, {7, 4, 1}, {9, 5, 0}};
-    for (auto c : cases) {
+        std::string under;  // the vehicle the farm hands over, which the marker stands in front of
+    } cases[] = {{1, 1, 0, "/Showroom/Tractor Table/Tractor"},
+                 {4, 1, 0, "/Showroom/Tractor Table/Tractor"},
+                 {3, 2, 2, ""},
+                 {7, 4, 1, "/Showroom/Harvester Table/Harvester"},
+                 {9, 5, 0, "/Showroom/Trolley Table/Trolley Tractor"}};
+    for (const auto& c : cases) {
         Yard t;
         t.openYard(c.mode, c.level);
         t.waitInstruction();
@@ -168,6 +173,16 @@ TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
         for (int m = 0; m < 3; ++m)
             EXPECT_EQ(t.at("/Markers/Waypoint " + std::to_string(m)).activeInHierarchy(),
                       m == c.marker);
+        if (!c.under.empty()) {
+            // In front of that vehicle, over the counter a player walks into.
+            glm::vec3 marker =
+                t.at("/Markers/Waypoint " + std::to_string(c.marker)).transform().position();
+            EXPECT_NEAR(marker.x, t.at(c.under).transform().position().x, 0.01f) << c.under;
+            auto* counter = t.engine->activeScene()->find(
+                c.marker == 0 ? "/Counters/Vehicle Counter" : "/Counters/Harvester Counter");
+            ASSERT_TRUE(counter);
+            EXPECT_NEAR(marker.z, counter->transform().position().z, 0.01f) << c.under;
+        }
         EXPECT_TRUE(t.shown("/UI/Joystick"));
         EXPECT_TRUE(t.shown("/UI/Move Around"));
         EXPECT_FALSE(t.shown(kInstruction));

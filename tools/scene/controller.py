@@ -30,6 +30,12 @@ def controller():
           "hand": "/HUD/Engine Switch/Hand",
           "progressCircle": "/HUD/Progress Circle", "screenFade": "/Panels/Screen Fade",
           "attachHint": "/HUD/Attach Hint",
+          "choreHint": "/HUD/Controls/Chore Hint#Text",
+          "choreHints": ["Drive the tractor to the cowshed and fill the milk can from the cow.",
+                         "Load the cut logs onto the trolley and haul them to the woodshed.",
+                         "Take the tractor to the fuel pump and fill its tank to the top.",
+                         "Drive the muddy tractor to the wash bay and scrub it clean.",
+                         "Drive round the hen house and gather every egg into the basket."],
           "colorSwitch": "/HUD/Color Switch",
           "progressFill": "/HUD/Progress Circle/Fill#Image",
           "progressText": "/HUD/Progress Circle/Text#Text",
@@ -57,7 +63,8 @@ def controller():
                "harvestingSprite": "sprites/badge_harvesting.png",
                "rankSprite": "sprites/badge_rank.png",
                "rankText": "/Panels/Badge Unlocked Panel/Rank Text#Text",
-               "hudRankText": "/HUD/HUD Badge/Rank#Text"}
+               "hudRankText": "/HUD/HUD Badge/Rank#Text",
+               "badgeNameText": "/Panels/Badge Unlocked Panel/Badge Name#Text"}
     skin = {"type": "SwitchSkin", "colorSwitchPanel": "/HUD/Color Switch Panel",
             "blueColor": "/HUD/Color Switch Panel/Blue",
             "yellowColor": "/HUD/Color Switch Panel/Yellow",

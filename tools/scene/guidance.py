@@ -40,7 +40,8 @@ def work_areas():
 
 # The HUD widgets the distance label moves off, so it never hides a control or a badge.
 KEEP_CLEAR = [f"/HUD/{w}" for w in (
-    "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Engine Switch",
+    "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Controls/Chore Hint",
+    "Engine Switch",
     "Engine Switch/Hand/Hint", "Reset Vehicle", "Color Switch", "Color Switch Panel", "Fuel Gauge",
     "Controls/Left Button", "Controls/Right Button", "Controls/Steer Wheel", "Controls/Accelerator",
     "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button",

@@ -123,7 +123,11 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
                     band.rect = {screen.x + screen.w * (at - shine->width / 2),
                                  screen.y - screen.h * 0.25f, screen.w * shine->width,
                                  screen.h * 1.5f};
-                    band.clip = clipped ? intersect(clip, screen) : screen;
+                    // Kept between the rounded corners: the full height is inside the
+                    // shape there, so no pale sliver shows past a corner.
+                    float r = std::min(img->cornerRadius * cs, screen.w / 2);
+                    ScreenRect face{screen.x + r, screen.y, screen.w - 2 * r, screen.h};
+                    band.clip = clipped ? intersect(clip, face) : face;
                     band.clipped = true;
                     band.color = shine->color;
                     band.rotationDeg = shine->angle;

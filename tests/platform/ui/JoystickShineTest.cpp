@@ -85,5 +85,23 @@ TEST_F(StickAndShine, ShineSweepsOverItsImageOnlyWhileEnabled) {
     EXPECT_EQ(bands(), 0);
 }
 
+TEST_F(StickAndShine, ShineStaysBetweenTheRoundedCorners) {
+    auto& button = widget("Play", {0, 0}, {300, 100}, canvas);
+    button.getComponent<eng::Image>()->cornerRadius = 28;
+    auto& shine = button.addComponent<eng::ShineEffect>();
+    auto face = *g.engine->ui().screenRect(button);
+    int seen = 0;
+    for (int i = 0; i < 200; ++i) {
+        g.engine->runFrame();
+        for (auto& item : g.backend->lastRender().ui) {
+            if (!item.clipped || item.color != shine.color) continue;
+            ++seen;
+            EXPECT_GE(item.clip.x, face.x + 28 - 1e-3f);
+            EXPECT_LE(item.clip.x + item.clip.w, face.x + face.w - 28 + 1e-3f);
+        }
+    }
+    EXPECT_GT(seen, 10);
+}
+
 }  // namespace
 }  // namespace fd
