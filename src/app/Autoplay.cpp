@@ -13,13 +13,12 @@
 namespace fd {
 
 namespace {
-constexpr float kLookahead = 7.0f;    // metres along the route
-constexpr float kCruise = 6.0f;       // m/s on straights
-constexpr float kTurnSpeed = 3.0f;    // m/s in tight turns
-constexpr float kTapInterval = 0.5f;  // seconds between taps, like a patient player
-constexpr int kFinger = 7;
+constexpr float kLookahead = 7.0f;  // metres along the route
+constexpr float kCruise = 6.0f;     // m/s on straights
+constexpr float kTurnSpeed = 3.0f;  // m/s in tight turns
 constexpr int kHoldFinger = 8;
 constexpr float kScrubSpeed = 700.0f;  // canvas units a second, a brisk rub
+constexpr double kStuckSeconds = 4.0;  // standing still with RESET VEHICLE shown
 
 float wrapAngle(float a) {
     while (a > 3.14159265f) a -= 6.2831853f;
@@ -28,27 +27,41 @@ float wrapAngle(float a) {
 }
 }  // namespace
 
-eng::SceneObject* Autoplay::find(const char* path) const {
-    if (auto* o = scene_ ? scene_->find(path) : nullptr) return o;
-    return engine_.persistentScene().find(path);
+Autoplay::Autoplay(eng::Engine& engine, std::optional<uint64_t> chaosSeed)
+    : engine_(engine), screen_(engine), frontEnd_(engine, screen_) {
+    if (chaosSeed) {
+        chaos_.emplace(*chaosSeed);
+        frontEnd_.setChaos(&*chaos_);
+    }
 }
 
-bool Autoplay::shown(const char* path) const {
-    auto* o = find(path);
-    return o && engine_.ui().shown(*o);
+void Autoplay::allowBackgroundTrips(eng::NullBackend* backend, RunClock* clock) {
+    tripBackend_ = backend;
+    tripClock_ = clock;
 }
 
-bool Autoplay::tap(const char* path) {
-    if (engine_.time().time() < nextTapAt_) return false;
-    auto* o = find(path);
-    if (!o || !engine_.ui().shown(*o)) return false;
-    auto r = engine_.ui().screenRect(*o);
-    if (!r || r->w <= 0 || r->h <= 0) return false;
-    float x = r->x + r->w / 2, y = r->y + r->h / 2;
-    engine_.queuePointer({eng::PointerEvent::Type::Down, kFinger, x, y});
-    engine_.queuePointer({eng::PointerEvent::Type::Up, kFinger, x, y});
-    nextTapAt_ = engine_.time().time() + kTapInterval;
-    return true;
+Autoplay::Headway Autoplay::headway() const {
+    Headway h;
+    h.attempt = attempt_;
+    // The scene the bot last looked at may be gone since: only its name is safe to read
+    // while it is still the running one.
+    const eng::Scene* s = engine_.activeScene();
+    int stage = 0;
+    if (s) {
+        if (s->name() == LevelManager::mainmenu) stage = 1;
+        if (s->name() == LevelManager::PreFarming) stage = 2;
+        if (s->name() == LevelManager::gameplay) stage = 3;
+    }
+    long long inStage = 0;
+    if (s == scene_)
+        inStage = stage == 3 ? leg_ * 1000LL + static_cast<long long>(segment_)
+                             : frontEnd_.headway();
+    h.mark = stage * 1000000LL + inStage;
+    return h;
+}
+
+eng::SceneObject* Autoplay::vehicle() const {
+    return vehiclePath_.empty() ? nullptr : screen_.find(vehiclePath_);
 }
 
 void Autoplay::setInputs(float throttle, float brake, float steer) {
@@ -63,7 +76,7 @@ void Autoplay::setInputs(float throttle, float brake, float steer) {
 // Brakes while the vehicle still rolls and lets go once it stands: a brake held at a
 // standstill would back it up.
 void Autoplay::stop() {
-    auto* v = vehiclePath_.empty() ? nullptr : find(vehiclePath_.c_str());
+    auto* v = vehicle();
     auto* vc = v ? v->getComponent<eng::VehicleController>() : nullptr;
     setInputs(0, vc && std::abs(vc->speed()) > 0.2f ? 1.0f : 0.0f, 0);
 }
@@ -89,8 +102,7 @@ bool Autoplay::pickRoute(int leg) {
     vehiclePath_ = found->vehicle;
     segment_ = 0;
     // Start from where the vehicle stands, so the first leg lines up with the route.
-    if (auto* v = find(vehiclePath_.c_str()))
-        route_.insert(route_.begin(), v->transform().position());
+    if (auto* v = vehicle()) route_.insert(route_.begin(), v->transform().position());
     return route_.size() >= 2;
 }
 
@@ -99,10 +111,11 @@ void Autoplay::releaseHold() {
     engine_.queuePointer({eng::PointerEvent::Type::Up, kHoldFinger, holdX_, holdY_});
     held_.reset();
     holdX_ = holdY_ = 0;
+    holdDecided_ = false;
 }
 
 bool Autoplay::workHoldWidgets() {
-    if (held_ && !engine_.ui().shown(*held_)) {
+    if (held_ && !screen_.shown(*held_) && !holdThroughPause_) {
         say("let go: the panel closed");
         releaseHold();
     }
@@ -110,7 +123,7 @@ bool Autoplay::workHoldWidgets() {
         eng::SceneObject* widget = nullptr;
         for (eng::HoldKey* key : engine_.componentsOf<eng::HoldKey>()) {
             eng::SceneObject& o = key->object();
-            if (&o.scene() == scene_ && o.getComponent<eng::HoldKey>() && engine_.ui().shown(o)) {
+            if (&o.scene() == scene_ && screen_.shown(o)) {
                 widget = &o;
                 break;
             }
@@ -141,26 +154,48 @@ bool Autoplay::workHoldWidgets() {
     return true;
 }
 
+void Autoplay::newScene(eng::Scene* s) {
+    scene_ = s;
+    sceneLoads_ = engine_.scenes().loadsCompleted();
+    frontEnd_.newScene(s);
+    screen_.setScene(s);
+    phase_ = Phase::WaitScene;
+    route_.clear();
+    vehiclePath_.clear();
+    segment_ = 0;
+    leg_ = 0;
+    controlsLost_ = false;
+    held_.reset();
+    holdX_ = holdY_ = 0;
+    holdThroughPause_ = holdDecided_ = false;
+    switchPressed_ = rewardTried_ = adSeen_ = false;
+    stuckSince_ = -1;
+    act_.reset();
+    if (s && s->name() == LevelManager::gameplay) ++levelsSeen_;
+    // A fresh level from the menu gets a fresh allowance of the costly stunts.
+    if (s && s->name() == LevelManager::PreFarming) restartsLeft_ = 1, menuExitsLeft_ = 1;
+}
+
+void Autoplay::whileAway() {
+    if (act_ && act_->stunt == Stunt::Background) runStunt();
+}
+
 void Autoplay::beforeFrame() {
+    lastDt_ = engine_.time().unscaledDeltaTime();
+    // A scene loaded anew may take the place of the old one at its address.
     eng::Scene* s = engine_.activeScene();
-    if (s != scene_) {
-        scene_ = s;
-        phase_ = Phase::WaitScene;
-        route_.clear();
-        segment_ = 0;
-        leg_ = 0;
-        controlsLost_ = false;
-        held_.reset();
-        holdX_ = holdY_ = 0;
-        switchPressed_ = false;
-        rewardTried_ = adSeen_ = leaving_ = false;
-    }
+    if (s != scene_ || engine_.scenes().loadsCompleted() != sceneLoads_) newScene(s);
+    if (chaos_ && stunts()) return;
     frontEndActive_ = scene_ && frontEnd_.drive(*scene_);
     if (!scene_ || scene_->name() != LevelManager::gameplay) return;
+    playLevel();
+}
+
+void Autoplay::playLevel() {
     if (handleOverlays()) return;
     if (workHoldWidgets()) return;
     // A scripted part gave the controls back: drive the next leg, if the task has one.
-    if (controlsLost_ && phase_ != Phase::WaitScene && shown("/HUD/Controls")) {
+    if (controlsLost_ && phase_ != Phase::WaitScene && screen_.shown(Widget::Controls)) {
         controlsLost_ = false;
         if (pickRoute(leg_ + 1)) {
             ++leg_;
@@ -171,7 +206,7 @@ void Autoplay::beforeFrame() {
     switch (phase_) {
         case Phase::WaitScene:
             // The controls appear once the level is set up.
-            if (!shown("/HUD/Controls")) return;
+            if (!screen_.shown(Widget::Controls)) return;
             if (!pickRoute(0)) {
                 say("no route for this level");
                 phase_ = Phase::Done;
@@ -181,42 +216,58 @@ void Autoplay::beforeFrame() {
             [[fallthrough]];
         case Phase::Drive: {
             // The objective panel covers the controls: read it and close it.
-            if (shown("/Panels/Field Panel")) {
+            if (screen_.shown(Widget::FieldPanel)) {
                 say("reading the objective");
                 stop();
-                tap("/Panels/Field Panel/OK");
+                screen_.tap(Widget::FieldOk);
                 return;
             }
             // Tap the engine switch until it shows that it is on (a tap can land on an
             // overlay that is still closing).
-            if (shown("/HUD/Engine Switch/Switch On")) switchPressed_ = true;
-            if (!switchPressed_ && shown("/HUD/Engine Switch")) tap("/HUD/Engine Switch");
-            if (!shown("/HUD/Controls")) {
+            if (screen_.shown(Widget::EngineOn)) switchPressed_ = true;
+            if (!switchPressed_ && screen_.shown(Widget::EngineSwitch))
+                screen_.tap(Widget::EngineSwitch);
+            if (!screen_.shown(Widget::Controls)) {
                 controlsLost_ = true;
                 say("waiting for the controls");
                 stop();
                 return;
             }
+            if (unstick()) return;
             say("driving");
-            auto* v = find(vehiclePath_.c_str());
-            if (!v) return;
-            drive(*v);
+            if (auto* v = vehicle()) drive(*v);
             return;
         }
         case Phase::Done:
-            if (!shown("/HUD/Controls")) controlsLost_ = true;
+            if (!screen_.shown(Widget::Controls)) controlsLost_ = true;
             stop();
             return;
     }
 }
 
+bool Autoplay::unstick() {
+    auto* v = vehicle();
+    auto* vc = v ? v->getComponent<eng::VehicleController>() : nullptr;
+    if (!vc || !screen_.shown(Widget::ResetVehicle) || std::abs(vc->speed()) > 0.3f) {
+        stuckSince_ = -1;
+        return false;
+    }
+    double now = engine_.time().unscaledTime();
+    if (stuckSince_ < 0) stuckSince_ = now;
+    if (now - stuckSince_ < kStuckSeconds) return false;
+    say("stuck: resetting the vehicle");
+    stop();
+    if (screen_.tap(Widget::ResetVehicle)) stuckSince_ = -1;
+    return true;
+}
+
 bool Autoplay::handleOverlays() {
     // An ad on screen: wait for its close button (a rewarded ad counts down first) and close it.
-    if (shown("/AdsCard")) {
+    if (screen_.shown(Widget::AdCard)) {
         stop();
-        if (shown("/AdsCard/AdsCloseButton")) {
+        if (screen_.shown(Widget::AdClose)) {
             say("closing the ad");
-            tap("/AdsCard/AdsCloseButton");
+            screen_.tap(Widget::AdClose);
         } else {
             say("watching the ad");
         }
@@ -224,24 +275,23 @@ bool Autoplay::handleOverlays() {
         return true;
     }
     // Back from the background to a paused level: resume it.
-    if (shown("/Panels/Pause Panel")) {
+    if (screen_.shown(Widget::PausePanel)) {
         setInputs(0, 1, 0);
         say("resuming from the pause panel");
-        tap("/Panels/Pause Panel/Resume");
+        screen_.tap(Widget::Resume);
         return true;
     }
-    const char* panel = shown("/Panels/Objective Completed") ? "/Panels/Objective Completed"
-                        : shown("/Panels/Mode Completed")    ? "/Panels/Mode Completed"
-                                                             : nullptr;
-    if (!panel) return false;
+    Widget panel = screen_.shown(Widget::ObjectiveCompleted) ? Widget::ObjectiveCompleted
+                   : screen_.shown(Widget::ModeCompleted)    ? Widget::ModeCompleted
+                                                             : Widget::Count;
+    if (panel == Widget::Count) return false;
     stop();
     // Wait for the panel to finish scaling in, as a player would.
-    if (find(panel)->transform().localScale.x < 0.999f) return true;
-    double now = engine_.time().time();
-    const char* reward = "/Panels/Reward Strip Holder/Reward Strip/Double Reward";
-    if (!rewardTried_ && shown(reward)) {
+    if (screen_.find(panel)->transform().localScale.x < 0.999f) return true;
+    double now = engine_.time().unscaledTime();
+    if (!rewardTried_ && screen_.shown(Widget::DoubleReward)) {
         say("asking for double coins");
-        if (tap(reward)) {
+        if (screen_.tap(Widget::DoubleReward)) {
             rewardTried_ = true;
             rewardTriedAt_ = now;
         }
@@ -250,15 +300,12 @@ bool Autoplay::handleOverlays() {
     // No ad came within a few seconds (none could fill): go on without it.
     // Until then the offer is tapped again while it shows, in case a tap did not land.
     if (rewardTried_ && !adSeen_ && now - rewardTriedAt_ < 4.0) {
-        if (shown(reward)) tap(reward);
+        if (screen_.shown(Widget::DoubleReward)) screen_.tap(Widget::DoubleReward);
         return true;
     }
-    std::string next =
-        std::string(panel) +
-        (std::string(panel) == "/Panels/Objective Completed" ? "/Next Level" : "/Next Mission");
     say("going on");
     // Leaving hides the panel; while it still shows, the tap did not land and goes again.
-    if (tap(next.c_str())) leaving_ = true;
+    screen_.tap(panel == Widget::ObjectiveCompleted ? Widget::NextLevel : Widget::NextMission);
     return true;
 }
 

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/ButtonAnim.h"
+#include "app/ChaosPlan.h"
 #include "model/LevelManager.h"
 #include "platform/ui/Joystick.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 namespace fd {
 
 namespace {
-constexpr float kTapInterval = 0.5f;  // seconds between taps, like a patient player
-constexpr int kFinger = 8;            // the stick's finger; taps use another
-constexpr const char* kJoystick = "/UI/Joystick";
+constexpr int kStickFinger = 8;  // taps use another
 
 float wrapAngle(float a) {
     while (a > 3.14159265f) a -= 6.2831853f;
@@ -23,18 +20,21 @@ float wrapAngle(float a) {
 }
 }  // namespace
 
+void AutoplayFrontEnd::newScene(eng::Scene* scene) {
+    scene_ = scene;
+    modeTapped_ = false;
+    stickHeld_ = false;
+    objectiveDecided_ = closeObjective_ = false;
+    headway_ = 0;
+}
+
 bool AutoplayFrontEnd::drive(eng::Scene& scene) {
-    if (&scene != scene_) {
-        scene_ = &scene;
-        modeTapped_ = false;
-        stickHeld_ = false;
-    }
     bool ours = scene.name() == LevelManager::mainmenu || scene.name() == LevelManager::PreFarming;
-    if (ours && shown("/AdsCard")) {
+    if (ours && screen_.shown(Widget::AdCard)) {
         // An interstitial over the loading screen: close it once it lets us.
         releaseStick();
-        say("closing the ad");
-        tap("/AdsCard/AdsCloseButton");
+        say("closing the ad", headway_);
+        screen_.tap(Widget::AdClose);
         return true;
     }
     if (scene.name() == LevelManager::mainmenu) {
@@ -48,60 +48,52 @@ bool AutoplayFrontEnd::drive(eng::Scene& scene) {
     return false;
 }
 
-void AutoplayFrontEnd::say(const char* what) {
+void AutoplayFrontEnd::say(const char* what, long long headway) {
+    headway_ = std::max(headway_, headway);
     if (status_ == what) return;
     status_ = what;
     engine_.log().debug("autoplay: {}", status_);
 }
 
-eng::SceneObject* AutoplayFrontEnd::find(const char* path) const {
-    if (auto* o = scene_ ? scene_->find(path) : nullptr) return o;
-    return engine_.persistentScene().find(path);
-}
-
-bool AutoplayFrontEnd::shown(const char* path) const {
-    auto* o = find(path);
-    return o && engine_.ui().shown(*o);
-}
-
-bool AutoplayFrontEnd::settled(const eng::SceneObject& o) const {
-    auto* anim = o.getComponent<ButtonAnim>();
-    auto* rt = o.getComponent<eng::RectTransform>();
-    return !anim || !rt || rt->anchoredPosition == anim->originalPosition();
-}
-
-bool AutoplayFrontEnd::tapObject(const eng::SceneObject& o) {
-    if (engine_.time().unscaledTime() < nextTapAt_ || !engine_.ui().shown(o) || !settled(o))
-        return false;
-    auto r = engine_.ui().screenRect(o);
-    if (!r || r->w <= 0 || r->h <= 0) return false;
-    float x = r->x + r->w / 2, y = r->y + r->h / 2;
-    engine_.queuePointer({eng::PointerEvent::Type::Down, 7, x, y});
-    engine_.queuePointer({eng::PointerEvent::Type::Up, 7, x, y});
-    nextTapAt_ = engine_.time().unscaledTime() + kTapInterval;
-    return true;
-}
-
-bool AutoplayFrontEnd::tap(const char* path) {
-    auto* o = find(path);
-    return o && tapObject(*o);
+// Whatever a stray tap opened covers the next step: close it first.
+bool AutoplayFrontEnd::closePopups() {
+    for (auto [panel, close] : {std::pair{Widget::FeedbackDialogue, Widget::FeedbackOk},
+                                std::pair{Widget::RatePanel, Widget::RateClose},
+                                std::pair{Widget::MoreGamesPanel, Widget::MoreGamesOk},
+                                std::pair{Widget::YardPausePanel, Widget::YardResume}}) {
+        if (!screen_.shown(panel)) continue;
+        releaseStick();
+        say("closing a panel", headway_);
+        screen_.tap(close);
+        return true;
+    }
+    return false;
 }
 
 void AutoplayFrontEnd::menu() {
-    if (shown("/Levels Canvas/Loading Panel")) return say("waiting for the yard");
-    if (shown("/Main Canvas/Start")) {
-        say("tapping start");
-        tap("/Main Canvas/Start");
+    if (screen_.shown(Widget::MenuLoading)) return say("waiting for the yard", 5);
+    if (closePopups()) return;
+    if (screen_.shown(Widget::MenuStart)) {
+        say("tapping start", 1);
+        screen_.tap(Widget::MenuStart);
         return;
     }
-    const char* panel = "/Levels Canvas/Mode Selection/Objective Panel";
-    if (shown(panel)) {
-        say("starting the level");
-        if (!tap("/Levels Canvas/Mode Selection/Play"))
-            tap("/Levels Canvas/Mode Selection/Play Again");
+    if (screen_.shown(Widget::ObjectivePanel)) {
+        // A careless player closes the objective once and opens it again.
+        if (chaos_ && !objectiveDecided_) {
+            objectiveDecided_ = true;
+            closeObjective_ = chaos_->chance(0.3);
+        }
+        if (closeObjective_) {
+            say("closing the objective", 4);
+            if (screen_.tap(Widget::LevelsBack)) closeObjective_ = false;
+            return;
+        }
+        say("starting the level", 4);
+        if (!screen_.tap(Widget::Play)) screen_.tap(Widget::PlayAgain);
         return;
     }
-    if (!shown("/Levels Canvas/Mode Selection/Mode List")) return;
+    if (!screen_.shown(Widget::ModeList)) return;
     if (!modeTapped_) {
         // The mode the menu chose wears the selection frame.
         eng::SceneObject* card = nullptr;
@@ -109,38 +101,38 @@ void AutoplayFrontEnd::menu() {
             if (!card && o.name == "Selection Frame" && o.transform().parent())
                 card = &o.transform().parent()->object();
         });
-        say("choosing the selected mode");
-        if (card && tapObject(*card)) modeTapped_ = true;
+        say("choosing the selected mode", 2);
+        if (card && screen_.tap(*card)) modeTapped_ = true;
         return;
     }
-    say("tapping SELECT");
-    tap("/Levels Canvas/Mode Selection/Play");
+    say("tapping SELECT", 3);
+    screen_.tap(Widget::Play);
 }
 
 void AutoplayFrontEnd::yard() {
-    if (shown("/UI/Loading Panel")) {
+    if (screen_.shown(Widget::YardLoading)) {
         releaseStick();
-        return say("waiting for the farm");
+        return say("waiting for the farm", 4);
     }
-    if (shown("/UI/Pesticide Panel")) {
+    if (closePopups()) return;
+    if (screen_.shown(Widget::PesticidePanel)) {
         releaseStick();
-        say("buying the seeds");
-        tap("/UI/Pesticide Panel/Window/Buy");
+        say("buying the seeds", 3);
+        screen_.tap(Widget::PesticideBuy);
         return;
     }
-    if (shown("/UI/Instruction Panel")) {
+    if (screen_.shown(Widget::Instruction)) {
         releaseStick();
-        say("reading the instruction");
-        tap("/UI/Instruction Panel/Window/OK");
+        say("reading the instruction", 1);
+        screen_.tap(Widget::InstructionOk);
         return;
     }
-    auto* farmer = find("/Farmer");
-    if (!shown(kJoystick) || !farmer) return releaseStick();
-    for (const char* marker :
-         {"/Markers/Waypoint 0", "/Markers/Waypoint 1", "/Markers/Waypoint 2"}) {
-        auto* m = find(marker);
+    auto* farmer = screen_.find(Widget::Farmer);
+    if (!screen_.shown(Widget::Joystick) || !farmer) return releaseStick();
+    for (Widget marker : {Widget::ShopMarker0, Widget::ShopMarker1, Widget::ShopMarker2}) {
+        auto* m = screen_.find(marker);
         if (m && m->activeInHierarchy()) {
-            say("walking to the shop");
+            say("walking to the shop", 2);
             walk(*farmer, m->transform().position());
             return;
         }
@@ -149,7 +141,7 @@ void AutoplayFrontEnd::yard() {
 }
 
 void AutoplayFrontEnd::walk(const eng::SceneObject& farmer, const glm::vec3& target) {
-    auto* stickObject = find(kJoystick);
+    auto* stickObject = screen_.find(Widget::Joystick);
     auto* stick = stickObject ? stickObject->getComponent<eng::Joystick>() : nullptr;
     auto r = stickObject ? engine_.ui().screenRect(*stickObject) : std::nullopt;
     if (!stick || !r) return;
@@ -164,13 +156,13 @@ void AutoplayFrontEnd::walk(const eng::SceneObject& farmer, const glm::vec3& tar
     if (glm::length(d) > 1.0f) d = glm::normalize(d);
     float x = cx + d.x * reach, y = cy - d.y * reach;  // screen y runs down
     auto type = stickHeld_ ? eng::PointerEvent::Type::Move : eng::PointerEvent::Type::Down;
-    engine_.queuePointer({type, kFinger, x, y});
+    engine_.queuePointer({type, kStickFinger, x, y});
     stickHeld_ = true;
 }
 
 void AutoplayFrontEnd::releaseStick() {
     if (!stickHeld_) return;
-    engine_.queuePointer({eng::PointerEvent::Type::Up, kFinger, 0, 0});
+    engine_.queuePointer({eng::PointerEvent::Type::Up, kStickFinger, 0, 0});
     stickHeld_ = false;
 }
 

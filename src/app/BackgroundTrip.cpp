@@ -2,27 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-
 #include "platform/NullBackend.h"
-#include "platform/sdk/Ads.h"
 
 namespace fd {
 
-BackgroundTrip::BackgroundTrip(double at, double away) : at_(at), away_(away) {}
-
-void BackgroundTrip::installClock(eng::Engine& engine) {
-    using namespace std::chrono;
-    const auto start = system_clock::now();
-    eng::Engine* e = &engine;
-    std::shared_ptr<double> away = awaySeconds_;
-    auto* ads = engine.service<eng::AdsSdk>();
-    if (!ads) return;
-    ads->setClock([start, e, away] {
-        auto since = duration<double>(e->time().unscaledTime() + *away);
-        return start + duration_cast<system_clock::duration>(since);
-    });
-}
+BackgroundTrip::BackgroundTrip(double at, double away, RunClock& clock)
+    : at_(at), away_(away), clock_(clock) {}
 
 void BackgroundTrip::beforeFrame(eng::Engine& engine, eng::NullBackend& backend) {
     switch (phase_) {
@@ -38,7 +23,7 @@ void BackgroundTrip::beforeFrame(eng::Engine& engine, eng::NullBackend& backend)
             // Whatever ran since the app left must not have stepped the game.
             awayFrame_ = engine.time().frameCount();
             cameBackAt_ = engine.time().time();
-            *awaySeconds_ += away_;
+            clock_.addAway(away_);
             engine.log().debug("Run: the app comes back after {} s.", away_);
             backend.pendingInput().toForeground = true;
             phase_ = Phase::Back;

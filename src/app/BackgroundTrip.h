@@ -1,11 +1,9 @@
 #pragma once
-// Headless runs: the run's clock, and a scripted trip to the background. The run's clock is
-// what the ads SDK reads as the time of day: the start of the run, plus the frames' time,
-// plus the time spent in the background, so that a run gives the same answers every time
-// while game time stands still when the app is away.
-#include <memory>
+// Headless runs: a scripted trip to the background, which moves the run's clock on by the
+// time away.
 #include <string>
 
+#include "app/RunClock.h"
 #include "platform/Engine.h"
 
 namespace eng {
@@ -18,10 +16,8 @@ class BackgroundTrip {
   public:
     // The app goes to the background at game time `at` (< 0: never) and stays there for
     // `away` seconds of the run's clock.
-    BackgroundTrip(double at, double away);
+    BackgroundTrip(double at, double away, RunClock& clock);
 
-    // Gives the engine's ads SDK the run's clock.
-    void installClock(eng::Engine& engine);
     // Before each frame: sends the app away, or brings it back, through the backend's input.
     void beforeFrame(eng::Engine& engine, eng::NullBackend& backend);
 
@@ -35,7 +31,7 @@ class BackgroundTrip {
     enum class Phase { Waiting, Away, Back };
     double at_, away_;
     Phase phase_ = Phase::Waiting;
-    std::shared_ptr<double> awaySeconds_ = std::make_shared<double>(0);
+    RunClock& clock_;
     double leftAt_ = 0, cameBackAt_ = 0;
     long long leaveFrame_ = 0, awayFrame_ = 0;
 };

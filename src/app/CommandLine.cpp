@@ -15,7 +15,8 @@ const char* usageText() {
            "                [--screenshot FILE --at S] [--window WxH] [--fullscreen]\n"
            "                [--ads SETTINGS] [--seed N] [--autoplay] [--until-complete]\n"
            "                [--levels N] [--background-at S [--away T]]\n"
-           "                [--quality 0|1|2] [--frame-stats]\n"
+           "                [--quality 0|1|2] [--frame-stats] [--chaos SEED]\n"
+           "                [--record FILE] [--replay FILE]\n"
            "\n"
            "--fixed-dt S    every frame lasts S seconds of game time, 0.001 to 0.1\n"
            "--seed N        0 to 18446744073709551615\n"
@@ -23,7 +24,8 @@ const char* usageText() {
            "                \"MainMenu Scene\", \"Before Farming\", \"Gameplay Scene\"\n"
            "\n"
            "exit status: 0 done, 1 could not start, 2 bad arguments, 3 --max-seconds ran out,\n"
-           "             4 progress could not be saved\n";
+           "             4 progress could not be saved, 5 the saved progress broke a rule of\n"
+           "             the game (autoplay and replays)\n";
 }
 
 namespace {
@@ -137,6 +139,15 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(v) || !toFloat(v, o.away) || o.away < 0 || o.away > 1e7)
                 return fail("--away needs seconds from 0 to 10000000");
             awayGiven = true;
+        } else if (a == "--chaos") {
+            uint64_t seed = 0;
+            if (!value(v) || !toInt(v, seed))
+                return fail("--chaos needs a seed from 0 to 18446744073709551615");
+            o.chaos = seed;
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return fail("--record needs a file");
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return fail("--replay needs a file");
         } else {
             return fail(fmt::format("unknown argument \"{}\"", a));
         }
@@ -153,6 +164,21 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (o.levels && !o.autoplay) return fail("--levels goes with --autoplay");
     if (o.levels && !o.scene.empty())
         return fail("--levels plays from the launch, without --scene");
+    if (o.chaos && !o.autoplay) return fail("--chaos goes with --autoplay");
+    if (!o.replay.empty()) {
+        // A replay starts from what the recording says, and plays it to its end.
+        for (const auto& a : args)
+            for (const char* other :
+                 {"--autoplay", "--chaos", "--record", "--scene", "--mode", "--level", "--ads",
+                  "--seed", "--fixed-dt", "--levels", "--until-complete", "--until-scene",
+                  "--background-at", "--max-seconds", "--screenshot", "--window"})
+                if (a == other)
+                    return fail(fmt::format("{} does not go with --replay: the recording says "
+                                            "how the run went",
+                                            a));
+        if (o.dataDir.empty())
+            return fail("--replay needs --data-dir: a folder of its own to play into");
+    }
     return o;
 }
 

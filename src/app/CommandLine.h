@@ -28,6 +28,11 @@ struct Options {
     int levels = 0;           // > 0: the bot plays this many levels from the launch, then exits
     float backgroundAt = -1;  // headless: game time of a scripted trip to the background
     float away = 60;          // ... and its length in seconds of the run's clock
+    std::optional<uint64_t> chaos;  // with autoplay: the seed of a careless player's stunts
+    std::string record;             // every input goes to this file
+    std::string replay;             // the inputs come from this recording
+    // Replays: frame times come from the recording (a window's), not from the frame rate.
+    bool frameTimesFromRecording = false;
 };
 
 // The game-time limit of --until-complete and --until-scene when --max-seconds is not given:
@@ -42,6 +47,8 @@ inline constexpr float kMaxFixedDt = 0.1f;
 
 // Exit status of a run whose progress could not be saved.
 inline constexpr int kExitSaveFailed = 4;
+// Exit status of an autoplay run or a replay whose saved progress broke a rule of the game.
+inline constexpr int kExitInvariant = 5;
 
 // Parses argv. On an error returns nothing and sets *error to one line.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string* error);

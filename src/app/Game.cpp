@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "app/Autoplay.h"
@@ -13,7 +14,11 @@
 #include "app/DebugOverlay.h"
 #include "app/FrameStats.h"
 #include "app/GameTypes.h"
+#include "app/InputRecording.h"
+#include "app/InputTap.h"
+#include "app/InvariantCheck.h"
 #include "app/QualityStepDown.h"
+#include "app/RunClock.h"
 #include "app/SceneList.h"
 #include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
@@ -24,6 +29,7 @@
 #include "platform/sdk/Ads.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FolderLock.h"
+#include "platform/vehicle/VehicleSystem.h"
 
 #ifdef FD_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -54,7 +60,10 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
     cfg.assetsDir = assetsRoot();
     cfg.dataDir = dataDirOf(o);
     cfg.buildList = sceneList();
-    cfg.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
+    cfg.fixedDt = o.fixedDt > 0                                  ? o.fixedDt
+                  : o.headless && !o.frameTimesFromRecording ? 1.0f / 60.0f
+                                                             : 0.0f;
+    cfg.repeatable = !o.record.empty() || !o.replay.empty() || o.chaos.has_value();
     if (!backend) backend = std::make_unique<eng::NullBackend>();
     auto engine = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
     // The game brings the ads SDK; the engine only keeps it until the scenes are gone.
@@ -145,67 +154,162 @@ int finishGame(eng::Engine& engine, int status) {
     return status;
 }
 
+// What a run keeps beside the engine: the clock the ads read, and the recording it writes.
+struct Run {
+    RunClock clock;
+    RecordingBackend* recorder = nullptr;
+    RecordingWriter writer;
+    long long frames = 0;
+};
+
+// Where a chaos run keeps its recording: beside its data folder.
+std::filesystem::path recordingBeside(const std::filesystem::path& dataDir) {
+    std::filesystem::path d = dataDir.lexically_normal();
+    if (d.filename().empty()) d = d.parent_path();
+    return d.parent_path() / (d.filename().string() + ".recording.jsonl");
+}
+
+BotAxes botAxes(eng::Engine& engine) {
+    auto* kit = engine.system<eng::VehicleSystem>();
+    if (!kit) return {};
+    return {kit->bot.active, kit->bot.throttle, kit->bot.brake, kit->bot.steer};
+}
+
+std::unique_ptr<eng::Backend> openBackend(const Options& o, int width, int height) {
+    if (o.headless) return std::make_unique<eng::NullBackend>(width, height);
+#ifdef FD_HAVE_WINDOW
+    std::string why;
+    // Only a run that saves a screenshot pays for keeping each frame.
+    eng::WindowSettings ws{width, height, o.fullscreen, !o.screenshot.empty()};
+    auto backend = eng::makeSdlBackend(ws, &why, assetsRoot().string());
+    if (!backend) std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
+    return backend;
+#else
+    std::fprintf(stderr, "fieldday: this build has no window; use --headless\n");
+    return nullptr;
+#endif
+}
+
 // Frames until the run is done; the status it ends with.
-int playUntilDone(eng::Engine* engine, const Options& o);
+int playUntilDone(eng::Engine* engine, const Options& o, Run& run);
+int replay(const Options& o);
 }  // namespace
 
-int runGame(const Options& o) {
-    // Before anything is read or written: a second copy on the folder leaves it alone.
-    const auto dataDir = dataDirOf(o);
+namespace {
+// What a run holds before its engine exists: the data folder's lock, and the lines logged
+// before the engine's log can take them.
+struct Opening {
+    std::optional<eng::FolderLock> lock;
+    std::string lockWhy;
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> early;
+};
+
+// Before anything is read or written: a second copy on the folder leaves it alone. False
+// (having said why) when another copy holds it.
+bool openRun(const std::filesystem::path& dataDir, Opening& out) {
     std::error_code made;
     std::filesystem::create_directories(dataDir, made);
     bool held = false;
-    std::string lockWhy;
-    auto lock = eng::FolderLock::acquire(dataDir, &held, &lockWhy);
+    out.lock = eng::FolderLock::acquire(dataDir, &held, &out.lockWhy);
     if (held) {
-        std::fprintf(stderr, "fieldday: %s\n", lockWhy.c_str());
-        return 1;
+        std::fprintf(stderr, "fieldday: %s\n", out.lockWhy.c_str());
+        return false;
     }
     // What the window says before the engine's log exists waits for it, off stdout.
-    auto early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
-    auto earlyLog = std::make_shared<spdlog::logger>("fieldday-start", early);
+    out.early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+    auto earlyLog = std::make_shared<spdlog::logger>("fieldday-start", out.early);
     earlyLog->set_level(spdlog::level::debug);
     spdlog::set_default_logger(earlyLog);
-    std::unique_ptr<eng::Backend> backend;
-    if (!o.headless) {
-#ifdef FD_HAVE_WINDOW
-        std::string why;
-        // Only a run that saves a screenshot pays for keeping each frame.
-        eng::WindowSettings ws{o.windowWidth, o.windowHeight, o.fullscreen, !o.screenshot.empty()};
-        backend = eng::makeSdlBackend(ws, &why, assetsRoot().string());
-        if (!backend) {
-            std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
-            return 1;
-        }
-#else
-        std::fprintf(stderr, "fieldday: this build has no window; use --headless\n");
-        return 1;
-#endif
-    }
-    auto engine = makeGameEngine(o, std::move(backend));
-    engine->log().makeDefault();
-    for (const auto& m : early->last_raw())
-        engine->log().line(m.level, std::string(m.payload.data(), m.payload.size()));
+    return true;
+}
+
+void engineOpened(eng::Engine& engine, const std::filesystem::path& dataDir, Opening& opening) {
+    engine.log().makeDefault();
+    for (const auto& m : opening.early->last_raw())
+        engine.log().line(m.level, std::string(m.payload.data(), m.payload.size()));
     // A folder that cannot hold the lock file is reported by the engine itself when it cannot
     // be written either; otherwise the game runs unguarded and says so.
-    if (!lock && eng::prepareDataFolder(dataDir).empty())
-        engine->log().error("{}; another copy of the game could use the folder at once", lockWhy);
+    if (!opening.lock && eng::prepareDataFolder(dataDir).empty())
+        engine.log().error("{}; another copy of the game could use the folder at once",
+                           opening.lockWhy);
+}
+}  // namespace
+
+int runGame(const Options& o) {
+    if (!o.replay.empty()) return replay(o);
+    const auto dataDir = dataDirOf(o);
+    Opening opening;
+    if (!openRun(dataDir, opening)) return 1;
+    auto backend = openBackend(o, o.windowWidth, o.windowHeight);
+    if (!backend) return 1;
+    Run run;
+    // Chaos runs always record, and keep the recording only when they fail.
+    std::filesystem::path recordTo =
+        !o.record.empty() ? std::filesystem::path(o.record)
+        : o.chaos        ? recordingBeside(dataDir)
+                         : std::filesystem::path();
+    RecordingHeader header;
+    if (!recordTo.empty()) {
+        header.files = readStartFiles(dataDir);
+        auto tap = std::make_unique<RecordingBackend>(std::move(backend), run.clock, !o.headless);
+        run.recorder = tap.get();
+        backend = std::move(tap);
+    }
+    const bool headless = o.headless;
+    auto engine = makeGameEngine(o, std::move(backend));
+    engineOpened(*engine, dataDir, opening);
+    // Headless and recorded runs read the run's clock; a window otherwise the time of day.
+    if (headless || run.recorder) run.clock.install(*engine, RunClock::wallNow());
+    if (run.recorder) {
+        header.scene = o.scene;
+        header.mode = o.mode;
+        header.level = o.level;
+        header.ads = o.ads;
+        header.seed = o.seed;
+        header.fixedDt = engine->config().fixedDt;
+        header.autoplay = o.autoplay;
+        header.chaos = o.chaos;
+        header.width = engine->backend().screenWidth();
+        header.height = engine->backend().screenHeight();
+        header.clockStart = run.clock.start();
+        std::string why;
+        if (!run.writer.open(recordTo, header, &why)) {
+            std::fprintf(stderr, "fieldday: --record: %s\n", why.c_str());
+            return 1;
+        }
+    }
     std::string why;
     if (!startGame(*engine, o, &why)) {
         std::fprintf(stderr, "fieldday: %s\n", why.c_str());
         return 1;
     }
-    return finishGame(*engine, playUntilDone(engine.get(), o));
+    int status = finishGame(*engine, playUntilDone(engine.get(), o, run));
+    if (run.writer.isOpen()) {
+        run.writer.end(run.frames, status);
+        if (o.record.empty() && status == 0) {
+            std::error_code ec;
+            std::filesystem::remove(recordTo, ec);
+        } else if (o.record.empty()) {
+            std::fprintf(stderr, "fieldday: the run's recording is %s\n", recordTo.c_str());
+        }
+    }
+    return status;
 }
 
 namespace {
-int playUntilDone(eng::Engine* engine, const Options& o) {
+int playUntilDone(eng::Engine* engine, const Options& o, Run& run) {
     std::unique_ptr<Autoplay> bot;
-    if (o.autoplay) bot = std::make_unique<Autoplay>(*engine);
-    // Headless runs read the run's clock and may script a trip to the background.
-    auto* headless = dynamic_cast<eng::NullBackend*>(&engine->backend());
-    BackgroundTrip trip(o.backgroundAt, o.away);
-    if (headless) trip.installClock(*engine);
+    if (o.autoplay) bot = std::make_unique<Autoplay>(*engine, o.chaos);
+    std::optional<InvariantCheck> check;
+    if (o.autoplay) check.emplace(*engine);
+    // Headless runs may script a trip to the background.
+    eng::NullBackend* headless = nullptr;
+    if (auto* tap = dynamic_cast<ForwardingBackend*>(&engine->backend()))
+        headless = dynamic_cast<eng::NullBackend*>(&tap->inner());
+    else
+        headless = dynamic_cast<eng::NullBackend*>(&engine->backend());
+    if (bot && headless) bot->allowBackgroundTrips(headless, &run.clock);
+    BackgroundTrip trip(o.backgroundAt, o.away, run.clock);
     bool tripReported = false;
     LevelTimeline timeline;
     LevelsPlayed played;
@@ -238,13 +342,40 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
             last = now;
         }
         const auto workStart = std::chrono::steady_clock::now();
-        if (bot && !engine->inBackground()) bot->beforeFrame();
+        if (bot) {
+            if (engine->inBackground())
+                bot->whileAway();
+            else
+                bot->beforeFrame();
+        }
+        FrameRecord botPart;
+        if (run.recorder) {
+            botPart.botPointers = engine->queuedPointers();
+            botPart.bot = botAxes(*engine);
+        }
         engine->runFrame(real);
+        if (run.recorder) {
+            FrameRecord f = run.recorder->frame;
+            f.frame = run.frames;
+            f.dt = real;
+            f.botPointers = std::move(botPart.botPointers);
+            f.bot = botPart.bot;
+            run.writer.frame(f);
+        }
+        ++run.frames;
         const double workMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
                 .count();
         if (o.frameStats) stats.add(workMs);
         if (stepDown && !engine->inBackground()) stepDown->afterFrame(workMs, real);
+        if (check) {
+            const auto headway = bot->headway();
+            check->afterFrame(&headway, bot->status());
+            if (check->broken()) {
+                std::fprintf(stderr, "fieldday: %s\n", check->line().c_str());
+                return kExitInvariant;
+            }
+        }
         if (trip.returned() && !tripReported) {
             tripReported = true;
             std::fprintf(stderr, "fieldday: %s\n", trip.summary().c_str());
@@ -310,6 +441,86 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
             return 0;
         }
     }
+}
+
+// Plays a recording again: the same start, the same inputs at the same frames.
+int replay(const Options& given) {
+    std::string why;
+    auto rec = readRecording(given.replay, &why);
+    if (!rec) {
+        std::fprintf(stderr, "fieldday: --replay: %s\n", why.c_str());
+        return 1;
+    }
+    const RecordingHeader& h = rec->header;
+    const std::filesystem::path dataDir(given.dataDir);
+    // A replay writes its own saves: it never plays into a folder that holds a game.
+    for (const char* name : {"GameData", "preferences.json"})
+        if (std::error_code ec; std::filesystem::exists(dataDir / name, ec)) {
+            std::fprintf(stderr,
+                         "fieldday: --replay: %s already holds %s; give an empty folder\n",
+                         dataDir.c_str(), name);
+            return 2;
+        }
+    Opening opening;
+    if (!openRun(dataDir, opening)) return 1;
+    for (const auto& [name, bytes] : h.files) {
+        std::ofstream out(dataDir / name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "fieldday: --replay: cannot write %s\n",
+                         (dataDir / name).c_str());
+            return 1;
+        }
+    }
+    Options o = given;
+    o.scene = h.scene;
+    o.mode = h.mode;
+    o.level = h.level;
+    o.ads = h.ads;
+    o.seed = h.seed;
+    o.fixedDt = h.fixedDt;
+    o.frameTimesFromRecording = h.fixedDt <= 0;
+    auto inner = openBackend(o, h.width, h.height);
+    if (!inner) return 1;
+    Run run;
+    auto tap = std::make_unique<ReplayBackend>(std::move(inner), run.clock);
+    tap->setScreen(h.width, h.height);
+    ReplayBackend* player = tap.get();
+    auto engine = makeGameEngine(o, std::move(tap));
+    engineOpened(*engine, dataDir, opening);
+    run.clock.install(*engine, h.clockStart);
+    if (!startGame(*engine, o, &why)) {
+        std::fprintf(stderr, "fieldday: %s\n", why.c_str());
+        return 1;
+    }
+    InvariantCheck check(*engine);
+    auto* kit = engine->system<eng::VehicleSystem>();
+    int status = 0;
+    long long played = 0;
+    for (const FrameRecord& f : rec->frames) {
+        if (!o.headless) engine->backend().waitFrame(engine->platform().targetFrameRate());
+        for (const auto& p : f.botPointers) engine->queuePointer(p);
+        if (kit) {
+            kit->bot.active = f.bot.active;
+            kit->bot.throttle = f.bot.throttle;
+            kit->bot.brake = f.bot.brake;
+            kit->bot.steer = f.bot.steer;
+        }
+        player->next(&f);
+        engine->runFrame(f.dt);
+        ++played;
+        check.afterFrame();
+        if (check.broken()) {
+            std::fprintf(stderr, "fieldday: %s\n", check.line().c_str());
+            status = kExitInvariant;
+            break;
+        }
+        if (player->quitAsked()) break;
+    }
+    status = finishGame(*engine, status);
+    std::fprintf(stderr, "fieldday: replayed %lld of %lld frames (the recorded run ended %d)\n",
+                 played, rec->endFrame, rec->status);
+    return status;
 }
 }  // namespace
 

@@ -23,6 +23,7 @@ void FieldMap::fields(eng::FieldVisitor& v) {
     v.field("dots", dots);
     v.field("vehicle", vehicle);
     v.field("minDot", minDot);
+    v.field("dotShare", dotShare);
 }
 
 namespace {
@@ -60,7 +61,8 @@ void FieldMap::onFrame() {
             glm::vec2 extent{minDot};
             if (auto* c = piece->getComponent<eng::BoxCollider>()) {
                 glm::vec3 s = piece->transform().lossyScale();
-                extent = glm::max(extent, glm::vec2(c->size.x * std::abs(s.x), c->size.z * std::abs(s.z)) * k);
+                glm::vec2 piece2{c->size.x * std::abs(s.x), c->size.z * std::abs(s.z)};
+                extent = glm::max(extent, piece2 * k * std::clamp(dotShare, 0.1f, 1.0f));
             }
             eng::SceneObject& dot = pool[i++]->object();
             place(dot, field->local(piece->transform().position()) * k, extent);

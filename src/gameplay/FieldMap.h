@@ -27,6 +27,7 @@ class FieldMap : public eng::Component {
     eng::Ref<eng::SceneObject> dots;      // its children are the dots, used in turn
     eng::Ref<eng::SceneObject> vehicle;   // the arrow, nose up at heading 0
     float minDot = 6.0f;                  // canvas units
+    float dotShare = 0.8f;  // of a piece's size: the gaps between dots show the pieces apart
 
     // The number of dots shown now.
     int dotsShown() const { return shown_; }

@@ -41,9 +41,11 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     prefs_ = std::make_unique<Preferences>(
         config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "preferences.json",
         log_);
+    const bool repeatable = config_.fixedDt > 0 || config_.repeatable;
     analytics_ = std::make_unique<AnalyticsSdk>(config_.dataDir, mainThread_, &log_);
+    analytics_->setDeterministic(repeatable);
     scenes_ = std::make_unique<SceneManager>(*this, config_.buildList);
-    scenes_->setDeterministic(config_.fixedDt > 0);
+    scenes_->setDeterministic(repeatable);
     loader_ = std::make_unique<SceneLoader>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);

@@ -36,6 +36,9 @@ struct EngineConfig {
     bool consoleLog = true;
     std::vector<BuildEntry> buildList;
     float fixedDt = 0;  // > 0: every frame lasts exactly this long
+    // Background scene loads and the analytics check finish on a fixed frame, as with a fixed
+    // frame time: for runs that are recorded or replayed.
+    bool repeatable = false;
 };
 
 class Engine {
@@ -69,6 +72,7 @@ class Engine {
     // Pointer events that join the next frame's platform events, through the same widget
     // path as the mouse (the autoplay bot's touches).
     void queuePointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
+    const std::vector<PointerEvent>& queuedPointers() const { return queuedPointers_; }
 
     // Pauses or resumes all audio; separate from time.
     void setAudioPaused(bool paused);

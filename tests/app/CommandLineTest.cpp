@@ -50,7 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{{"--ads", "off"}, nullptr},
         ArgsCase{{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
         ArgsCase{{"--seed", "-1"}, "--seed needs a whole number"},
-        ArgsCase{{"--seed", "0x10"}, "--seed needs a whole number"}));
+        ArgsCase{{"--seed", "0x10"}, "--seed needs a whole number"},
+        ArgsCase{{"--chaos", "7"}, "--chaos goes with --autoplay"},
+        ArgsCase{{"--autoplay", "--chaos", "-1"}, "--chaos needs a seed"},
+        ArgsCase{{"--autoplay", "--chaos", "18446744073709551615", "--record", "r"}, nullptr},
+        ArgsCase{{"--replay", "r"}, "--replay needs --data-dir"},
+        ArgsCase{{"--replay", "r", "--data-dir", "d", "--headless"}, nullptr},
+        ArgsCase{{"--replay", "r", "--data-dir", "d", "--autoplay"},
+                 "--autoplay does not go with --replay"},
+        ArgsCase{{"--replay", "r", "--data-dir", "d", "--seed", "3"},
+                 "--seed does not go with --replay"}));
 
 // Each numeric option at both ends of its range and just past them: accepted values are kept
 // whole, the rest are refused.

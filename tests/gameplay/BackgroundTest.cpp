@@ -98,8 +98,9 @@ TEST(Background, WithNoPauseButtonOnScreenNothingIsPausedAndSoundComesBack) {
 
 TEST(Background, AScriptedTripMovesTheAdsClockButNotGameTime) {
     Away g;
-    BackgroundTrip trip(g.engine->time().time() + 0.5, 3600);
-    trip.installClock(*g.engine);
+    RunClock clock;
+    clock.install(*g.engine, RunClock::wallNow());
+    BackgroundTrip trip(g.engine->time().time() + 0.5, 3600, clock);
     const auto clockBefore = g.ads().localTime();
     const double timeBefore = g.engine->time().time();
     while (!trip.returned()) {

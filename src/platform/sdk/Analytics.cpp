@@ -48,7 +48,7 @@ void AnalyticsSdk::checkAndFixDependencies(std::function<void(DependencyStatus)>
     DependencyStatus forcedStatus = forced_;
     std::filesystem::path dir = dataDir_;
     MainThreadQueue* queue = &mainThread_;
-    checks_.push_back(std::async(std::launch::async, [=, then = std::move(then)] {
+    auto check = [=, then = std::move(then)] {
         DependencyStatus s = forcedStatus;
         if (!forced) {
             // What the events need is a folder to write them to.
@@ -58,7 +58,11 @@ void AnalyticsSdk::checkAndFixDependencies(std::function<void(DependencyStatus)>
                                                          : DependencyStatus::UnavailableMissing;
         }
         queue->post([then, s] { then(s); });
-    }));
+    };
+    if (deterministic_)
+        check();
+    else
+        checks_.push_back(std::async(std::launch::async, std::move(check)));
 }
 
 AnalyticsApp& AnalyticsSdk::defaultInstance() {

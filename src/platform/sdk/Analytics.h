@@ -53,6 +53,9 @@ class AnalyticsSdk {
 
     // Makes the next checks finish with this status (tests, --analytics).
     void forceStatus(DependencyStatus s) { forced_ = s, hasForced_ = true; }
+    // The check runs at once and its answer comes at the start of the next frame, so that a
+    // run with a fixed frame time repeats.
+    void setDeterministic(bool on) { deterministic_ = on; }
 
   private:
     // Empty, or why the line was not written.
@@ -64,6 +67,7 @@ class AnalyticsSdk {
     std::vector<std::string> logged_;
     std::vector<std::future<void>> checks_;
     DependencyStatus forced_ = DependencyStatus::Available;
+    bool deterministic_ = false;
     bool hasForced_ = false;
     Log* log_ = nullptr;
     bool reported_ = false;
