@@ -12,6 +12,7 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "model/LevelManager.h"
+#include "platform/NullBackend.h"
 
 #ifdef FD_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -68,6 +69,11 @@ void frames(benchmark::State& state, std::unique_ptr<eng::Backend> backend, bool
     for (auto _ : state) {
         bot.beforeFrame();
         engine->runFrame(1.0 / 60.0);
+    }
+    state.counters["objects"] = static_cast<double>(engine->activeScene()->objectCount());
+    if (auto* null = dynamic_cast<eng::NullBackend*>(&engine->backend())) {
+        state.counters["meshes"] = static_cast<double>(null->lastRender().meshes.size());
+        state.counters["ui"] = static_cast<double>(null->lastRender().ui.size());
     }
 }
 

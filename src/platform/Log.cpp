@@ -1,13 +1,32 @@
 #include "platform/Log.h"
 
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
 namespace eng {
 
-void LogCapture::sink_it_(const spdlog::details::log_msg& msg) {
+namespace {
+// Hands spdlog's lines to a capture.
+class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    explicit CaptureSink(std::shared_ptr<LogCapture> to) : to_(std::move(to)) {}
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        to_->add(msg.level, std::string(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+
+  private:
+    std::shared_ptr<LogCapture> to_;
+};
+}  // namespace
+
+void LogCapture::add(spdlog::level::level_enum level, std::string text) {
     std::lock_guard lock(linesMutex_);
-    lines_.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
+    lines_.push_back({level, std::move(text)});
 }
 
 std::vector<LogLine> LogCapture::lines() const {
@@ -69,10 +88,30 @@ Log::~Log() {
     logger_->flush();
 }
 
+void Log::debugLine(const std::string& s) {
+    logger_->debug("{}", s);
+}
+void Log::infoLine(const std::string& s) {
+    logger_->info("{}", s);
+}
+void Log::errorLine(const std::string& s) {
+    logger_->error("{}", s);
+}
+void Log::line(spdlog::level::level_enum level, const std::string& s) {
+    logger_->log(level, "{}", s);
+}
+void Log::makeDefault() {
+    spdlog::set_default_logger(logger_);
+}
+void Log::flush() {
+    logger_->flush();
+}
+
 std::shared_ptr<LogCapture> Log::capture() {
     auto c = std::make_shared<LogCapture>();
-    c->set_level(spdlog::level::debug);
-    logger_->sinks().push_back(c);
+    auto sink = std::make_shared<CaptureSink>(c);
+    sink->set_level(spdlog::level::debug);
+    logger_->sinks().push_back(sink);
     return c;
 }
 

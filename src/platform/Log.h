@@ -1,13 +1,21 @@
 #pragma once
 // Logging through spdlog: debug and error lines to the console and to log.txt in the data
-// folder. Tests attach a capture to read the exact lines.
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
+// folder. Tests attach a capture to read the exact lines. Lines are formatted here and
+// handed to spdlog in Log.cpp, which keeps spdlog's headers out of every file that logs.
+#include <fmt/core.h>
+
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace spdlog {
+class logger;
+namespace level {
+enum level_enum : int;  // spdlog/common.h
+}
+}  // namespace spdlog
 
 namespace eng {
 
@@ -17,16 +25,13 @@ struct LogLine {
 };
 
 // Keeps every line written while attached.
-class LogCapture : public spdlog::sinks::base_sink<std::mutex> {
+class LogCapture {
   public:
     std::vector<LogLine> lines() const;
     std::vector<std::string> errors() const;
     std::vector<std::string> debugs() const;
     void clear();
-
-  protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override;
-    void flush_() override {}
+    void add(spdlog::level::level_enum level, std::string text);
 
   private:
     mutable std::mutex linesMutex_;
@@ -40,27 +45,27 @@ class Log {
     ~Log();
 
     template <class... A>
-    void debug(spdlog::format_string_t<A...> f, A&&... a) {
-        logger_->debug(f, std::forward<A>(a)...);
+    void debug(fmt::format_string<A...> f, A&&... a) {
+        debugLine(fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
-    void info(spdlog::format_string_t<A...> f, A&&... a) {
-        logger_->info(f, std::forward<A>(a)...);
+    void info(fmt::format_string<A...> f, A&&... a) {
+        infoLine(fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
-    void error(spdlog::format_string_t<A...> f, A&&... a) {
-        logger_->error(f, std::forward<A>(a)...);
+    void error(fmt::format_string<A...> f, A&&... a) {
+        errorLine(fmt::format(f, std::forward<A>(a)...));
     }
-    void debugLine(const std::string& s) { logger_->debug("{}", s); }
-    void errorLine(const std::string& s) { logger_->error("{}", s); }
-
-    void line(spdlog::level::level_enum level, const std::string& s) { logger_->log(level, "{}", s); }
+    void debugLine(const std::string& s);
+    void infoLine(const std::string& s);
+    void errorLine(const std::string& s);
+    void line(spdlog::level::level_enum level, const std::string& s);
     // Makes this log the one that code without an engine at hand writes to (spdlog's own
     // calls, such as the window's media errors), instead of stdout.
-    void makeDefault() { spdlog::set_default_logger(logger_); }
+    void makeDefault();
 
     std::shared_ptr<LogCapture> capture();  // attaches a new capture
-    void flush() { logger_->flush(); }
+    void flush();
 
   private:
     std::shared_ptr<spdlog::logger> logger_;

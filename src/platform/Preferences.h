@@ -2,7 +2,8 @@
 // The preferences store: string keys to int, float or string values, kept as one JSON file
 // in the data folder. A broken file is reported once and starts an empty store.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace eng {
@@ -12,8 +13,9 @@ class Log;
 class Preferences {
   public:
     Preferences(std::filesystem::path file, Log& log);
+    ~Preferences();
 
-    bool hasKey(const std::string& key) const { return data_.contains(key); }
+    bool hasKey(const std::string& key) const;
     int getInt(const std::string& key, int fallback = 0) const;
     float getFloat(const std::string& key, float fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = {}) const;
@@ -26,7 +28,7 @@ class Preferences {
   private:
     std::filesystem::path file_;
     Log& log_;
-    nlohmann::json data_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> data_;  // an object; held apart to keep the header light
 };
 
 }  // namespace eng

@@ -109,8 +109,10 @@ bool readRepeat(const json& r, Repeat& out) {
     return out.cols >= 1 && out.rows >= 1 && static_cast<long long>(out.cols) * out.rows <= 10000;
 }
 
+// `at`: where a repeated copy stands, in place of the entry's own "position".
 void buildOne(SceneLoader& loader, Context& ctx, const json& in, Transform* parent,
-              const std::string& parentPath, const std::string& name) {
+              const std::string& parentPath, const std::string& name,
+              const glm::vec3* at = nullptr) {
     std::string path = parentPath + "/" + name;
     std::string where = ctx.file + ": " + path;
     for (auto& [k, v] : in.items())
@@ -130,7 +132,9 @@ void buildOne(SceneLoader& loader, Context& ctx, const json& in, Transform* pare
             ctx.error(where + ".active", "expected true or false");
     }
     Transform& t = obj.transform();
-    if (in.contains("position") && !readVec(in["position"], &t.localPosition.x, 3))
+    if (at)
+        t.localPosition = *at;
+    else if (in.contains("position") && !readVec(in["position"], &t.localPosition.x, 3))
         ctx.error(where + ".position", "expected [x, y, z]");
     if (in.contains("rotation")) {
         glm::vec3 e;
@@ -175,7 +179,7 @@ void buildOne(SceneLoader& loader, Context& ctx, const json& in, Transform* pare
                         ctx.error(cwhere + ".enabled", "expected true or false");
                 }
                 for (auto& [k, v] : c.items())
-                    if (k != "type" && k != "enabled" && k != "comment" && !reader.used.count(k))
+                    if (k != "type" && k != "enabled" && k != "comment" && !reader.used(k))
                         ctx.error(fmt::format("{}#{}", where, type),
                                   fmt::format("unknown field \"{}\"", k));
             }
@@ -254,17 +258,15 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
                   "copies");
         return;
     }
-    json copy = *in;
-    copy.erase("repeat");
     glm::vec3 base{0};
-    if (copy.contains("position")) readVec(copy["position"], &base.x, 3);
+    if (in->contains("position")) readVec((*in)["position"], &base.x, 3);
     int index = 0;
     for (int row = 0; row < r.rows; ++row) {
         for (int col = 0; col < r.cols; ++col) {
             glm::vec3 p =
                 base + r.step * static_cast<float>(col) + r.stepRow * static_cast<float>(row);
-            copy["position"] = {p.x, p.y, p.z};
-            buildOne(loader, ctx, copy, parent, parentPath, fmt::format("{} ({})", name, index++));
+            buildOne(loader, ctx, *in, parent, parentPath, fmt::format("{} ({})", name, index++),
+                     &p);
         }
     }
 }

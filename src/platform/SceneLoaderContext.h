@@ -15,6 +15,7 @@ namespace eng {
 class Engine;
 class Scene;
 class SceneObject;
+class RenderSystem;
 
 namespace sceneload {
 
@@ -43,6 +44,8 @@ struct Context {
     std::vector<PendingBinding> bindings;
     int depth = 0;
     std::vector<std::string> prefabChain;  // prefabs being expanded, outermost first
+    const RenderSystem* render = nullptr;   // looked up once, for the material checks
+    bool renderLooked = false;
 
     void error(const std::string& where, const std::string& what) {
         errors.push_back(fmt::format("{}: {}", where, what));

@@ -1,8 +1,9 @@
 #pragma once
 // Reading values from scene data: numbers, vectors, colours, names, lists and records,
 // through the field visitor each component type describes itself with.
-#include <set>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -25,7 +26,10 @@ class JsonFieldReader : public FieldVisitor {
     JsonFieldReader(Context& ctx, const json& data, SceneObject& obj, std::string where)
         : ctx_(ctx), data_(data), obj_(obj), where_(std::move(where)) {}
 
-    std::set<std::string> used;
+    // Whether a field took the entry's key.
+    bool used(std::string_view key) const {
+        return std::find(used_.begin(), used_.end(), key) != used_.end();
+    }
 
     void field(std::string_view name, int& v) override {
         if (auto* j = take(name)) {
@@ -120,7 +124,7 @@ class JsonFieldReader : public FieldVisitor {
             for (const auto& r : member.required_)
                 if (!e.contains(r)) ctx_.error(at, fmt::format("missing member \"{}\"", r));
             for (auto& [k, v] : e.items())
-                if (k != "comment" && !member.used.count(k))
+                if (k != "comment" && !member.used(k))
                     ctx_.error(at, fmt::format("unknown member \"{}\"", k));
         }
     }
@@ -162,10 +166,9 @@ class JsonFieldReader : public FieldVisitor {
 
   private:
     const json* take(std::string_view name) {
-        std::string key(name);
-        auto it = data_.find(key);
+        auto it = data_.find(name);
         if (it == data_.end()) return nullptr;
-        used.insert(key);
+        if (!used(it.key())) used_.push_back(it.key());  // the entry's own key outlives us
         return &*it;
     }
     void bad(std::string_view name, const std::string& what) {
@@ -177,7 +180,11 @@ class JsonFieldReader : public FieldVisitor {
     }
     // A material must be one that assets/materials.json defines well.
     void checkMaterial(std::string_view name, const Material& m) {
-        auto* render = ctx_.engine.system<RenderSystem>();
+        if (!ctx_.renderLooked) {
+            ctx_.render = ctx_.engine.system<RenderSystem>();
+            ctx_.renderLooked = true;
+        }
+        const RenderSystem* render = ctx_.render;
         if (m && render && !render->hasMaterial(m.name))
             bad(name, fmt::format("no material \"{}\" in materials.json", m.name));
     }
@@ -220,6 +227,7 @@ class JsonFieldReader : public FieldVisitor {
     }
 
     std::vector<std::string> required_;
+    std::vector<std::string_view> used_;
     Context& ctx_;
     const json& data_;
     SceneObject& obj_;

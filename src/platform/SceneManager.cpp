@@ -23,16 +23,42 @@ int SceneManager::indexOf(std::string_view name) const {
     return -1;
 }
 
+SceneManager::Stamp SceneManager::stampOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    Stamp s;
+    s.written = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    s.size = std::filesystem::file_size(file, ec);
+    return ec ? Stamp{} : s;
+}
+
 SceneManager::Parsed SceneManager::parseFile(const std::filesystem::path& file) {
     Parsed out;
+    out.file = file;
+    out.stamp = stampOf(file);  // before reading, so a write meanwhile shows next time
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out.error = fmt::format("{}: cannot be opened", file.string());
         return out;
     }
-    out.doc = nlohmann::json::parse(in, nullptr, false);
-    if (out.doc.is_discarded()) out.error = fmt::format("{}: is not valid JSON", file.string());
+    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(in, nullptr, false));
+    if (doc->is_discarded()) out.error = fmt::format("{}: is not valid JSON", file.string());
+    out.doc = std::move(doc);
     return out;
+}
+
+std::shared_ptr<const nlohmann::json> SceneManager::parsedBefore(
+    const std::filesystem::path& file, const Stamp& stamp) const {
+    auto it = parsedFiles_.find(file);
+    if (it == parsedFiles_.end() || stamp == Stamp{} || !(it->second.stamp == stamp))
+        return nullptr;
+    return it->second.doc;
+}
+
+SceneManager::Parsed SceneManager::parseOrReuse(const std::filesystem::path& file) const {
+    Stamp stamp = stampOf(file);
+    if (auto doc = parsedBefore(file, stamp)) return Parsed{std::move(doc), {}, file, stamp};
+    return parseFile(file);
 }
 
 bool SceneManager::request(int index, bool background) {
@@ -42,11 +68,13 @@ bool SceneManager::request(int index, bool background) {
     }
     auto file = engine_.assetsDir() / "scenes" / buildList_[index].file;
     std::shared_future<Parsed> parsed;
-    if (background && !deterministic_) {
+    // A scene loaded before and not changed since is not read again.
+    auto before = parsedBefore(file, stampOf(file));
+    if (background && !deterministic_ && !before) {
         parsed = std::async(std::launch::async, [file] { return parseFile(file); }).share();
     } else {
         std::promise<Parsed> p;
-        p.set_value(parseFile(file));
+        p.set_value(before ? Parsed{before, {}, file, stampOf(file)} : parseFile(file));
         parsed = p.get_future().share();
     }
     if (pending_) pending_->parsed.wait();
@@ -86,7 +114,9 @@ bool SceneManager::takeOver(int index, const Parsed& parsed, std::string* why) {
     std::vector<std::string> errors;
     if (!parsed.error.empty()) errors.push_back(parsed.error);
     auto scene = engine_.newScene(entry.name, index);
-    if (errors.empty()) errors = engine_.loader().build(parsed.doc, *scene, entry.file);
+    if (errors.empty()) errors = engine_.loader().build(*parsed.doc, *scene, entry.file);
+    // Only a sound scene is kept for the next load: a refused one is read again then.
+    if (errors.empty() && parsed.stamp != Stamp{}) parsedFiles_[parsed.file] = parsed;
     if (!errors.empty()) {
         std::string msg = fmt::format("scene \"{}\" refused: {}", entry.name, errors.front());
         if (errors.size() > 1) msg += fmt::format(" (and {} more problems)", errors.size() - 1);
@@ -118,7 +148,7 @@ bool SceneManager::loadNow(std::string_view name, std::string* why) {
         if (why) *why = fmt::format("scene \"{}\" is not in the build list", name);
         return false;
     }
-    return takeOver(i, parseFile(engine_.assetsDir() / "scenes" / buildList_[i].file), why);
+    return takeOver(i, parseOrReuse(engine_.assetsDir() / "scenes" / buildList_[i].file), why);
 }
 
 }  // namespace eng

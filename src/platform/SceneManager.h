@@ -5,8 +5,9 @@
 // old scene stays.
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,21 +53,35 @@ class SceneManager {
     void takeOverIfReady();
 
   private:
+    // A file's stamp: a parse is reused while the file keeps it.
+    struct Stamp {
+        std::filesystem::file_time_type written{};
+        std::uintmax_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     struct Parsed {
-        nlohmann::json doc;
+        std::shared_ptr<const nlohmann::json> doc;
         std::string error;
+        std::filesystem::path file;
+        Stamp stamp;
     };
     struct Pending {
         int index;
         std::shared_future<Parsed> parsed;
     };
+    static Stamp stampOf(const std::filesystem::path& file);
     static Parsed parseFile(const std::filesystem::path& file);
+    // The last good parse of the file when it has not changed since; null otherwise.
+    std::shared_ptr<const nlohmann::json> parsedBefore(const std::filesystem::path& file,
+                                                       const Stamp& stamp) const;
+    Parsed parseOrReuse(const std::filesystem::path& file) const;
     bool request(int index, bool background);
     bool takeOver(int index, const Parsed& parsed, std::string* why);
 
     Engine& engine_;
     std::vector<BuildEntry> buildList_;
     std::optional<Pending> pending_;
+    std::map<std::filesystem::path, Parsed> parsedFiles_;  // good parses, for the next load
     bool deterministic_ = false;
     int loadsCompleted_ = 0;
     int loadsFailed_ = 0;

@@ -3,6 +3,7 @@
 #include "monetisation/AdsIdzcalling.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/common.h>
 
 #include <algorithm>
 #include <fstream>

@@ -110,7 +110,14 @@ void RenderSystem::advance(TrailEmitter& e) {
 }
 
 glm::mat4 RenderSystem::toDisplay(const glm::mat4& world) {
-    return mirrorX() * world * mirrorX();
+    // M W M with M = diag(-1, 1, 1, 1): the x row and the x column change sign, the corner
+    // where they meet keeps it.
+    glm::mat4 d = world;
+    for (int i = 1; i < 4; ++i) {
+        d[0][i] = -d[0][i];
+        d[i][0] = -d[i][0];
+    }
+    return d;
 }
 glm::vec3 RenderSystem::toDisplay(const glm::vec3& world) {
     return {-world.x, world.y, world.z};
@@ -203,6 +210,8 @@ void RenderSystem::beforeDestroys(float dt) {
 
 void RenderSystem::collectRenderer(Renderer& r, std::uint64_t pass, RenderList& out) {
     const glm::mat4& world = r.transform().worldMatrixInPass(pass);
+    // M W L M = (M W M)(M L M), as M M = 1: one product per shape.
+    const glm::mat4 shown = toDisplay(world);
     if (r.shapes.empty()) {
         // A renderer without shapes is its object's own unit box.
         if (!r.reportedNoShapes_) {
@@ -234,11 +243,11 @@ void RenderSystem::collectRenderer(Renderer& r, std::uint64_t pass, RenderList& 
             cache.position = s.position;
             cache.rotation = s.rotation;
             cache.scale = s.scale;
-            cache.local = shapeMatrix(s);
+            cache.local = toDisplay(shapeMatrix(s));
         }
         DrawMesh d;
         d.primitive = s.primitive;
-        d.world = toDisplay(world * cache.local);
+        d.world = shown * cache.local;
         d.color = cache.def->color * r.color;
         d.texture = cache.def->texture;
         d.shadow = r.shadow;

@@ -41,12 +41,13 @@ class Renderer : public Component {
   private:
     friend class RenderSystem;
     // What the render pass worked out for each shape, kept while the shape stays as it was:
-    // its material's definition and its matrix within the object.
+    // its material's definition and its matrix within the object (display space; the
+    // identity, which a fresh entry holds, is its own mirror image).
     struct DrawCache {
         std::string material;
         const MaterialDef* def = nullptr;
         glm::vec3 position{0.0f}, rotation{0.0f}, scale{1.0f};
-        glm::mat4 local{1.0f};
+        glm::mat4 local{1.0f};  // in display space
     };
     std::vector<DrawCache> drawCache_;
     bool reportedNoShapes_ = false;
