@@ -54,7 +54,9 @@ class Log {
     void debugLine(const std::string& s) { logger_->debug("{}", s); }
     void errorLine(const std::string& s) { logger_->error("{}", s); }
 
-    void line(spdlog::level::level_enum level, const std::string& s) { logger_->log(level, "{}", s); }
+    void line(spdlog::level::level_enum level, const std::string& s) {
+        logger_->log(level, "{}", s);
+    }
     // Makes this log the one that code without an engine at hand writes to (spdlog's own
     // calls, such as the window's media errors), instead of stdout.
     void makeDefault() { spdlog::set_default_logger(logger_); }
