@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the UI sprites under assets/sprites/: the eight badges, the steering wheel, the hand
-and the tractor icon, as flat low-poly shapes in the game's palette (PNG via zlib, no libraries).
+"""Writes the UI sprites under assets/sprites/: the eight badges, the steering wheel, the hand,
+the tractor icon and the field map's arrow, as flat low-poly shapes in the game's palette (PNG via zlib, no libraries).
 
     python3 tools/gen_sprites.py
 """
@@ -119,9 +119,18 @@ def tractor_icon():
     return px
 
 
+def map_arrow():
+    """The vehicle on the field map: a white arrow with a dark rim, nose up."""
+    px = canvas()
+    polygon(px, [(0.5, 0.02), (0.92, 0.95), (0.5, 0.74), (0.08, 0.95)], hexc("#242424"))
+    polygon(px, [(0.5, 0.14), (0.8, 0.84), (0.5, 0.66), (0.2, 0.84)], (255, 255, 255, 255))
+    return px
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    sprites = dict(BADGES, steering_wheel=steering_wheel(), hand=hand(), tractor_icon=tractor_icon())
+    sprites = dict(BADGES, steering_wheel=steering_wheel(), hand=hand(), tractor_icon=tractor_icon(),
+                   map_arrow=map_arrow())
     for name, px in sprites.items():
         write_png(os.path.join(OUT, name + ".png"), px)
     print(f"wrote {len(sprites)} sprites to {OUT}")

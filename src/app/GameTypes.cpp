@@ -33,6 +33,8 @@
 #include "gameplay/FarmFieldTrig.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GizmosTrig.h"
+#include "gameplay/FieldMap.h"
+#include "gameplay/FieldReturnHint.h"
 #include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
@@ -85,6 +87,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PathArrow>("PathArrow");
     t.add<ArrivalArea>("ArrivalArea");
     t.add<GuidanceMarker>("GuidanceMarker");
+    t.add<FieldReturnHint>("FieldReturnHint");
+    t.add<FieldMap>("FieldMap");
     t.add<VehicleReset>("VehicleReset");
     t.add<GizmosTrig>("GizmosTrig");
     t.add<Plough>("Plough");

@@ -24,6 +24,7 @@ void FieldCounter::countContact(eng::Collider& other) {
         if (isDone_) return;
         isDone_ = true;
         task->progress += 1;
+        if (toDoLook) toDoLook->setActive(false);
     } else {
         other.object().setActive(false);
         tally_ += 1;
@@ -31,7 +32,10 @@ void FieldCounter::countContact(eng::Collider& other) {
     onCounted();
     float n = count();
     task->showProgress(n, total_);
-    if (n == total_) finish();
+    if (n == total_) {
+        task->workDone = true;
+        finish();
+    }
 }
 
 void FieldCounter::finishTractorTask(bool ploughing, bool farmerState) {

@@ -13,6 +13,7 @@ namespace fd {
 class FieldCounter : public eng::Component {
   public:
     eng::Ref<LevelTask> levelTask;
+    eng::Ref<eng::SceneObject> toDoLook;  // a piece's look while it waits; hidden once counted
 
     // What has been counted: the level's shared progress for pieces, the own tally otherwise.
     float count() const;
@@ -20,7 +21,10 @@ class FieldCounter : public eng::Component {
     // A piece has been counted (pick-ups never set it).
     bool isDone() const { return isDone_; }
 
-    void fields(eng::FieldVisitor& v) override { v.field("levelTask", levelTask); }
+    void fields(eng::FieldVisitor& v) override {
+        v.field("levelTask", levelTask);
+        v.field("toDoLook", toDoLook);
+    }
 
   protected:
     enum class Kind { Piece, Pickup };

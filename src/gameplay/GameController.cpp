@@ -277,15 +277,15 @@ void GameController::PloughDirection(bool state) {
 const char* GameController::objectiveText(int level) {
     switch (level) {
         case 2:
-            return "Attach the seeder and traverse the four arrows to complete seeding";
+            return "Attach The Seeder And Traverse The Four Arrows To Complete Seeding";
         case 3:
-            return "Attach the water tanker and traverse the four arrows to complete watering";
+            return "Attach The Water Tanker And Traverse The Four Arrows To Complete Watering";
         case 4:
-            return "Harvest the crops to complete the harvesting";
+            return "Harvest The Crops To Complete The Harvesting";
         case 5:
-            return "Collect and sell the crop at the selling point";
+            return "Collect And Sell The Crop At The Selling Point";
         default:
-            return "Attach the plough and traverse all the arrows to complete ploughing";
+            return "Attach The Plough And Traverse All The Arrows To Complete Ploughing";
     }
 }
 
@@ -297,10 +297,13 @@ void GameController::FieldPanel() {
     // hidden and the controls gone with no way on.
     enable(canvasPanels, true);
     show(fieldPanel, true);
+    // The tractor stands while the objective is read, instead of rolling on behind it.
+    holdVehicle(Hold::Objective, true);
 }
 
 void GameController::CloseFieldUI() {
     if (soundManager) soundManager->ButtonClickSound();
+    holdVehicle(Hold::Objective, false);
     enable(canvasPanels, true);
     show(loadingPanel, true);
     startSequence(closeFieldSequence());
@@ -393,6 +396,14 @@ void GameController::showTaskWidgets() {
 
 void GameController::tractorControllable(bool farmer, bool drivable, float drag) {
     if (tractorController) tractorController->IsTractorControllable(farmer, drivable, drag);
+}
+
+void GameController::holdVehicle(Hold why, bool on) {
+    auto bit = static_cast<unsigned>(why);
+    unsigned before = holds_;
+    holds_ = on ? holds_ | bit : holds_ & ~bit;
+    if ((before != 0) == (holds_ != 0)) return;
+    if (auto* rb = activeVehicleBody()) rb->setKinematic(holds_ != 0);
 }
 
 void GameController::freezeVehicle(bool frozen) {

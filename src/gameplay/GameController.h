@@ -113,6 +113,13 @@ class GameController : public eng::Component, public LevelControl {
     // Objective text of a level for the field panel.
     static const char* objectiveText(int level);
 
+    // Why the driven vehicle is held still. It stands while any reason holds and drives again
+    // once the last one lets go; a short freeze (the hitch's, the field entry's) ends into a
+    // hold, not through it.
+    enum class Hold : unsigned { Pause = 1, Objective = 2 };
+    void holdVehicle(Hold why, bool on);
+    bool vehicleHeld() const { return holds_ != 0; }
+
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<GameController>& b);
 
@@ -122,6 +129,7 @@ class GameController : public eng::Component, public LevelControl {
     void onDestroy() override;
 
   private:
+    unsigned holds_ = 0;
     void InitializeData();
     void Farm();
     void OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,

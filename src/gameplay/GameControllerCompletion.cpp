@@ -103,7 +103,7 @@ eng::RigidBody* GameController::activeVehicleBody() const {
 
 void GameController::GamePaused() {
     engine().setAudioPaused(true);
-    if (auto* rb = activeVehicleBody()) rb->setKinematic(true);
+    holdVehicle(Hold::Pause, true);
     if (canvasPanels) canvasPanels->setEnabled(true);
     if (canvasHub) canvasHub->setEnabled(false);
     if (pausePanel) pausePanel->setActive(true);
@@ -111,7 +111,7 @@ void GameController::GamePaused() {
 
 void GameController::GameResumed() {
     engine().setAudioPaused(false);
-    if (auto* rb = activeVehicleBody()) rb->setKinematic(false);
+    holdVehicle(Hold::Pause, false);
     // A panel that was open under the pause (the objective, its loading pause) stays usable.
     bool panelOpen =
         (fieldPanel && fieldPanel->activeSelf()) || (loadingPanel && loadingPanel->activeSelf());

@@ -5,7 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "fieldwork/FieldCounter.h"
+#include "fieldwork/WorkLeft.h"
+#include "model/LevelTask.h"
 #include "gameplay/ArrivalArea.h"
 #include "platform/Engine.h"
 #include "platform/physics/GroundPlane.h"
@@ -25,7 +26,8 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("distanceLabel", distanceLabel);
     v.field("keepClearOf", keepClearOf);
     v.field("workAreas", workAreas);
-    v.field("workHintFrom", workHintFrom);
+    v.field("levelTask", levelTask);
+    v.field("lookAhead", lookAhead);
     v.field("topInset", topInset);
     v.field("height", height);
     v.field("arriveDistance", arriveDistance);
@@ -58,23 +60,21 @@ bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at)
     return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
 }
 
-eng::SceneObject* GuidanceMarker::workLeft(const eng::SceneObject& vehicle) const {
+eng::SceneObject* GuidanceMarker::nearestLeft(const eng::SceneObject& vehicle) const {
+    if (levelTask && levelTask->workDone) return nullptr;
+    // Measured from a point ahead, so the piece under the vehicle (the plough counts it as it
+    // leaves) loses to the one it is heading for.
+    glm::vec3 f = vehicle.transform().forward();
+    f.y = 0;
     glm::vec3 at = vehicle.transform().position();
+    if (glm::dot(f, f) > 1e-6f) at += glm::normalize(f) * lookAhead;
     eng::SceneObject* best = nullptr;
     float bestDistance = 0;
-    for (const auto& area : workAreas) {
-        if (!area || !area->activeInHierarchy()) continue;
-        for (eng::Transform* child : area->transform().children()) {
-            auto* piece = child->object().getComponent<FieldCounter>();
-            if (!piece || !child->object().activeInHierarchy() || piece->isDone()) continue;
-            // Nothing while most of the work is still ahead, nor once the task is done.
-            float done = piece->total() > 0 ? piece->count() / piece->total() : 1.0f;
-            if (done < workHintFrom || done >= 1.0f) return nullptr;
-            float d = eng::plane::groundDistance(child->position(), at);
-            if (!best || d < bestDistance) {
-                best = &child->object();
-                bestDistance = d;
-            }
+    for (eng::SceneObject* piece : fd::workLeft(workAreas)) {
+        float d = eng::plane::groundDistance(piece->transform().position(), at);
+        if (!best || d < bestDistance) {
+            best = piece;
+            bestDistance = d;
         }
     }
     return best;
@@ -86,13 +86,26 @@ void GuidanceMarker::show(bool markerOn, bool labelOn) {
         distanceLabel->object().setActive(labelOn);
 }
 
+eng::SceneObject* GuidanceMarker::target() {
+    long long frame = engine().time().frameCount();
+    if (pickedFrame_ == frame) return current_.get();
+    pickedFrame_ = frame;
+    eng::SceneObject* vehicle = this->vehicle();
+    eng::SceneObject* t = vehicle ? pick(*vehicle) : nullptr;
+    if (!t && vehicle) t = nearestLeft(*vehicle);
+    current_ = t;
+    return t;
+}
+
+eng::SceneObject* GuidanceMarker::vehicle() const {
+    eng::SceneObject* v = followCamera && followCamera->target ? followCamera->target.get() : nullptr;
+    return v && v->activeInHierarchy() ? v : nullptr;
+}
+
 void GuidanceMarker::onFrame() {
-    eng::SceneObject* vehicle =
-        followCamera && followCamera->target ? followCamera->target.get() : nullptr;
-    eng::SceneObject* target = vehicle && vehicle->activeInHierarchy() ? pick(*vehicle) : nullptr;
-    if (!target && vehicle && vehicle->activeInHierarchy()) target = workLeft(*vehicle);
-    current_ = target;
-    if (!target) return show(false, false);
+    eng::SceneObject* target = this->target();
+    eng::SceneObject* vehicle = this->vehicle();
+    if (!target || !vehicle) return show(false, false);
     glm::vec3 at = target->transform().position();
     bob_ = std::fmod(bob_ + engine().time().deltaTime(), 2.0f);
     glm::vec3 over = at + glm::vec3(0.0f, height + 0.4f * std::sin(bob_ * 3.14159265f), 0.0f);
@@ -106,7 +119,7 @@ void GuidanceMarker::onFrame() {
 }
 
 // Puts the label just under the marker's point on screen; when that point is out of view,
-// towards the side the target lies on. False when the label cannot be placed (no camera,
+// at the screen's edge towards the target. False when the label cannot be placed (no camera,
 // no layout).
 bool GuidanceMarker::placeLabel(const glm::vec3& world) {
     eng::SceneObject& label = distanceLabel->object();
@@ -124,19 +137,25 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world) {
     bool inView = local.z > 0.5f;
     if (inView) n = {local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
     inView = inView && std::abs(n.x) <= 0.95f && std::abs(n.y) <= 0.95f;
+    float s = std::max(engine().ui().scaleOf(label), 1e-3f);
+    glm::vec2 half = rt->sizeDelta * s * 0.5f;
     float px, py;  // pixels, y down
     if (inView) {
         px = (n.x + 1.0f) * 0.5f * w;
-        py = (1.0f - n.y) * 0.5f * h + 40.0f * engine().ui().scaleOf(label);  // under the point
+        py = (1.0f - n.y) * 0.5f * h + 40.0f * s;  // under the point
     } else {
-        // Out of view: towards the side it lies on, in the band under the top row of the
-        // HUD and inside the side columns of controls.
-        float side = local.x >= 0 ? 1.0f : -1.0f;
-        px = (0.7f * side + 1.0f) * 0.5f * w;
-        py = 0.31f * h;
+        // Out of view: at the screen's edge on the side the target lies on, where a ray from
+        // the middle of the screen towards it leaves the screen; behind the camera, level
+        // with the middle.
+        glm::vec2 d = local.z > 0.5f ? n : glm::vec2(local.x >= 0 ? 1.0f : -1.0f, 0.0f);
+        if (std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f) d = {1.0f, 0.0f};
+        d /= std::max(std::abs(d.x), std::abs(d.y));
+        px = (d.x + 1.0f) * 0.5f * w;
+        py = (1.0f - d.y) * 0.5f * h;
+        px = std::clamp(px, half.x + 8.0f * s, w - half.x - 8.0f * s);
+        py = std::clamp(py, half.y + 8.0f * s, h - half.y - 8.0f * s);
     }
-    float s = std::max(engine().ui().scaleOf(label), 1e-3f);
-    glm::vec2 p = clearOfWidgets({px, py}, rt->sizeDelta * s * 0.5f);
+    glm::vec2 p = clearOfWidgets({px, py}, half);
     px = p.x;
     py = p.y;
     rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};

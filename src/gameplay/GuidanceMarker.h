@@ -6,8 +6,8 @@
 // the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
 // one); with nothing left to reach, both are hidden. The label keeps to the screen's edge
 // while the target is out of view, and moves off any shown widget of `keepClearOf`. With
-// every target reached and the field's work mostly done (workHintFrom of it), the marker
-// hangs over the nearest piece of `workAreas` still to do, so the last few are found.
+// every target reached (the field entered), the marker hangs over the nearest piece of
+// `workAreas` still to do, a little ahead of the vehicle first, until the work is done.
 #include <string>
 #include <vector>
 
@@ -20,6 +20,8 @@ class Text;
 
 namespace fd {
 
+class LevelTask;
+
 class GuidanceMarker : public eng::Component {
   public:
     eng::Ref<eng::FollowCamera> followCamera;
@@ -29,29 +31,35 @@ class GuidanceMarker : public eng::Component {
     eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
-    float workHintFrom = 0.75f;                           // share of the work done
+    eng::Ref<LevelTask> levelTask;                        // says when the work is done
+    float lookAhead = 6.0f;  // metres ahead of the vehicle the nearest piece is measured from
     float topInset = 0;           // canvas units at the top the label keeps out of (the ad banner)
     float height = 6.0f;          // metres over the target
     float arriveDistance = 8.0f;  // metres
 
     // The target the marker hangs over now, or null.
     eng::SceneObject* current() const { return current_.get(); }
+    // The same, worked out first if this frame's has not been yet, so that whatever reads it
+    // (the cone over the hood) agrees with the marker in the same frame.
+    eng::SceneObject* target();
     void fields(eng::FieldVisitor& v) override;
 
   protected:
     void onFrame() override;
 
   private:
+    eng::SceneObject* vehicle() const;
     eng::SceneObject* pick(eng::SceneObject& vehicle);
     void show(bool markerOn, bool labelOn);
     bool placeLabel(const glm::vec3& world);
     glm::vec2 clearOfWidgets(glm::vec2 centre, glm::vec2 half) const;
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
-    eng::SceneObject* workLeft(const eng::SceneObject& vehicle) const;
+    eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
     float bob_ = 0;
+    long long pickedFrame_ = -1;
 };
 
 }  // namespace fd

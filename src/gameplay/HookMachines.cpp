@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "settings/SoundManager.h"
 
 namespace fd {
@@ -23,6 +24,7 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("soundManager", soundManager);
     v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
+    v.field("workingSpeed", workingSpeed);
 }
 
 void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneObject>& pose,
@@ -61,7 +63,10 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
 }
 
 void HookMachines::MachineAttached() {
-    if (tractorController) tractorController->TractorKinematics();
+    if (tractorController) {
+        tractorController->TractorKinematics();
+        if (auto& vc = tractorController->vehicleController) vc->speedLimit = workingSpeed;
+    }
     if (auto* gc = GameController::instance.get()) {
         if (gc->engineSwitch) gc->engineSwitch->setActive(true);
         if (gc->progressCircle) gc->progressCircle->setActive(true);

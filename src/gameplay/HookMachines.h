@@ -20,6 +20,9 @@ class HookMachines : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
+    // m/s: the tractor's top speed with a machine in tow, a pace at which a full-lock U-turn
+    // fits between two passes over the field.
+    float workingSpeed = 6.0f;
 
     void fields(eng::FieldVisitor& v) override;
 

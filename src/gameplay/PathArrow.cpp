@@ -1,5 +1,6 @@
 #include "gameplay/PathArrow.h"
 
+#include "gameplay/GuidanceMarker.h"
 #include "model/LevelManager.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Renderer.h"
@@ -9,14 +10,22 @@ namespace fd {
 void PathArrow::fields(eng::FieldVisitor& v) {
     v.field("destination", destination);
     v.field("spriteColor", spriteColor);
+    v.field("guidance", guidance);
 }
 
 void PathArrow::onFrame() {
-    if (!LevelManager::instance) return;
-    int i = static_cast<int>(LevelManager::instance->mode) - 1;
-    if (i < 0 || i >= static_cast<int>(destination.size()) || !destination[i]) return;
+    eng::SceneObject* goal = nullptr;
+    if (guidance) {
+        goal = guidance->target();
+        if (spriteColor && spriteColor->enabled() != (goal != nullptr))
+            spriteColor->setEnabled(goal != nullptr);
+    } else if (LevelManager::instance) {
+        int i = static_cast<int>(LevelManager::instance->mode) - 1;
+        if (i >= 0 && i < static_cast<int>(destination.size())) goal = destination[i].get();
+    }
+    if (!goal) return;
     glm::vec3 from = transform().position();
-    glm::vec3 to = destination[i]->transform().position();
+    glm::vec3 to = goal->transform().position();
     glm::vec3 flat{to.x - from.x, 0.0f, to.z - from.z};
     if (glm::dot(flat, flat) < 1e-6f) return;  // standing on the goal: keep the last pose
     // Lies flat and turns about the vertical only, towards the goal.

@@ -1,6 +1,7 @@
 #pragma once
-// The tractor's direction arrow: points at the current mode's destination, green while it
-// points ahead and red when it points back.
+// The tractor's direction arrow: points where the guidance marker hangs, so the two never
+// disagree, and is not drawn while the marker has nowhere to lead; without a marker it
+// points at the current mode's destination. Green while it points ahead, red when back.
 #include <vector>
 
 #include "platform/SceneObject.h"
@@ -11,10 +12,13 @@ class Renderer;
 
 namespace fd {
 
+class GuidanceMarker;
+
 class PathArrow : public eng::Component {
   public:
     std::vector<eng::Ref<eng::SceneObject>> destination;
     eng::Ref<eng::Renderer> spriteColor;
+    eng::Ref<GuidanceMarker> guidance;
     void fields(eng::FieldVisitor& v) override;
 
   protected:

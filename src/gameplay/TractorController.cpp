@@ -1,5 +1,6 @@
 #include "gameplay/TractorController.h"
 
+#include "gameplay/GameController.h"
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
@@ -43,6 +44,8 @@ void TractorController::TractorKinematics() {
 }
 
 void TractorController::KinematicsFalse() {
+    auto* gc = GameController::instance.get();
+    if (gc && gc->vehicleHeld()) return;  // the pause or the objective keeps it standing
     if (rb) rb->setKinematic(false);
 }
 

@@ -41,6 +41,7 @@ class LevelTask : public eng::Component {
     bool fieldEntered = false;  // a machine is inside the field, or has just been hitched
     bool farmChores = false;    // the level is a farm chore (set by the controller at set-up)
     float progress = 0;         // field pieces finished so far, shared by all pieces of the level
+    bool workDone = false;      // the field's count reached its total: nothing is left to do
 
     // Connects the controller; every action checks `owner` is alive before it reaches `control`.
     void connect(eng::Ref<eng::Component> owner, LevelControl& control,

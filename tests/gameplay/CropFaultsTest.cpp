@@ -98,27 +98,31 @@ TEST(SaveAtCompletion, TheProgressIsOnDiskBeforeThePanelIsLeft) {
     EXPECT_EQ(stored->modeUnlocked, 2);
 }
 
+// The cone over the hood points where the guidance marker hangs (the plough, at the start),
+// flat on the ground, green while that lies ahead and red once it lies behind.
 TEST(PathArrow, PointsAlongTheGroundGreenAheadAndRedBehind) {
     Gameplay g(1, 1, "path-arrow");
     auto& tractor = g.at("/Vehicles/Tractor").transform();
     auto& arrow = g.at("/Vehicles/Tractor/Path Arrow");
-    glm::vec3 goal = g.at("/Farm/Wheat/Field").transform().position();
     auto colour = [&] { return arrow.getComponent<eng::Renderer>()->color; };
+    bool wasAhead = false;
     auto check = [&](const char* when) {
+        glm::vec3 goal = g.at("/Farm/Wheat/Tools/Wheat Plough").transform().position();
         glm::vec3 to = goal - arrow.transform().position();
         glm::vec3 want = glm::normalize(glm::vec3(to.x, 0, to.z));
         glm::vec3 f = arrow.transform().forward();
         EXPECT_NEAR(f.y, 0.0f, 1e-3f) << when;
         EXPECT_GT(glm::dot(f, want), 0.999f) << when;
+        glm::vec3 heading = tractor.forward();
+        bool ahead = heading.x * want.x + heading.z * want.z >= 0;
+        EXPECT_EQ(colour(), ahead ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1)) << when;
+        return ahead;
     };
-    // The field lies ahead and to the left of the tractor at its start.
     g.frames(1);
-    check("ahead");
-    EXPECT_EQ(colour(), glm::vec4(0, 1, 0, 1));
-    tractor.setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    wasAhead = check("at the start");
+    tractor.setRotation(tractor.rotation() * glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     g.frames(1);
-    check("behind");
-    EXPECT_EQ(colour(), glm::vec4(1, 0, 0, 1));
+    EXPECT_NE(check("turned round"), wasAhead);
 }
 
 TEST(Guidance, TheHitchHintShowsOnlyWhileThereIsAMachineToHitch) {

@@ -112,6 +112,89 @@ INSTANTIATE_TEST_SUITE_P(, Handling,
                              return "Level" + std::to_string(info.param.level);
                          });
 
+struct Circle {
+    float diameter;  // metres: the widest span of the path the tractor's centre drove
+    float seconds;   // for one full turn
+};
+
+// Holds the throttle and full right lock until the heading has come round once.
+Circle fullLockCircle(Driver& d, eng::SceneObject& v) {
+    d.hold({1, 1});
+    glm::vec3 lo = v.transform().position(), hi = lo;
+    float turned = 0, prev = yawDegrees(v);
+    int steps = 0;
+    while (turned < 360.0f && steps < 60 * 30) {
+        d.frames(1);
+        ++steps;
+        turned += std::remainder(yawDegrees(v) - prev, 360.0f);
+        prev = yawDegrees(v);
+        lo = glm::min(lo, v.transform().position());
+        hi = glm::max(hi, v.transform().position());
+    }
+    return {std::max(hi.x - lo.x, hi.z - lo.z), steps / 60.0f};
+}
+
+// The field is 40 m across and ploughed in passes with a U-turn at each end: with the plough
+// in tow the tractor works at a pace where a full-lock turn fits in 12 m, though not in 10;
+// at its own top speed it turns wide, so a fast road is easy to hold.
+TEST(TurningCircle, TheTractorTurnsInTwelveMetresWithThePloughButWideAtTopSpeedWithout) {
+    for (bool plough : {true, false}) {
+        SCOPED_TRACE(plough ? "plough hitched" : "no machine");
+        Gameplay g(1, 1, "turning-circle");
+        Driver d(g);
+        eng::SceneObject& v = g.at("/Vehicles/Tractor");
+        auto* vc = v.getComponent<eng::VehicleController>();
+        if (plough) {
+            eng::SceneObject& machine = g.at("/Farm/Wheat/Tools/Wheat Plough");
+            g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+            ASSERT_TRUE(machine.transform().isChildOf(v.transform()));
+            d.seconds(0.5);  // the hitch's short freeze
+        }
+        d.drive({1}, 3);
+        float top = vc->speed();
+        Circle c = fullLockCircle(d, v);
+        if (plough) {
+            EXPECT_LT(top, vc->maxSpeed - 3.0f) << "a working pace, not the road's";
+            EXPECT_GT(top, 4.0f) << "not a crawl either";
+            EXPECT_LE(c.diameter, 12.0f);
+            EXPECT_GT(c.diameter, 10.0f);
+        } else {
+            EXPECT_NEAR(top, vc->maxSpeed, 0.05f);
+            EXPECT_GT(c.diameter, 16.0f);
+        }
+        EXPECT_LT(c.seconds, 30.0f) << "it comes round";
+    }
+}
+
+// A slow turn turns: at a walking pace the held key reaches full lock.
+TEST(TurningCircle, FullLockIsThereAtWalkingPace) {
+    Gameplay g(1, 1, "walking-lock");
+    Driver d(g);
+    eng::SceneObject& v = g.at("/Vehicles/Tractor");
+    auto* vc = v.getComponent<eng::VehicleController>();
+    d.drive({0, 1}, 0.5);  // the wheel turned in at a standstill
+    d.hold({1, 1});
+    for (int i = 0; i < 120 && vc->speed() < 1.4f; ++i) d.frames(1);
+    EXPECT_LT(vc->speed(), 2.0f);
+    EXPECT_NEAR(vc->steerAngle(), vc->maxSteerAngle, 0.01f);
+    // Walking pace, kept up with the brake: the tractor comes round in a tight circle.
+    Circle c{};
+    glm::vec3 lo = v.transform().position(), hi = lo;
+    float turned = 0, prev = yawDegrees(v);
+    for (int i = 0; i < 60 * 30 && turned < 360.0f; ++i) {
+        d.hold(vc->speed() < 1.4f ? Keys{1, 1} : Keys{0, 1});
+        d.frames(1);
+        turned += std::remainder(yawDegrees(v) - prev, 360.0f);
+        prev = yawDegrees(v);
+        lo = glm::min(lo, v.transform().position());
+        hi = glm::max(hi, v.transform().position());
+        c.seconds = i / 60.0f;
+    }
+    c.diameter = std::max(hi.x - lo.x, hi.z - lo.z);
+    EXPECT_GE(turned, 360.0f) << "comes round at a walking pace";
+    EXPECT_LT(c.diameter, 9.0f);
+}
+
 TEST(Recovery, ATractorPushedAgainstTheWallGetsTheResetControlWhichPutsItOnTheRoute) {
     Gameplay g(1, 1, "reset");
     Driver d(g);
@@ -211,74 +294,98 @@ TEST(Guidance, DrivingClosePastTheMachineHitchesIt) {
     }
 }
 
-TEST(Guidance, AfterTheLastPlaceThereIsNoMarker) {
-    Gameplay g(1, 1, "guidance-end");
-    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
-    g.frames(2);
-    eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry");
-    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
-    glm::vec3 e = entry.transform().position();
-    tractor.transform().setPosition({e.x, tractor.transform().position().y, e.z});
-    g.frames(2);
-    EXPECT_EQ(g.at("/Guidance").getComponent<GuidanceMarker>()->current(), nullptr);
-    EXPECT_FALSE(g.shown("/Guidance/Marker"));
-    EXPECT_FALSE(g.shown("/HUD/Guidance Area/Distance"));
+// The cone over the hood points where the marker hangs.
+void expectConeOnTarget(Gameplay& g, const eng::SceneObject& target) {
+    eng::SceneObject& cone = g.at("/Vehicles/Tractor/Path Arrow");
+    glm::vec3 to = target.transform().position() - cone.transform().position();
+    to.y = 0;
+    glm::vec3 f = cone.transform().forward();
+    f.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(f), glm::normalize(to)), 0.999f) << target.path();
 }
 
-// Once most of a field is done, the marker finds the pieces still to do, nearest first, and
-// goes when the task is done.
-TEST(Guidance, TheLastPiecesLeftGetTheMarker) {
-    for (auto [level, area] :
-         {std::pair{1, "Level 1 Ploughing"}, std::pair{3, "Level 3 Watering"}}) {
-        SCOPED_TRACE(area);
-        Gameplay g(1, level, "work-left");
-        const std::string machine =
-            level == 1 ? "/Farm/Wheat/Tools/Wheat Plough" : "/Farm/Wheat/Tools/Wheat WaterTank";
-        auto& tool = g.collider(machine);  // found before it moves onto the tractor
-        g.enter("/Vehicles/Tractor/Hitch", machine);
+// From the first entry into the field the marker (and the cone with it) hangs over the piece
+// still to do nearest to where the vehicle is heading, for every field level, and goes when
+// the task is done.
+TEST(Guidance, InTheFieldTheMarkerLeadsToTheNearestPieceLeft) {
+    struct Case {
+        int level;
+        const char* machine;
+        const char* area;
+        const char* work;
+    };
+    for (const Case& c : {Case{1, "Plough", "Level 1 Ploughing", "Pieces"},
+                          Case{2, "Seeder", "Level 2 Seeding", "Arrows"},
+                          Case{3, "WaterTank", "Level 3 Watering", "Pieces"},
+                          Case{4, nullptr, "Level 4 Harvesting", "Crops"}}) {
+        SCOPED_TRACE(c.area);
+        Gameplay g(1, c.level, "work-left");
+        const std::string level = std::string("/Farm/Wheat/Levels/") + c.area;
+        const std::string vehiclePath = c.machine ? "/Vehicles/Tractor" : "/Vehicles/Harvester";
+        eng::Collider* tool = nullptr;
+        if (c.machine) {
+            const std::string machine = std::string("/Farm/Wheat/Tools/Wheat ") + c.machine;
+            tool = &g.collider(machine);  // found before it moves onto the tractor
+            g.enter("/Vehicles/Tractor/Hitch", machine);
+        }
         g.gc().MachineStart();
-        g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
-        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
-        glm::vec3 e =
-            g.at(std::string("/Farm/Wheat/Levels/") + area + "/Field Entry").transform().position();
-        tractor.transform().setPosition({e.x, tractor.transform().position().y, e.z});
+        eng::SceneObject& vehicle = g.at(vehiclePath);
+        glm::vec3 e = g.at(level + "/Field Entry").transform().position();
+        vehicle.transform().setPosition({e.x, vehicle.transform().position().y, e.z});
         g.frames(2);
         auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
-        EXPECT_EQ(guide->current(), nullptr) << "the field is ahead: no marker yet";
+        auto& pieces = g.at(level + "/" + c.work).transform().children();
+        auto left = [&] {
+            std::vector<eng::SceneObject*> out;
+            for (auto* p : pieces) {
+                auto* counter = p->object().getComponent<FieldCounter>();
+                bool pickup = p->object().tag == "Arrow" || p->object().tag == "Crop";
+                if (p->object().activeInHierarchy() && (counter ? !counter->isDone() : pickup))
+                    out.push_back(&p->object());
+            }
+            return out;
+        };
+        auto expectNearest = [&] {
+            ASSERT_NE(guide->current(), nullptr);
+            auto todo = left();
+            ASSERT_NE(std::find(todo.begin(), todo.end(), guide->current()), todo.end());
+            EXPECT_TRUE(g.shown("/Guidance/Marker"));
+            glm::vec3 f = vehicle.transform().forward();
+            glm::vec3 ahead = vehicle.transform().position() +
+                              glm::normalize(glm::vec3(f.x, 0, f.z)) * guide->lookAhead;
+            auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+            float nearest = 1e9f;
+            for (auto* p : todo)
+                nearest = std::min(nearest, glm::distance(flat(p->transform().position()), flat(ahead)));
+            EXPECT_NEAR(glm::distance(flat(guide->current()->transform().position()), flat(ahead)),
+                        nearest, 1e-3f);
+            expectConeOnTarget(g, *guide->current());
+        };
+        expectNearest();
+        if (!tool) continue;  // the harvester's cutting is its own test's
 
-        auto& pieces =
-            g.at(std::string("/Farm/Wheat/Levels/") + area + "/Pieces").transform().children();
-        auto* first = pieces.front()->object().getComponent<FieldCounter>();
-        ASSERT_NE(first, nullptr);
-        int total = static_cast<int>(first->total());
-        ASSERT_LE(total, static_cast<int>(pieces.size()));
-        // Work three quarters from the far end, leaving the nearest ones to the entry.
-        const int most = (3 * total + 3) / 4;
-        int worked = 0;
-        for (auto it = pieces.rbegin(); it != pieces.rend() && worked < most; ++it, ++worked) {
-            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, true);
-            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, false);
-        }
+        // Work from the far end, leaving the ones nearest to the entry.
+        auto* counter = c.level == 2 ? tool->object().getComponent<FieldCounter>()
+                                     : pieces.front()->object().getComponent<FieldCounter>();
+        ASSERT_NE(counter, nullptr);
+        auto work = [&](eng::SceneObject& piece) {
+            if (c.level == 2) {
+                eng::lifecycleOf(*g.engine).deliverTrigger(tool->object(),
+                                                           *piece.getComponent<eng::Collider>(), true);
+            } else {
+                eng::lifecycleOf(*g.engine).deliverTrigger(piece, *tool, true);
+                eng::lifecycleOf(*g.engine).deliverTrigger(piece, *tool, false);
+            }
+        };
+        const int total = static_cast<int>(counter->total());
+        auto todo = left();
+        for (int i = 0; i + 1 < total; ++i) work(*todo[todo.size() - 1 - i]);
         g.frames(1);
-        ASSERT_NE(guide->current(), nullptr);
-        EXPECT_FALSE(guide->current()->getComponent<FieldCounter>()->isDone());
-        EXPECT_TRUE(g.shown("/Guidance/Marker"));
-        float nearest = 1e9f;
-        for (auto* p : pieces)
-            if (!p->object().getComponent<FieldCounter>()->isDone())
-                nearest =
-                    std::min(nearest, glm::distance(p->position(), tractor.transform().position()));
-        EXPECT_NEAR(
-            glm::distance(guide->current()->transform().position(), tractor.transform().position()),
-            nearest, 1e-3f);
-
-        for (auto it = pieces.rbegin() + worked; it != pieces.rend() && worked < total;
-             ++it, ++worked) {
-            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, true);
-            eng::lifecycleOf(*g.engine).deliverTrigger((*it)->object(), tool, false);
-        }
+        expectNearest();
+        work(*left().front());
         g.frames(1);
         EXPECT_EQ(guide->current(), nullptr) << "the task is done";
+        EXPECT_FALSE(g.shown("/Guidance/Marker"));
     }
 }
 

@@ -121,23 +121,44 @@ class Ploughing : public ::testing::Test {
         return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece (" + std::to_string(i) + ")";
     }
     std::string progressText() { return g.gc().progressText->text; }
+    // Drives onto the middle of the field at once; the physics reports the contacts.
+    void onField() {
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+        tractor.transform().setPosition({c.x, tractor.transform().position().y, c.z});
+        g.frames(2);
+    }
+    void throttleFor(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+            g.backend->pendingInput().throttle = 1;
+            g.frames(1);
+        }
+    }
 };
 
+// Out of the field the switch stays on and the HUD says where to go instead, so the switch
+// does not look as if it had to be pressed again.
 TEST_F(Ploughing, SwitchOutsideTheFieldOnlyArmsTheMachine) {
     g.gc().levelTask->fieldEntered = false;
     g.gc().MachineStart();
     EXPECT_TRUE(g.gc().levelTask->doTask);
-    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Switch On"));
+    EXPECT_NEAR(g.at(plough()).transform().localPosition.y, -0.63f, 1e-3f) << "still lifted";
     g.seconds(1.5);
     EXPECT_FALSE(trailOn(g, kTrail));
-    // Entering the field starts it by itself.
-    g.enter(kField, plough());
     EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    ASSERT_TRUE(g.shown("/HUD/Engine Switch/Field Hint"));
+    EXPECT_EQ(g.at("/HUD/Engine Switch/Field Hint").getComponent<eng::Text>()->text,
+              "back to the field");
+    // Entering the field starts it by itself.
+    onField();
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Field Hint"));
     g.seconds(1.1);
     EXPECT_TRUE(trailOn(g, kTrail));
 }
 
 TEST_F(Ploughing, LeavingTheFieldLiftsThePloughAndComingBackLowersIt) {
+    onField();
     g.gc().MachineStart();
     g.seconds(1.1);
     EXPECT_TRUE(trailOn(g, kTrail));
@@ -161,6 +182,35 @@ TEST_F(Ploughing, LeavingTheFieldLiftsThePloughAndComingBackLowersIt) {
     EXPECT_NEAR(down.y, -1.15f, 1e-3f);
 }
 
+// Switched on just after hitching, the plough lays no furrow on the grass before the field,
+// and its furrows start at the field's edge.
+TEST_F(Ploughing, FurrowsAreLaidOnlyOnTheField) {
+    g.seconds(0.3);
+    g.gc().MachineStart();
+    throttleFor(2);
+    auto* trail = g.at(kTrail).getComponent<eng::TrailEmitter>();
+    EXPECT_FALSE(trail->emitting);
+    EXPECT_TRUE(trail->points().empty() && trail->finishedSegments().empty());
+    onField();
+    g.gc().holdVehicle(GameController::Hold::Objective, false);  // read and gone
+    g.seconds(1.1);
+    throttleFor(1.5);
+    EXPECT_TRUE(trail->emitting);
+    // Every point laid so far lies on the field.
+    const glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+    size_t n = 0;
+    auto check = [&](const std::deque<glm::vec3>& run) {
+        for (const glm::vec3& p : run) {
+            ++n;
+            EXPECT_LE(std::abs(p.x - c.x), 20.0f);
+            EXPECT_LE(std::abs(p.z - c.z), 28.0f);
+        }
+    };
+    check(trail->points());
+    for (const auto& run : trail->finishedSegments()) check(run);
+    EXPECT_GT(n, 3u);
+}
+
 TEST_F(Ploughing, StayingOutThreeSecondsShowsTheWayBack) {
     g.gc().MachineStart();
     g.exit(kField, plough());
@@ -174,16 +224,40 @@ TEST_F(Ploughing, TheFirstEntryShowsTheObjectiveOnceAndFreezesTheTractor) {
     g.enter(kField, "/Vehicles/Tractor");
     EXPECT_TRUE(g.shown("/Panels/Field Panel") || g.at("/Panels/Field Panel").activeSelf());
     EXPECT_EQ(g.gc().fieldText->text,
-              "Attach the plough and traverse all the arrows to complete ploughing");
+              "Attach The Plough And Traverse All The Arrows To Complete Ploughing");
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     EXPECT_TRUE(rb->isKinematic());
     g.seconds(0.3);
-    EXPECT_FALSE(rb->isKinematic());
-    g.at("/Panels/Field Panel").setActive(false);
+    EXPECT_TRUE(rb->isKinematic()) << "held while the objective shows";
+    g.gc().CloseFieldUI();  // its OK
+    EXPECT_FALSE(rb->isKinematic()) << "OK lets go";
+    g.seconds(2.5);
+    EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
     g.enter(kField, "/Vehicles/Tractor");
     EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
     EXPECT_FALSE(rb->isKinematic());
     EXPECT_FALSE(g.shown("/Farm/Wheat/Checkpoints"));
+}
+
+// The objective and the pause hold the tractor alike; resuming under the objective keeps it
+// standing until OK, and OK under a pause leaves it to the pause.
+TEST_F(Ploughing, TheObjectiveAndThePauseHoldTheTractorUntilBothLetGo) {
+    g.seconds(0.3);
+    auto* rb = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
+    g.enter(kField, "/Vehicles/Tractor");
+    g.gc().GamePaused();
+    g.gc().GameResumed();
+    g.seconds(0.3);
+    EXPECT_TRUE(rb->isKinematic()) << "the objective still shows";
+    g.gc().CloseFieldUI();
+    EXPECT_FALSE(rb->isKinematic());
+
+    g.gc().GamePaused();
+    g.gc().holdVehicle(GameController::Hold::Objective, true);
+    g.gc().holdVehicle(GameController::Hold::Objective, false);
+    EXPECT_TRUE(rb->isKinematic()) << "still paused";
+    g.gc().GameResumed();
+    EXPECT_FALSE(rb->isKinematic());
 }
 
 TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
@@ -235,6 +309,10 @@ TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
     std::string arrow = "/Farm/Sunflower/Levels/Level 2 Seeding/Arrows/Arrow ";
     g.enter(seeder, arrow + "0");  // machine off: the arrow stays
     EXPECT_TRUE(g.shown(arrow + "0"));
+    // On the field: rows are laid only there.
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    glm::vec3 c = g.at("/Farm/Sunflower/Field").transform().position();
+    tractor.transform().setPosition({c.x, tractor.transform().position().y, c.z});
     // The drills lay seed rows while the seeds flow, and only then.
     auto& drill = *g.at(seeder + "/Drill 0").getComponent<eng::TrailEmitter>();
     g.seconds(0.1);
@@ -280,7 +358,7 @@ TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {
 TEST(FieldPanel, SellingSetsTheTextButShowsNoPanel) {
     Gameplay g(1, 5, "sell");
     g.gc().FieldPanel();
-    EXPECT_EQ(g.gc().fieldText->text, "Collect and sell the crop at the selling point");
+    EXPECT_EQ(g.gc().fieldText->text, "Collect And Sell The Crop At The Selling Point");
     EXPECT_FALSE(g.at("/Panels/Field Panel").activeSelf());
     EXPECT_TRUE(g.shown("/HUD/Controls"));
 }

@@ -98,6 +98,12 @@ struct PloughParts : ::testing::Test {
 };
 
 TEST_F(PloughParts, DiscsTurnAndSoilFliesOnlyWhileFurrowsAreLaid) {
+    // On the field (its objective read), where the plough lays furrows.
+    eng::SceneObject& tractor = g.at(kTractor);
+    glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+    tractor.transform().setPosition({c.x, tractor.transform().position().y, c.z - 20});
+    g.frames(2);
+    g.gc().holdVehicle(GameController::Hold::Objective, false);
     hold(g, 1, 0, 60);  // hitched, raised: it drives but nothing turns or flies
     EXPECT_FLOAT_EQ(discs(), 0.0f);
     EXPECT_EQ(soil().live(), 0);
@@ -197,8 +203,9 @@ TEST(HarvesterParts, TheReelTurnsAndChaffFliesWhileTheCutterRuns) {
     hold(g, 1, 0, 60);
     EXPECT_EQ(chaff.live(), 0);
     g.enter("/Farm/Corn/Field Trigger", kHarvester);
+    g.gc().CloseFieldUI();  // the objective's OK lets the harvester go, from a standstill
     g.gc().MachineStart();
-    hold(g, 1, 0, 20);
+    hold(g, 1, 0, 45);
     EXPECT_LT(std::abs(glm::dot(rest, reel.transform().localRotation)), 0.999f);
     EXPECT_GT(chaff.live(), 0);
 }

@@ -25,7 +25,10 @@ def serpentine(crop, lines):
 
 def route_points(crop, pattern):
     col_w = FIELD_W / PLOUGH_COLS
-    lines = {"plough": [-FIELD_W / 2 + col_w * (i + 0.5) for i in range(PLOUGH_COLS)],
+    # Plough passes two columns apart, then back over the ones between: every U-turn at an
+    # end spans at least 16 m, which the tractor makes at working pace (it needs 12).
+    cols = [-FIELD_W / 2 + col_w * (i + 0.5) for i in range(PLOUGH_COLS)]
+    lines = {"plough": cols[0::2] + cols[1::2],
              "seed": (-12.0, 0.0, 12.0), "water": (-10.0, 10.0)}[pattern]
     return serpentine(crop, lines)
 

@@ -61,9 +61,13 @@ def field_furrows():
     return renderer([WHOLE_FURROWS])
 
 
+DRY_FURROWS = dict(WHOLE_FURROWS, material="soil_dry")
+
+
 def field_seedlings():
-    """The whole field ploughed and seeded: what the water tanker finds."""
-    return renderer([WHOLE_FURROWS, WHOLE_SEEDLINGS])
+    """The whole field ploughed and seeded, dry and pale: what the water tanker finds, so the
+    dark wet quarters it leaves stand out."""
+    return renderer([DRY_FURROWS, WHOLE_SEEDLINGS])
 
 
 def watered(w, l):

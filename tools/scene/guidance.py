@@ -29,20 +29,36 @@ def targets():
     return out
 
 
+# What each field level has to do: its pieces, or the arrows and the crop the machine takes.
+WORK = (("Level 1 Ploughing", "Pieces"), ("Level 2 Seeding", "Arrows"), ("Level 3 Watering", "Pieces"),
+        ("Level 4 Harvesting", "Crops"))
+
+
+def work_areas():
+    return [f"/Farm/{c}/Levels/{n}/{part}" for c in CROPS for n, part in WORK]
+
+
 # The HUD widgets the distance label moves off, so it never hides a control or a badge.
 KEEP_CLEAR = [f"/HUD/{w}" for w in (
     "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Engine Switch",
     "Engine Switch/Hand/Hint", "Reset Vehicle", "Color Switch", "Color Switch Panel", "Fuel Gauge",
     "Controls/Left Button", "Controls/Right Button", "Controls/Steer Wheel", "Controls/Accelerator",
-    "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button")]
+    "Controls/Brake", "Controls/Reverse", "Milking Panel/Milk Button", "Refill Panel/Refill Button",
+    "Field Map", "Engine Switch/Field Hint")]
 
 
 def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
          "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "topInset": 56,
-         "workAreas": [f"/Farm/{c}/Levels/{n}/Pieces" for c in CROPS for n in ("Level 1 Ploughing", "Level 3 Watering")],
+         "workAreas": work_areas(), "levelTask": "/GameController#LevelTask",
          "height": 6, "arriveDistance": 8},
+        {"type": "FieldMap", "followCamera": FOLLOW, "fieldAreas": [f"/Farm/{c}/Field Trigger" for c in CROPS],
+         "workAreas": work_areas(), "levelTask": "/GameController#LevelTask", "showWith": "/HUD/Progress Circle",
+         "map": "/HUD/Field Map", "area": "/HUD/Field Map/Area", "dots": "/HUD/Field Map/Area/Marks/Dots",
+         "vehicle": "/HUD/Field Map/Area/Marks/Vehicle"},
+        {"type": "FieldReturnHint", "levelTask": "/GameController#LevelTask",
+         "hint": "/HUD/Engine Switch/Field Hint", "switchOn": "/HUD/Engine Switch/Switch On"},
         {"type": "VehicleReset", "followCamera": FOLLOW, "resetButton": "/HUD/Reset Vehicle",
          "routes": [f"/Farm/{c}/Checkpoints" for c in CROPS], "stuckSeconds": 3, "progressDistance": 1.5}],
         children=[obj("Marker", active=False, components=[{"type": "Renderer", "shadow": False, "shapes": [

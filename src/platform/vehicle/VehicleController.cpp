@@ -40,6 +40,8 @@ void VehicleController::fields(FieldVisitor& v) {
     v.field("steerReturnRate", steerReturnRate);
     v.field("steerAtTopSpeed", steerAtTopSpeed);
     v.field("reverseDelay", reverseDelay);
+    v.field("fullLockSpeed", fullLockSpeed);
+    v.field("speedLimit", speedLimit);
 }
 
 void VehicleController::onEnable() {

@@ -5,7 +5,8 @@
 // under its drag and rolling resistance, and its tyres still hold it sideways.
 // A running engine with the throttle released brakes it too, so a let-go vehicle stops in a
 // couple of seconds instead of rolling on. Holding the brake at a standstill backs it up.
-// The steering eases towards the wheel's input and turns the wheels less at speed.
+// The steering eases towards the wheel's input and turns the wheels less at speed, from
+// full lock at a walking pace to steerAtTopSpeed of it at maxSpeed.
 // Forward is the object's +z. Steering right (+) turns the heading from +z towards +x, so its
 // yaw grows: clockwise seen from above with +x to the right and +z up the screen. Reversing
 // with the wheels to the right swings the nose to the left, as a car does.
@@ -32,7 +33,11 @@ class VehicleController : public Component {
     float steerRate = 4.0f;          // 1/s: how fast the steering moves towards its input
     float steerReturnRate = 6.0f;    // 1/s: how fast it comes back to the centre
     float steerAtTopSpeed = 0.4f;    // share of maxSteerAngle left at maxSpeed
+    float fullLockSpeed = 2.0f;      // m/s: up to this (a walking pace) full lock is there
     float reverseDelay = 0.25f;      // s stopped with the brake held before it backs up
+    // m/s; above 0 the engine pushes forward no faster than this (a machine in tow). The
+    // steering still eases off against maxSpeed, so a capped vehicle keeps its tighter turn.
+    float speedLimit = 0.0f;
 
     float speed() const;  // signed, m/s along the heading
     // The inputs the kit applied this frame, after merging every device (-1..1; brake 0..1).

@@ -154,7 +154,9 @@ void VehicleSystem::drive(VehicleController& v, float dt) {
     // Engine force along the heading, which stops adding once the top speed is reached but
     // never holds back a vehicle that is already faster (pushed, or going downhill).
     next += nonNegative(v.engineForce) / mass * v.throttle_ * dt;
-    if (v.throttle_ > 0) next = std::min(next, std::max(speed, v.maxSpeed));
+    float limit = v.maxSpeed;
+    if (float cap = nonNegative(v.speedLimit); cap > 0) limit = std::min(limit, cap);
+    if (v.throttle_ > 0) next = std::min(next, std::max(speed, limit));
     if (v.throttle_ < 0) next = std::max(next, std::min(speed, -nonNegative(v.maxReverseSpeed)));
     // Brakes take speed off towards standstill and no further.
     next = towardsZero(next, nonNegative(v.brakeForce) / mass * v.brake_ * dt);
@@ -163,7 +165,10 @@ void VehicleSystem::drive(VehicleController& v, float dt) {
         // Bicycle model: the turn rate follows from the speed and the front wheels' angle,
         // which at speed turn less so that a straight row is easy to hold.
         float atTop = std::clamp(finiteOr(v.steerAtTopSpeed, 1.0f), 0.0f, 1.0f);
-        float share = std::clamp(std::abs(next) / positiveOr(v.maxSpeed, 1.0f), 0.0f, 1.0f);
+        // Full lock up to a walking pace, so a slow turn turns.
+        float top = positiveOr(v.maxSpeed, 1.0f);
+        float lock = std::clamp(nonNegative(v.fullLockSpeed), 0.0f, top * 0.9f);
+        float share = std::clamp((std::abs(next) - lock) / (top - lock), 0.0f, 1.0f);
         v.steerScale_ = 1.0f - (1.0f - atTop) * share;
         float angle = glm::radians(std::clamp(v.steerAngle(), -kMaxSteerDegrees, kMaxSteerDegrees));
         turnRate = next / std::max(v.wheelBase, kMinWheelBase) * std::tan(angle);

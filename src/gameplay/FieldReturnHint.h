@@ -1,0 +1,23 @@
+#pragma once
+// While the machine is switched on but out of the field (it stops there and starts again by
+// itself on the way back in), the HUD says "back to the field" and the engine switch keeps
+// showing it is on, so the switch does not look as if it had to be pressed again.
+#include "platform/SceneObject.h"
+
+namespace fd {
+
+class LevelTask;
+
+class FieldReturnHint : public eng::Component {
+  public:
+    eng::Ref<LevelTask> levelTask;
+    eng::Ref<eng::SceneObject> hint;      // the HUD line
+    eng::Ref<eng::SceneObject> switchOn;  // the engine switch's "on" face
+
+    void fields(eng::FieldVisitor& v) override;
+
+  protected:
+    void onFrame() override;
+};
+
+}  // namespace fd
