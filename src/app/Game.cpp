@@ -12,6 +12,7 @@
 #include "app/DebugOverlay.h"
 #include "app/FrameStats.h"
 #include "app/GameTypes.h"
+#include "app/QualityStepDown.h"
 #include "app/SceneList.h"
 #include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
@@ -208,6 +209,9 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
     LevelTimeline timeline;
     LevelsPlayed played;
     FrameStats stats;
+    // Only a window's frames say what the machine holds; headless ones draw nothing.
+    std::unique_ptr<QualityStepDown> stepDown;
+    if (!headless) stepDown = std::make_unique<QualityStepDown>(*engine);
     // Printed on every way out of the loop, once the window is still there to be measured.
     struct PrintStats {
         const FrameStats* stats;
@@ -235,10 +239,11 @@ int playUntilDone(eng::Engine* engine, const Options& o) {
         const auto workStart = std::chrono::steady_clock::now();
         if (bot && !engine->inBackground()) bot->beforeFrame();
         engine->runFrame(real);
-        if (o.frameStats)
-            stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                workStart)
-                          .count());
+        const double workMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
+                .count();
+        if (o.frameStats) stats.add(workMs);
+        if (stepDown && !engine->inBackground()) stepDown->afterFrame(workMs, real);
         if (trip.returned() && !tripReported) {
             tripReported = true;
             std::fprintf(stderr, "fieldday: %s\n", trip.summary().c_str());

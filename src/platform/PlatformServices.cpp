@@ -12,8 +12,16 @@ PlatformServices::PlatformServices(Backend& backend) : backend_(backend) {
 }
 
 void PlatformServices::setQualityLevel(int level, bool) {
-    quality_ = std::clamp(forcedQuality_ >= 0 ? forcedQuality_ : level, 0, 2);
+    quality_ = std::clamp(forcedQuality_ >= 0 ? forcedQuality_ : std::min(level, ceiling_), 0, 2);
     backend_.setQualityLevel(quality_);
+}
+
+void PlatformServices::setQualityCeiling(int level) {
+    ceiling_ = std::clamp(level, 0, 2);
+    if (forcedQuality_ < 0 && quality_ > ceiling_) {
+        quality_ = ceiling_;
+        backend_.setQualityLevel(quality_);
+    }
 }
 
 void PlatformServices::forceQualityLevel(int level) {

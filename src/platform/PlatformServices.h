@@ -14,6 +14,11 @@ class PlatformServices {
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     // A level chosen by the player (--quality) wins over every later setQualityLevel.
     void forceQualityLevel(int level);
+    bool qualityForced() const { return forcedQuality_ >= 0; }
+    // The highest level this machine holds (lowered when its frames were too slow); caps
+    // every later setQualityLevel but not a forced one. Lowers the current level to it.
+    void setQualityCeiling(int level);
+    int qualityCeiling() const { return ceiling_; }
     int vSyncCount() const { return vsync_; }
     void setVSyncCount(int count);
     int targetFrameRate() const { return targetFrameRate_; }  // -1: the platform default
@@ -35,6 +40,7 @@ class PlatformServices {
     int targetFrameRate_ = -1;
     int memoryOverride_ = 0;
     int forcedQuality_ = -1;
+    int ceiling_ = 2;
     bool quitRequested_ = false;
 };
 

@@ -10,10 +10,11 @@ void main() {
 }
 )";
 
-// Luma from the four diagonal neighbours gives the edge's direction; two and four taps
-// along it blend across the edge. Flat areas (most of the screen) leave after one fetch
-// and four luma reads; a blend that overshoots the local range falls back to the narrow one
-// so thin lines do not wash out.
+// Three taps a pixel: the pixel itself, and two filtered taps on its diagonal corners, each
+// the mean of a 2x2 block; together they are a tent over the 3x3 around it. Where the blocks
+// or the pixel differ in brightness (an edge in any direction) the pixel takes the tent.
+// A software renderer runs every line for every pixel, so there is no early way out to
+// make: the pass is as cheap as its taps.
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
@@ -22,28 +23,13 @@ out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 m = texture(uScene, uv).rgb;
-    float lm = luma(m);
-    float lnw = luma(textureOffset(uScene, uv, ivec2(-1, 1)).rgb);
-    float lne = luma(textureOffset(uScene, uv, ivec2(1, 1)).rgb);
-    float lsw = luma(textureOffset(uScene, uv, ivec2(-1, -1)).rgb);
-    float lse = luma(textureOffset(uScene, uv, ivec2(1, -1)).rgb);
-    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
-    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-    if (hi - lo < max(0.04, hi * 0.125)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
-    float bias = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-    dir *= 1.0 / (min(abs(dir.x), abs(dir.y)) + bias);
-    dir = clamp(dir, -8.0, 8.0) * uTexel;
-    vec3 narrow = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb +
-                         texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * narrow + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
-                                       texture(uScene, uv + dir * 0.5).rgb);
-    float lw = luma(wide);
-    fragColor = vec4((lw < lo || lw > hi) ? narrow : wide, 1.0);
+    vec3 m = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec3 a = texture(uScene, uv + 0.5 * uTexel).rgb;
+    vec3 b = texture(uScene, uv - 0.5 * uTexel).rgb;
+    float la = luma(a), lb = luma(b);
+    float contrast = max(abs(la - lb), 2.0 * abs(luma(m) - 0.5 * (la + lb)));
+    vec3 tent = 0.5 * (a + b);
+    fragColor = vec4(mix(m, tent, smoothstep(0.03, 0.12, contrast)), 1.0);
 }
 )";
 

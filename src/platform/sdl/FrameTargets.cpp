@@ -57,10 +57,10 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     height_ = height;
     quality_ = quality;
     prepared_ = false;
-    // Smoothed edges need no buffers of their own: the scene draws into the frame, which is
-    // then copied to a texture the pass reads from.
     separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
-    smoothCopy_ = gl::Texture{};
+    smoothFbo_ = gl::Framebuffer{};
+    smoothColor_ = gl::Texture{};
+    smoothDepth_ = gl::Renderbuffer{};
     // The frame needs depth only when the scene draws straight into it.
     if (keepFrames_ && !build(frame_, width, height, 0, !separateScene_, why)) {
         frame_ = Target{};
@@ -94,7 +94,9 @@ void FrameTargets::bindScene(int* width, int* height) {
                 spdlog::error("{}; the scene draws without depth", why);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo.id() : frameId());
+    GLuint target = separateScene_ ? scene_.fbo.id() : frameId();
+    if (!separateScene_ && quality_.smoothEdges && prepareSmoothing()) target = smoothFbo_.id();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     *width = sceneWidth_;
     *height = sceneHeight_;
@@ -107,28 +109,43 @@ void FrameTargets::bindFrame(int* width, int* height) const {
     *height = height_;
 }
 
-void FrameTargets::smoothEdges() {
+bool FrameTargets::prepareSmoothing() {
     if (!smoothing_.ready() && !smoothingFailed_) {
         std::string log;
         smoothingFailed_ = !smoothing_.init(&log);
         if (smoothingFailed_) spdlog::warn("{}; the scene's edges stay sharp", log);
     }
-    if (smoothingFailed_) return;
-    if (!smoothCopy_) {
-        smoothCopy_ = gl::makeTexture();
-        glBindTexture(GL_TEXTURE_2D, smoothCopy_.id());
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, frameId());
-    glBindTexture(GL_TEXTURE_2D, smoothCopy_.id());
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    if (smoothingFailed_) return false;
+    if (smoothFbo_) return true;
+    // The scene draws into a texture the pass reads while writing the frame: no copy.
+    smoothColor_ = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, smoothColor_.id());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glViewport(0, 0, width_, height_);
-    smoothing_.draw(smoothCopy_.id(), width_, height_);
+    smoothDepth_ = gl::makeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, smoothDepth_.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    smoothFbo_ = gl::makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_.id(),
+                           0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              smoothDepth_.id());
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        spdlog::warn("the smoothed scene's framebuffer is incomplete; the scene's edges stay sharp");
+        smoothingFailed_ = true;
+        smoothFbo_ = gl::Framebuffer{};
+        smoothColor_ = gl::Texture{};
+        smoothDepth_ = gl::Renderbuffer{};
+        return false;
+    }
+    return true;
 }
 
 void FrameTargets::resolveScene() {
@@ -141,8 +158,13 @@ void FrameTargets::resolveScene() {
         // Tiled GPUs need not write the scene's buffers back to memory.
         const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
-    } else if (quality_.smoothEdges) {
-        smoothEdges();
+    } else if (quality_.smoothEdges && smoothFbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, frameId());
+        glViewport(0, 0, width_, height_);
+        smoothing_.draw(smoothColor_.id(), width_, height_);
+        const GLenum depth[] = {GL_DEPTH_ATTACHMENT};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothFbo_.id());
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);

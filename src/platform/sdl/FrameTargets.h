@@ -1,7 +1,7 @@
 #pragma once
 // The offscreen framebuffers behind the quality levels. The scene renders at the level's
 // scale (and sample count) and is resolved into the frame buffer at full size, or drawn
-// there and smoothed by a pass that reads a copy of it; the UI draws
+// into a texture that the smoothing pass reads while writing the frame; the UI draws
 // over it there, and the frame is copied to the window. The frame buffer keeps the last frame
 // after the swap, which is what screenshots read. Without kept frames the window's own
 // framebuffer is the frame buffer: one full-screen copy less, and nothing to read back.
@@ -10,6 +10,7 @@
 #include "platform/sdl/EdgeSmoothing.h"
 #include "platform/sdl/GlHandles.h"
 #include "platform/sdl/ImageIo.h"
+#include "platform/sdl/PassTimer.h"
 
 namespace eng {
 
@@ -43,6 +44,7 @@ class FrameTargets {
     bool read(PixelImage* out) const;
 
     int width() const { return width_; }
+    void setPassTimer(PassTimer* timer) { timer_ = timer; }
     int height() const { return height_; }
 
   private:
@@ -51,20 +53,23 @@ class FrameTargets {
         gl::Renderbuffer color, depth;
     };
     static bool build(Target& t, int w, int h, int samples, bool depth, std::string* why);
-    // Copies the frame to a texture and draws it back through the edge-smoothing pass.
-    void smoothEdges();
+    // Builds the pass and the texture the scene draws into for it; false if it cannot be had.
+    bool prepareSmoothing();
 
     GLuint frameId() const { return keepFrames_ ? frame_.fbo.id() : 0; }
 
     Target frame_, scene_;
     EdgeSmoothing smoothing_;
-    gl::Texture smoothCopy_;
+    gl::Framebuffer smoothFbo_;
+    gl::Texture smoothColor_;
+    gl::Renderbuffer smoothDepth_;
     bool smoothingFailed_ = false;
     bool keepFrames_;
     bool prepared_ = false;
     bool separateScene_ = false;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;
     QualitySettings quality_{};
+    PassTimer* timer_ = nullptr;
 };
 
 }  // namespace eng

@@ -23,6 +23,18 @@ constexpr glm::vec3 kGroundLight{0.42f, 0.40f, 0.35f};
 constexpr float kTinyAngle = 0.006f;
 constexpr glm::vec3 kFog{90.0f, 380.0f, 0.8f};
 
+// Large flat surfaces under everything else: lit per vertex at every level and drawn after
+// what stands on them, so the depth test spares their hidden pixels. The meadow goes last.
+bool isGround(Primitive p) {
+    return p == Primitive::Meadow || p == Primitive::Plane || p == Primitive::Furrows ||
+           p == Primitive::FieldFurrows || p == Primitive::Puddles;
+}
+
+constexpr GLint kShadowUnit = 1;
+
+// Above the tallest ground layer, for the reach of shadows on it.
+constexpr float kGroundTop = 0.3f;
+
 struct Frustum {
     std::array<glm::vec4, 6> planes;
     explicit Frustum(const glm::mat4& m) {
@@ -195,6 +207,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
             light.shadowMatrix = &shadowMatrix_;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        mark("shadow map");
     }
     glEnable(GL_SCISSOR_TEST);
     glViewport(x0, y0, x1 - x0, y1 - y0);
@@ -209,10 +222,12 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         clear |= GL_COLOR_BUFFER_BIT;
     }
     glClear(clear);
+    mark("camera clear");
 
     const Frustum frustum(light.viewProj);
     visible_.clear();
     opaque_.clear();
+    ground_.clear();
     translucent_.clear();
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawMesh& m = list.meshes[i];
@@ -223,11 +238,19 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         // Far and small (a fence bay across the farm) is a pixel or two in the haze.
         if (radius < kTinyAngle * glm::distance(centre, camera.position)) continue;
         visible_.push_back(i);
-        (m.color.w < 1.0f ? translucent_ : opaque_).push_back(i);
+        (m.color.w < 1.0f ? translucent_ : isGround(m.primitive) ? ground_ : opaque_).push_back(i);
     }
     // Like shapes next to each other, so each kind is one instanced draw.
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
         const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
+        if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
+        return ma.texture < mb.texture;
+    });
+    std::sort(ground_.begin(), ground_.end(), [&](size_t a, size_t b) {
+        const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
+        const bool meadowA = ma.primitive == Primitive::Meadow;
+        const bool meadowB = mb.primitive == Primitive::Meadow;
+        if (meadowA != meadowB) return meadowB;
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
         return ma.texture < mb.texture;
     });
@@ -243,8 +266,15 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawMeshes(list, opaque_, light, textures);
+    drawMeshes(list, ground_, light, textures);
     // After the opaque meshes, so the depth test skips the sky wherever they cover it.
     if (ownSky && !list.meshes.empty()) sky_.draw(camera.view, camera.projection, light.sky, toSun);
+    mark("sky");
+    // The ground's runs are still the ones built last.
+    if (light.shadowMatrix && !ground_.empty()) {
+        drawGroundShadows(list, light, x0, y0, x1 - x0, y1 - y0);
+        mark("ground shadows");
+    }
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -254,18 +284,22 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glPolygonOffset(-1.0f, -2.0f);
     buildTrails(list);
     drawFlat(GL_TRIANGLES, scratch_, light, kNoSoftEdge);
+    mark("trails");
     if (!light.shadowMatrix) {
         buildShadows(list, visible_);
         drawFlat(GL_TRIANGLES, scratch_, light, 0.35f);
+        mark("blob shadows");
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_CULL_FACE);
     drawMeshes(list, translucent_, light, textures);
     glDisable(GL_CULL_FACE);
+    mark("translucent");
 
     buildParticles(list, camera.view);
     drawFlat(GL_TRIANGLES, scratch_, light, 0.55f);
+    mark("particles");
 
     // Gizmos are debug aids: always on top of the scene.
     glDisable(GL_DEPTH_TEST);
@@ -327,39 +361,58 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
 }
 
 void SceneRenderer::drawRuns(const CameraLight* light) {
-    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    int features = 0;
-    if (light && groundDetail_) features |= kGroundDetail;
-    if (light && light->shadowMatrix) features |= kShadowed;
-    if (light && vertexLighting_) features = kVertexLit | (features & kGroundDetail);
     int bound = -1;
     for (const Run& run : runs_) {
         if (light) {
-            const int variant = features | (run.texture != 0 ? kTextured : 0);
+            const bool ground = isGround(static_cast<Primitive>(run.primitive));
+            int variant = 0;
+            if (ground || vertexLighting_) {
+                variant = kVertexLit;
+                if (groundDetail_ && static_cast<Primitive>(run.primitive) == Primitive::Meadow)
+                    variant |= kGroundDetail;
+            } else if (light->shadowMatrix) {
+                variant = kShadowed;
+            }
+            if (run.texture != 0) variant |= kTextured;
             if (variant != bound) {
                 useLit(variant, *light);
                 bound = variant;
             }
             glBindTexture(GL_TEXTURE_2D, run.texture);
         }
-        const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
-        glBindVertexArray(mesh.vao.id());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
-        // The run's instances start part-way into the buffer.
-        const size_t base = run.first * sizeof(Instance);
-        const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-        for (GLuint k = 0; k < 4; ++k)
-            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                                  at(offsetof(Instance, world) + k * sizeof(glm::vec4)));
-        for (GLuint k = 0; k < 3; ++k)
-            glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
-                                  at(offsetof(Instance, normalMatrix) + k * sizeof(glm::vec3)));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-        // A mirrored transform turns the triangles' winding around.
-        glFrontFace(run.mirrored ? GL_CW : GL_CCW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
+        bindRun(run);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(run.primitive)].count,
+                              static_cast<GLsizei>(run.count));
+        if (timer_ && timer_->on()) {
+            static const std::array<std::string, kPrimitiveCount> names = [] {
+                std::array<std::string, kPrimitiveCount> n;
+                for (int i = 0; i < kPrimitiveCount; ++i)
+                    n[static_cast<size_t>(i)] = "mesh " + std::to_string(i);
+                return n;
+            }();
+            mark(light ? names[static_cast<size_t>(run.primitive)].c_str() : "shadow map");
+        }
     }
     glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::bindRun(const Run& run) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
+    glBindVertexArray(mesh.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    // The run's instances start part-way into the buffer.
+    const size_t base = run.first * sizeof(Instance);
+    const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, world) + k * sizeof(glm::vec4)));
+    for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normalMatrix) + k * sizeof(glm::vec3)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    // A mirrored transform turns the triangles' winding around.
+    glFrontFace(run.mirrored ? GL_CW : GL_CCW);
 }
 
 void SceneRenderer::useLit(int variant, const CameraLight& light) {
@@ -388,12 +441,163 @@ void SceneRenderer::useLit(int variant, const CameraLight& light) {
     glUniform3fv(lit.fog, 1, &kFog[0]);
     glUniform1i(lit.texture, 0);
     if (variant & kShadowed) {
-        glUniform1i(lit.shadowMap, 1);
+        glUniform1i(lit.shadowMap, kShadowUnit);
         glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &(*light.shadowMatrix)[0][0]);
-        glActiveTexture(GL_TEXTURE1);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
     }
+
+}
+
+void SceneRenderer::shadowReach(const RenderList& list, const CameraLight& light, int viewW,
+                                int viewH, std::vector<glm::ivec4>* boxes) const {
+    boxes->clear();
+    const glm::vec3 sun = light.toSun;
+    const float rise = std::max(sun.y, 0.15f);  // a low sun's shadows reach far: cap them
+    constexpr float kNearW = 0.05f;
+    std::vector<glm::vec4> boxesNdc;  // x0, y0, x1, y1
+    for (size_t i : casters_) {
+        const DrawMesh& m = list.meshes[i];
+        const glm::vec3 c(m.world[3]);
+        const float r = boundingRadius(m.world);
+        // The ground under the caster's bounding box and where the sun throws its top.
+        const float height = std::max(c.y + r, 0.0f);
+        const glm::vec2 thrown = -glm::vec2(sun.x, sun.z) * (height / rise);
+        const glm::vec2 lo = glm::vec2(c.x, c.z) - r + glm::min(thrown, glm::vec2(0));
+        const glm::vec2 hi = glm::vec2(c.x, c.z) + r + glm::max(thrown, glm::vec2(0));
+        std::array<glm::vec4, 8> clip;
+        for (int k = 0; k < 8; ++k)
+            clip[static_cast<size_t>(k)] =
+                light.viewProj * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? kGroundTop : 0.0f,
+                                           k & 4 ? hi.y : lo.y, 1.0f);
+        // The box's part in front of the eye: its corners there, and where the lines between
+        // its corners cross the near limit.
+        glm::vec2 a{1e9f}, b{-1e9f};
+        const auto add = [&](const glm::vec4& p) {
+            const glm::vec2 ndc = glm::vec2(p) / p.w;
+            a = glm::min(a, ndc);
+            b = glm::max(b, ndc);
+        };
+        for (size_t k = 0; k < 8; ++k) {
+            if (clip[k].w >= kNearW) add(clip[k]);
+            for (size_t j = k + 1; j < 8; ++j)
+                if ((clip[k].w < kNearW) != (clip[j].w < kNearW))
+                    add(glm::mix(clip[k], clip[j], (kNearW - clip[k].w) / (clip[j].w - clip[k].w)));
+        }
+        a = glm::max(a, glm::vec2(-1));
+        b = glm::min(b, glm::vec2(1));
+        if (b.x > a.x && b.y > a.y) boxesNdc.push_back({a, b});
+    }
+    // Many small casters (crop patches): first one box per part of the screen.
+    if (boxesNdc.size() > 32) {
+        std::array<glm::vec4, 16> cells;
+        cells.fill(glm::vec4(1e9f, 1e9f, -1e9f, -1e9f));
+        for (const glm::vec4& q : boxesNdc) {
+            const auto cell = [](float v) { return std::clamp(static_cast<int>((v + 1) * 2), 0, 3); };
+            glm::vec4& into = cells[static_cast<size_t>(cell(0.5f * (q.x + q.z)) * 4 +
+                                                        cell(0.5f * (q.y + q.w)))];
+            into = glm::vec4(glm::min(glm::vec2(into), glm::vec2(q)),
+                             glm::max(glm::vec2(into.z, into.w), glm::vec2(q.z, q.w)));
+        }
+        boxesNdc.clear();
+        for (const glm::vec4& q : cells)
+            if (q.z > q.x) boxesNdc.push_back(q);
+    }
+    // Few boxes, each drawn over once: merge overlapping ones, then the pair that grows least.
+    const auto area = [](const glm::vec4& q) { return (q.z - q.x) * (q.w - q.y); };
+    const auto join = [](const glm::vec4& p, const glm::vec4& q) {
+        return glm::vec4(glm::min(glm::vec2(p), glm::vec2(q)), glm::max(glm::vec2(p.z, p.w),
+                                                                         glm::vec2(q.z, q.w)));
+    };
+    constexpr size_t kMaxBoxes = 4;
+    for (bool merged = true; merged && !boxesNdc.empty();) {
+        merged = false;
+        size_t bestA = 0, bestB = 0;
+        float bestGrowth = 1e9f;
+        for (size_t p = 0; p < boxesNdc.size(); ++p)
+            for (size_t q = p + 1; q < boxesNdc.size(); ++q) {
+                const glm::vec4 &P = boxesNdc[p], &Q = boxesNdc[q];
+                const float growth = area(join(P, Q)) - area(P) - area(Q);
+                const bool overlap = P.x < Q.z && Q.x < P.z && P.y < Q.w && Q.y < P.w;
+                if ((overlap || boxesNdc.size() > kMaxBoxes) && growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestA = p;
+                    bestB = q;
+                }
+            }
+        if (bestGrowth < 1e9f) {
+            boxesNdc[bestA] = join(boxesNdc[bestA], boxesNdc[bestB]);
+            boxesNdc.erase(boxesNdc.begin() + static_cast<long>(bestB));
+            merged = true;
+        }
+    }
+    const auto px = [](float ndc, int size, float pad) {
+        return static_cast<int>(std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size) + pad,
+                                           0.0f, static_cast<float>(size)));
+    };
+    for (const glm::vec4& q : boxesNdc) {
+        const int x0 = px(q.x, viewW, -2), y0 = px(q.y, viewH, -2);
+        const int x1 = px(q.z, viewW, 2), y1 = px(q.w, viewH, 2);
+        if (x1 > x0 && y1 > y0) boxes->push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+}
+
+void SceneRenderer::drawGroundShadows(const RenderList& list, const CameraLight& light, int viewX,
+                                      int viewY, int viewW, int viewH) {
+    auto& g = groundShadow_;
+    if (!g.tried) {
+        g.tried = true;
+        std::string log;
+        g.program =
+            gl::buildProgram(shaders::kGroundShadowVertex, shaders::kGroundShadowFragment, &log);
+        if (!g.program) {
+            spdlog::error("ground shadow shader: {}; the ground shows no shadows", log);
+            return;
+        }
+        const GLuint p = g.program.id();
+        const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+        g.viewProj = at("uViewProj");
+        g.shadowMatrix = at("uShadowMatrix");
+        g.toLight = at("uToLight");
+        g.sun = at("uSun");
+        g.skyLight = at("uSkyLight");
+        g.groundLight = at("uGroundLight");
+        g.shadowMap = at("uShadowMap");
+    }
+    if (!g.program || runs_.empty()) return;
+    shadowReach(list, light, viewW, viewH, &shadowBoxes_);
+    if (shadowBoxes_.empty()) return;
+    glUseProgram(g.program.id());
+    glUniformMatrix4fv(g.viewProj, 1, GL_FALSE, &light.viewProj[0][0]);
+    glUniformMatrix4fv(g.shadowMatrix, 1, GL_FALSE, &(*light.shadowMatrix)[0][0]);
+    glUniform3fv(g.toLight, 1, &light.toSun[0]);
+    glUniform3fv(g.sun, 1, &kSun[0]);
+    glUniform3fv(g.skyLight, 1, &kSkyLight[0]);
+    glUniform3fv(g.groundLight, 1, &kGroundLight[0]);
+    glUniform1i(g.shadowMap, kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+    // Only the ground's own pixels, each once: it multiplies what is there.
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    // The boxes do not overlap, so no pixel is darkened twice.
+    for (const glm::ivec4& box : shadowBoxes_) {
+        glScissor(viewX + box.x, viewY + box.y, box.z, box.w);
+        for (const Run& run : runs_) {
+            bindRun(run);
+            glDrawArraysInstanced(GL_TRIANGLES, 0,
+                                  meshes_[static_cast<size_t>(run.primitive)].count,
+                                  static_cast<GLsizei>(run.count));
+        }
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glScissor(viewX, viewY, viewW, viewH);
 }
 
 void SceneRenderer::drawMeshes(const RenderList& list, const std::vector<size_t>& order,

@@ -9,6 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/sdl/GlHandles.h"
+#include "platform/sdl/PassTimer.h"
 #include "platform/sdl/ShadowMap.h"
 #include "platform/sdl/SkyBackdrop.h"
 
@@ -28,10 +29,14 @@ class SceneRenderer {
     void render(const RenderList& list, int targetWidth, int targetHeight, ShadowStyle shadows,
                 TextureCache& textures);
 
-    // Faint patches across level ground; off at the lowest level, where every pixel counts.
+    // Faint patches across the ground; off at the lowest level, where every pixel counts.
     void setGroundDetail(bool on) { groundDetail_ = on; }
-    // Light worked out per vertex, where there is no shadow map to look up per pixel.
+    // Light worked out per vertex, where there is no shadow map to look up per pixel. The
+    // ground is lit per vertex at every level; with a shadow map its shadows are laid over it.
     void setVertexLighting(bool on) { vertexLighting_ = on; }
+
+    // Books the passes' times when profiling; may be null.
+    void setPassTimer(PassTimer* timer) { timer_ = timer; }
 
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).
     int lastMeshesDrawn() const { return meshesDrawn_; }
@@ -68,6 +73,13 @@ class SceneRenderer {
     // Without a light: the shadow pass, whose program is bound already. With one: each run
     // with the lit program variant it needs.
     void drawRuns(const CameraLight* light);
+    // The shadow map's shadows over the ground runs built last, where casters throw them.
+    void drawGroundShadows(const RenderList& list, const CameraLight& light, int viewX, int viewY,
+                           int viewW, int viewH);
+    // A few boxes on screen (in the viewport, apart from each other) that the casters'
+    // shadows on the ground can reach.
+    void shadowReach(const RenderList& list, const CameraLight& light, int viewW, int viewH,
+                     std::vector<glm::ivec4>* boxes) const;
     // Binds the lit variant (kTextured | kGroundDetail | kShadowed | kVertexLit) and sets its
     // uniforms; builds it on first use. Falls back to fewer features if it does not build.
     void useLit(int variant, const CameraLight& light);
@@ -89,6 +101,11 @@ class SceneRenderer {
     bool buildLit(int variant, std::string* log);
     std::array<LitProgram, 16> lit_{};
     gl::Program flatProgram_;
+    struct {
+        gl::Program program;
+        bool tried = false;
+        GLint viewProj, shadowMatrix, toLight, sun, skyLight, groundLight, shadowMap;
+    } groundShadow_{};
     bool groundDetail_ = true;
     bool vertexLighting_ = false;
     struct {
@@ -113,12 +130,19 @@ class SceneRenderer {
         GLuint texture;
         bool mirrored;
     };
+    // Points the instance attributes at the run's stretch of the buffer.
+    void bindRun(const Run& run);
     gl::Buffer instanceVbo_;
     std::vector<Instance> instances_;
     std::vector<Run> runs_;
-    std::vector<size_t> cameraOrder_, visible_, opaque_, translucent_, casters_;
+    std::vector<size_t> cameraOrder_, visible_, opaque_, ground_, translucent_, casters_;
     std::vector<FlatVertex> scratch_;
+    std::vector<glm::ivec4> shadowBoxes_;
     int meshesDrawn_ = 0;
+    PassTimer* timer_ = nullptr;
+    void mark(const char* pass) {
+        if (timer_) timer_->mark(pass);
+    }
 };
 
 }  // namespace eng

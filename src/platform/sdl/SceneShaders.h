@@ -35,9 +35,9 @@ void main() {
 }
 )";
 
-// Built in variants: TEXTURED, SHADOW_MAP and GROUND_DETAIL are defined in front of it for the
-// levels that want them, so the lowest level pays for neither (a software renderer runs
-// both sides of a per-pixel branch).
+// Built in variants: TEXTURED and SHADOW_MAP are defined in front of it for the meshes and
+// levels that want them, so a mesh pays for neither when it has none (a software renderer
+// runs both sides of a per-pixel branch).
 inline constexpr const char* kLitFragmentBody = R"(
 precision mediump float;
 precision mediump sampler2DShadow;
@@ -75,14 +75,6 @@ void main() {
 #ifdef TEXTURED
     base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 #endif
-#ifdef GROUND_DETAIL
-    // Wide, faint patches on level ground so the grass is not one flat colour.
-    if (n.y > 0.9) {
-        highp vec2 p = vWorld.xz;
-        float patches = sin(p.x * 0.21 + 2.0 * sin(p.y * 0.13)) * sin(p.y * 0.17 + 1.7 * sin(p.x * 0.11));
-        base.rgb *= 1.0 + 0.05 * patches;
-    }
-#endif
     vec3 ambient = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y);
     vec3 lit = base.rgb * (ambient + uSun * diffuse);
     float fog = uFog.z * smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
@@ -90,10 +82,13 @@ void main() {
 }
 )";
 
-// Lighting without a shadow map: worked out per corner, which for flat-shaded faces is the same
-// as per pixel. Fog stays per pixel: a distance per corner would be wrong across the large
-// ground triangles, but the way from the eye interpolates exactly. TEXTURED and GROUND_DETAIL
-// as above.
+// Light and haze worked out per corner: for flat-shaded faces that is the same as per pixel,
+// and the haze only starts well beyond the nearest ground, where distance across a triangle
+// is close to linear. An untextured mesh then fills with one interpolated colour.
+// TEXTURED as above; GROUND_DETAIL adds the faint patches of the ground: three crossing waves
+// whose phases are linear across a triangle, so the corners work them out, and parabolas in
+// place of sines: a few multiplies a pixel, where a sine or a texture look-up costs a
+// software renderer several times more.
 inline constexpr const char* kVertexLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -103,60 +98,119 @@ layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
-uniform vec3 uSun, uSkyLight, uGroundLight;
+uniform vec3 uSun, uSkyLight, uGroundLight, uFogColor;
 uniform vec3 uEye;
+uniform vec3 uFog;  // start, end, strongest
+invariant gl_Position;
+out vec4 vScale;  // colour times light, less the haze's share; alpha
+#if defined(TEXTURED) || defined(GROUND_DETAIL)
+out vec3 vAdd;  // the haze's share
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-out vec3 vFromEye;
+#endif
 #ifdef GROUND_DETAIL
-out float vUp;
+out highp vec3 vPhase;  // in turns
 #endif
 void main() {
     vec4 world = aWorld * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
-#ifdef GROUND_DETAIL
-    vUp = n.y;
-#endif
     float diffuse = max(dot(n, uToLight), 0.0);
-    vLight = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
+    vec3 light = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
+    float fog = uFog.z * smoothstep(uFog.x, uFog.y, distance(world.xyz, uEye));
+    vScale = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
+#if defined(TEXTURED) || defined(GROUND_DETAIL)
+    vAdd = uFogColor * fog;
+#else
+    vScale.rgb += uFogColor * fog;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
-    vColor = aColor;
-    vFromEye = world.xyz - uEye;
+#endif
+#ifdef GROUND_DETAIL
+    // Wavelengths of 30 to 45 m, at odd angles so the patches do not line up.
+    vPhase = world.xz * mat3x2(0.0334, 0.0111, -0.0127, 0.0253, 0.0189, -0.0147);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kVertexLitFragmentBody = R"(
 precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in highp vec3 vFromEye;
-#ifdef GROUND_DETAIL
-in float vUp;
-uniform highp vec3 uEye;
+in vec4 vScale;
+#if defined(TEXTURED) || defined(GROUND_DETAIL)
+in vec3 vAdd;
 #endif
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, strongest
 #ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+#ifdef GROUND_DETAIL
+in highp vec3 vPhase;
 #endif
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
+    vec4 c = vScale;
 #ifdef TEXTURED
-    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    c *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 #endif
 #ifdef GROUND_DETAIL
-    if (vUp > 0.9) {
-        highp vec2 p = vFromEye.xz + uEye.xz;
-        float patches = sin(p.x * 0.21 + 2.0 * sin(p.y * 0.13)) * sin(p.y * 0.17 + 1.7 * sin(p.x * 0.11));
-        base.rgb *= 1.0 + 0.05 * patches;
-    }
+    // Wide, faint patches so the grass is not one flat colour. Each wave is close to a
+    // sine of its phase: a parabola either side of each zero.
+    vec3 u = 2.0 * fract(vPhase) - 1.0;
+    vec3 waves = 4.0 * u * (1.0 - abs(u));
+    c.rgb *= 1.0 + 0.03 * (waves.x + waves.y + waves.z);
 #endif
-    float fog = uFog.z * smoothstep(uFog.x, uFog.y, length(vFromEye));
-    fragColor = vec4(mix(base.rgb * vLight, uFogColor, fog), base.a);
+#if defined(TEXTURED) || defined(GROUND_DETAIL)
+    c.rgb += vAdd;
+#endif
+    fragColor = c;
+}
+)";
+
+// The top level's shadows on the ground, drawn again over the ground already in the frame
+// (depth equal) and only where something casts onto it: the ground itself is lit per corner,
+// and this multiplies the sun's share away where the map says shadow. The ground lies well
+// inside the haze's start wherever the map reaches, so multiplying the finished colour is
+// exact.
+inline constexpr const char* kGroundShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in mat4 aWorld;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec3 uToLight;
+uniform vec3 uSun, uSkyLight, uGroundLight;
+invariant gl_Position;
+out highp vec4 vShadow;
+out vec3 vDark;  // the share of the light that shadow takes away
+out float vBias;
+void main() {
+    vec4 world = aWorld * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 light = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
+    vDark = 0.65 * uSun * diffuse / max(light, vec3(1e-3));
+    vBias = 0.0015 + 0.003 * (1.0 - diffuse);
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kGroundShadowFragment = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DShadow;
+in highp vec4 vShadow;
+in vec3 vDark;
+in float vBias;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+    highp vec3 s = vShadow.xyz / vShadow.w;
+    float inside = float(all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))));
+    float lit = texture(uShadowMap, vec3(s.xy, s.z - vBias));
+    fragColor = vec4(1.0 - vDark * (inside * (1.0 - lit)), 1.0);
 }
 )";
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/FrameTargets.h"
 #include "platform/sdl/ImageIo.h"
+#include "platform/sdl/PassTimer.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -86,6 +88,7 @@ struct Gpu {
     SceneRenderer scene;
     UiRenderer ui;
     FrameTargets targets;
+    PassTimer timer;
 };
 
 class SdlBackend final : public Backend {
@@ -165,6 +168,8 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
         *why = fontWhy;
         return false;
     }
+    gpu_->scene.setPassTimer(&gpu_->timer);
+    gpu_->targets.setPassTimer(&gpu_->timer);
     if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
     updateSizes();
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, qualitySettings(quality_), why))
@@ -208,6 +213,8 @@ void SdlBackend::pollInput(InputFrame& out) {
 
 void SdlBackend::render(const RenderList& list) {
     updateSizes();
+    PassTimer& timer = gpu_->timer;
+    timer.startFrame();
     std::string why;
     const QualitySettings quality = qualitySettings(quality_);
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, quality, &why)) {
@@ -232,11 +239,21 @@ void SdlBackend::render(const RenderList& list) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(c.x, c.y, c.z, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        timer.mark("cover clear");
     } else {
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A first camera over the whole view clears it itself: one clear a frame, not two.
+        const auto first = std::min_element(
+            list.cameras.begin(), list.cameras.end(),
+            [](const DrawCamera& a, const DrawCamera& b) { return a.depth < b.depth; });
+        const bool cameraClears = first != list.cameras.end() && first->clearColor.w > 0 &&
+                                  first->viewport == glm::vec4(0, 0, 1, 1);
+        if (!cameraClears) {
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            timer.mark("frame clear");
+        }
         gpu_->scene.setGroundDetail(quality_ >= 1);
         gpu_->scene.setVertexLighting(!quality.shadowMap);
         gpu_->scene.render(list, sceneW, sceneH,
@@ -244,10 +261,14 @@ void SdlBackend::render(const RenderList& list) {
                            gpu_->textures);
     }
     if (!flat) gpu_->targets.resolveScene();
+    timer.mark("resolve/smoothing");
     gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures,
                   cover >= 0);
+    timer.mark("ui");
     gpu_->targets.present();
     SDL_GL_SwapWindow(window_.get());
+    timer.mark("present+swap");
+    timer.endFrame();
     rendered_ = true;
 }
 

@@ -3,6 +3,7 @@
 // rows of distant low-poly hills, drawn only where no mesh covers the view.
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/GlHandles.h"
 
@@ -22,10 +23,22 @@ class SkyBackdrop {
     void draw(const glm::mat4& view, const glm::mat4& projection, const SkyColors& colors,
               glm::vec3 toSun);
 
+    struct Vertex {
+        glm::vec3 direction;
+        glm::vec4 weights;  // of the horizon, zenith, far and near hill colours
+        float glow;
+    };
+    // The dome's triangles: the open sky in rings, the two hill rows over it.
+    static std::vector<Vertex> buildDome();
+
   private:
-    gl::Program program_;
-    gl::VertexArray vao_;  // attribute-less: the triangle comes from gl_VertexID
-    GLint camera_ = -1, zenith_ = -1, horizon_ = -1, farHills_ = -1, nearHills_ = -1, toSun_ = -1;
+    gl::Program program_, sunProgram_;
+    gl::VertexArray vao_, sunVao_;  // the sun's quad comes from gl_VertexID
+    gl::Buffer vbo_;
+    GLsizei count_ = 0;
+    GLint viewProj_ = -1, zenith_ = -1, horizon_ = -1, farHills_ = -1, nearHills_ = -1,
+          toSun_ = -1;
+    GLint sunViewProj_ = -1, sunToSun_ = -1, sunSide_ = -1, sunUp_ = -1;
 };
 
 }  // namespace eng
