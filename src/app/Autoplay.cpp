@@ -108,9 +108,13 @@ bool Autoplay::workHoldWidgets() {
     }
     if (!held_) {
         eng::SceneObject* widget = nullptr;
-        scene_->forEach([&](eng::SceneObject& o) {
-            if (!widget && o.getComponent<eng::HoldKey>() && engine_.ui().shown(o)) widget = &o;
-        });
+        for (eng::HoldKey* key : engine_.componentsOf<eng::HoldKey>()) {
+            eng::SceneObject& o = key->object();
+            if (&o.scene() == scene_ && o.getComponent<eng::HoldKey>() && engine_.ui().shown(o)) {
+                widget = &o;
+                break;
+            }
+        }
         if (!widget) return false;
         auto r = engine_.ui().screenRect(*widget);
         if (!r || r->w <= 0 || r->h <= 0) return false;

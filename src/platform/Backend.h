@@ -172,6 +172,8 @@ class Backend {
     virtual bool headless() const = 0;
     virtual void pollInput(InputFrame& out) = 0;
     virtual void render(const RenderList& list) = 0;
+    // The engine's call: the list is the backend's to keep (or to empty) from here on.
+    virtual void takeRender(RenderList& list) { render(list); }
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual AudioOutput& audio() = 0;

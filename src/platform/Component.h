@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -38,6 +39,9 @@ class Component : public Tracked {
     Transform& transform() const;
     Engine& engine() const;
     const TypeInfo& type() const { return *type_; }
+    // False when the factory of type() made a subclass of its registered class: such a
+    // component is looked at with dynamic_cast, never through its type's cache.
+    bool exactType() const { return exactType_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -103,9 +107,32 @@ class Component : public Tracked {
     bool started_ = false;
     bool destroyed_ = false;
     bool timersRegistered_ = false;
+    bool exactType_ = false;
     int resuming_ = 0;  // > 0 while one of our sequences runs; frames are freed afterwards
     std::vector<std::unique_ptr<Running>> sequences_;
     std::vector<Delayed> delayed_;
 };
+
+// c as a T, or null: what dynamic_cast<T*> gives, but after the first component of each
+// registered type it is a table look-up.
+template <class T>
+T* componentAs(Component* c) {
+    if (!c) return nullptr;
+    if (!c->exactType()) return dynamic_cast<T*>(c);
+    auto& table = c->type().kinship;
+    const TypeId id = typeIdOf<T>();
+    if (id >= table.size()) table.resize(id + 1, TypeInfo::Kinship::Unknown);
+    if (table[id] == TypeInfo::Kinship::Unknown)
+        table[id] = dynamic_cast<T*>(c) ? TypeInfo::Kinship::Is : TypeInfo::Kinship::IsNot;
+    if (table[id] == TypeInfo::Kinship::IsNot) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // a cross-cast, to an interface such as PointerHandler
+}
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
+}
 
 }  // namespace eng

@@ -58,8 +58,10 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
 Engine::~Engine() {
     if (active_) unloadScene(*active_);
     active_.reset();
+    structureChanged();
     unloadScene(*persistent_);
     persistent_.reset();
+    structureChanged();
     systems_.clear();
     log_.flush();
 }
@@ -97,8 +99,10 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> next) {
         unloadScene(*active_);
         lifecycle_->runDestroys();
         active_.reset();
+        structureChanged();
     }
     active_ = std::move(next);
+    structureChanged();
     if (!active_) return;
     active_->running_ = true;
     for (Transform* root : std::vector<Transform*>(active_->roots())) {
@@ -182,7 +186,7 @@ void Engine::render() {
     RenderList list;
     for (auto& s : systems_) s->collectRender(list);
     ui_->collectRender(list);
-    backend_->render(list);
+    backend_->takeRender(list);
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 
 #include "platform/AppLifecycle.h"
 #include "platform/Backend.h"
+#include "platform/ComponentIndex.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PlatformServices.h"
@@ -113,15 +114,23 @@ class Engine {
     void runFrame(double realSeconds = 0);
     bool quitRequested() const { return platform_->quitRequested() || input_.quit; }
 
-    // Visits the components of every running scene (persistent first).
+    // Visits the components of every running scene (persistent first) in hierarchy order,
+    // those there when the visit began and still there when their turn comes.
     template <class F>
     void forEachComponent(F&& f) {
-        auto visit = [&](SceneObject& o) {
-            for (auto& c : o.components()) f(*c);
-        };
-        persistent_->forEach(visit);
-        if (active_) active_->forEach(visit);
+        ComponentIndex::Snapshot all = index_.all();
+        for (const Ref<Component>& r : *all)
+            if (Component* c = r.get()) f(*c);
     }
+    // The components of the running scenes that are a T, in the same order (see
+    // ComponentIndex for how long the range stays valid).
+    template <class T>
+    ComponentRange<T> componentsOf() {
+        return index_.of<T>();
+    }
+    ComponentIndex& componentIndex() { return index_; }
+    // Objects or components came or went, or moved in the hierarchy.
+    void structureChanged() { index_.structureChanged(); }
 
     // A scene built in code (the scene manager, tests, benchmarks) and its taking over: the
     // old scene is disabled, then destroyed, before the new one starts.
@@ -140,6 +149,7 @@ class Engine {
 
   private:
     friend Lifecycle& lifecycleOf(Engine& engine);
+    friend class ComponentIndex;
     void reportHookError(Component& c, const char* hook, const char* what);
     void unloadScene(Scene& s);
     void render();
@@ -150,6 +160,7 @@ class Engine {
     Log log_;
     TypeRegistry types_;
     Time time_;
+    ComponentIndex index_{*this};
     MainThreadQueue mainThread_;
     std::unique_ptr<PlatformServices> platform_;
     AppLifecycle appLifecycle_;

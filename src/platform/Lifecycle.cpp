@@ -123,6 +123,7 @@ void Lifecycle::runDestroys() {
             if (it != list.end()) {
                 (*it)->endLife();
                 list.erase(it);
+                engine_.structureChanged();
             }
         }
         auto objs = std::move(destroyObjects_);
@@ -160,13 +161,18 @@ void Lifecycle::runFirstFrames() {
 }
 
 void Lifecycle::runFrameHooks() {
-    std::vector<Ref<Component>> list;
-    engine_.forEachComponent([&](Component& c) {
-        if (c.started_ && c.isActiveAndEnabled()) list.emplace_back(&c);
-    });
-    for (auto& r : list) {
-        if (!r || !r->isActiveAndEnabled()) continue;
-        engine_.guarded(*r, "onFrame", [&] { r->onFrame(); });
+    // Those running when the pass begins get their frame, in hierarchy order; a hook that
+    // shows another component does not give it a frame this time.
+    ComponentIndex::Snapshot all = engine_.componentIndex().all();
+    due_.clear();
+    for (size_t i = 0; i < all->size(); ++i) {
+        Component* c = (*all)[i].get();
+        if (c && c->started_ && c->isActiveAndEnabled()) due_.push_back(i);
+    }
+    for (size_t i : due_) {
+        Component* c = (*all)[i].get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        engine_.guarded(*c, "onFrame", [&] { c->onFrame(); });
     }
 }
 

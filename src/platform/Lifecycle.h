@@ -55,6 +55,7 @@ class Lifecycle {
     std::vector<Ref<Component>> timed_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<size_t> due_;  // runFrameHooks' list, kept for its capacity
 };
 
 // The engine's lifecycle, for the engine's own parts.

@@ -3,6 +3,7 @@
 // render list, the voices playing and every one-shot asked for.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -48,6 +49,7 @@ class NullBackend : public Backend {
     bool headless() const override { return true; }
     void pollInput(InputFrame& out) override;
     void render(const RenderList& list) override { last_ = list; }
+    void takeRender(RenderList& list) override { last_ = std::move(list); }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     AudioOutput& audio() override { return audio_; }

@@ -12,13 +12,16 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 
 Scene::~Scene() {
     // Children first is not needed: nothing is dereferenced while objects go.
+    engine_.structureChanged();
     objects_.clear();
+    engine_.structureChanged();
 }
 
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *obj;
     objects_.push_back(std::move(obj));
+    engine_.structureChanged();
     if (parent && &parent->object().scene() != this) {
         roots_.push_back(&ref.transform_);
         ref.transform_.setParent(parent, false);
@@ -55,6 +58,7 @@ SceneObject* Scene::findByName(std::string_view name) const {
 }
 
 void Scene::detach(Transform& t) {
+    engine_.structureChanged();
     if (t.parent_) {
         auto& sib = t.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
@@ -68,6 +72,7 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject& o) {
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [&](const auto& p) { return p.get() == &o; });
     if (it == objects_.end()) return nullptr;
+    engine_.structureChanged();
     auto out = std::move(*it);
     objects_.erase(it);
     return out;
@@ -76,6 +81,7 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject& o) {
 void Scene::adopt(std::unique_ptr<SceneObject> o) {
     o->scene_ = this;
     objects_.push_back(std::move(o));
+    engine_.structureChanged();
 }
 
 void Scene::moveSubtreeTo(Transform& root, Scene& target) {
@@ -98,6 +104,7 @@ void Scene::reparent(Transform& t, Transform* newParent) {
     } else {
         target.roots_.push_back(&t);
     }
+    engine_.structureChanged();
     lifecycleOf(engine_).refreshActivation(t.object());
 }
 
@@ -105,7 +112,8 @@ void Scene::erase(SceneObject& o) {
     for (Transform* c : std::vector<Transform*>(o.transform_.children_)) erase(c->object());
     detach(o.transform_);
     auto owned = release(o);
-    // owned goes out of scope here: components and the object end their lives.
+    owned.reset();  // components and the object end their lives here
+    engine_.structureChanged();
 }
 
 }  // namespace eng

@@ -42,6 +42,7 @@ void SceneObject::markPersistent() {
     from.detach(*root);
     from.moveSubtreeTo(*root, to);
     to.roots_.push_back(root);
+    engine().structureChanged();
 }
 
 bool SceneObject::persistent() const {
@@ -65,7 +66,9 @@ Component& SceneObject::addComponent(const TypeInfo& type) {
     c->object_ = this;
     c->type_ = &type;
     Component& ref = *c;
+    c->exactType_ = std::type_index(typeid(ref)) == type.cppType;
     components_.push_back(std::move(c));
+    engine().structureChanged();
     if (activeInHierarchy_) lifecycleOf(engine()).activateComponent(ref);
     return ref;
 }

@@ -55,7 +55,8 @@ class SceneObject : public Tracked {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_)
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -82,7 +83,8 @@ class SceneObject : public Tracked {
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_)
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (auto* child : transform_.children()) child->object().collect(out, includeInactive);
     }
 

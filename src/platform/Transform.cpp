@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -66,6 +67,19 @@ glm::mat4 Transform::worldMatrix() const {
     glm::mat4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
     return m;
+}
+
+const glm::mat4& Transform::worldMatrixInPass(std::uint64_t pass) const {
+    if (passWorldAt_ != pass) {
+        passWorld_ = parent_ ? parent_->worldMatrixInPass(pass) * localMatrix() : localMatrix();
+        passWorldAt_ = pass;
+    }
+    return passWorld_;
+}
+
+std::uint64_t Transform::passNumber() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
 glm::vec3 Transform::position() const {

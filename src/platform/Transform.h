@@ -2,6 +2,7 @@
 // Local pose of a scene object and the hierarchy it sits in. World values are derived on
 // demand from the parent chain, so they are always consistent with the local ones.
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ class Transform {
 
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
+    // The world matrix, worked out once per pass (from passNumber()) for a pass that reads
+    // many transforms and changes none, such as drawing: parents are shared by children.
+    const glm::mat4& worldMatrixInPass(std::uint64_t pass) const;
+    static std::uint64_t passNumber();
     glm::vec3 position() const;
     glm::quat rotation() const;
     glm::vec3 lossyScale() const;
@@ -57,6 +62,8 @@ class Transform {
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable std::uint64_t passWorldAt_ = 0;
+    mutable glm::mat4 passWorld_{1.0f};
 };
 
 glm::quat quatFromEulerDegrees(const glm::vec3& degrees);

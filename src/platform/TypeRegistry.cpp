@@ -1,6 +1,13 @@
 #include "platform/TypeRegistry.h"
 
+#include <atomic>
+
 namespace eng {
+
+TypeId detail::newTypeId() {
+    static std::atomic<TypeId> next{0};
+    return next++;
+}
 
 const TypeInfo& TypeRegistry::store(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/TypeId.h"
 #include "platform/Value.h"
 
 namespace eng {
@@ -32,6 +33,11 @@ struct TypeInfo {
         auto it = operations.find(op);
         return it == operations.end() ? nullptr : &it->second;
     }
+
+    // Whether a component of this type is also a given type (by TypeId), learnt from the first
+    // component asked about (see componentAs); the main thread's cache.
+    enum class Kinship : std::uint8_t { Unknown, Is, IsNot };
+    mutable std::vector<Kinship> kinship;
 };
 
 template <class T>

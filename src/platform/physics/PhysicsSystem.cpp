@@ -57,7 +57,7 @@ RigidBody* PhysicsSystem::bodyAbove(const SceneObject& o, bool includeSelf) {
     const Transform* t = includeSelf ? &o.transform() : o.transform().parent();
     for (; t; t = t->parent())
         for (auto& c : t->object().components())
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->physics_) return rb;
+            if (auto* rb = componentAs<RigidBody>(c.get()); rb && rb->physics_) return rb;
     return nullptr;
 }
 

@@ -187,23 +187,63 @@ size_t RenderSystem::materialCount() const {
 
 Camera* RenderSystem::mainCamera() const {
     Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    engine_.forEachComponent([&](Component& c) {
-        auto* cam = dynamic_cast<Camera*>(&c);
-        if (!cam || !cam->isActiveAndEnabled()) return;
+    for (Camera* cam : engine_.componentsOf<Camera>()) {
+        if (!cam->isActiveAndEnabled()) continue;
+        if (cam->object().tag == "MainCamera") return cam;
         if (!first) first = cam;
-        if (!tagged && cam->object().tag == "MainCamera") tagged = cam;
-    });
-    return tagged ? tagged : first;
+    }
+    return first;
 }
 
 void RenderSystem::beforeDestroys(float dt) {
-    engine_.forEachComponent([&](Component& c) {
-        if (auto* p = dynamic_cast<ParticleObject*>(&c))
-            advance(*p, dt);
-        else if (auto* e = dynamic_cast<TrailEmitter*>(&c))
-            advance(*e);
-    });
+    for (ParticleObject* p : engine_.componentsOf<ParticleObject>()) advance(*p, dt);
+    for (TrailEmitter* e : engine_.componentsOf<TrailEmitter>())
+        if (!componentAs<ParticleObject>(e)) advance(*e);
+}
+
+void RenderSystem::collectRenderer(Renderer& r, std::uint64_t pass, RenderList& out) {
+    const glm::mat4& world = r.transform().worldMatrixInPass(pass);
+    if (r.shapes.empty()) {
+        // A renderer without shapes is its object's own unit box.
+        if (!r.reportedNoShapes_) {
+            r.reportedNoShapes_ = true;
+            reportOnce("none:" + r.object().path(),
+                       fmt::format("{}#Renderer has no shapes; it draws a magenta box",
+                                   r.object().path()));
+        }
+        DrawMesh d;
+        d.primitive = Shape{}.primitive;
+        d.world = toDisplay(world * shapeMatrix(Shape{}));
+        d.color = kMissingColor * r.color;
+        d.shadow = r.shadow;
+        out.meshes.push_back(std::move(d));
+        return;
+    }
+    r.reportedNoShapes_ = false;
+    if (r.drawCache_.size() != r.shapes.size()) r.drawCache_.assign(r.shapes.size(), {});
+    for (size_t i = 0; i < r.shapes.size(); ++i) {
+        const Shape& s = r.shapes[i];
+        Renderer::DrawCache& cache = r.drawCache_[i];
+        if (!cache.def || cache.material != s.material.name) {
+            cache.def = &material(s.material.name);
+            cache.material = s.material.name;
+        }
+        // A fresh cache holds the matrix of a shape at rest, which is the identity.
+        if (cache.position != s.position || cache.rotation != s.rotation ||
+            cache.scale != s.scale) {
+            cache.position = s.position;
+            cache.rotation = s.rotation;
+            cache.scale = s.scale;
+            cache.local = shapeMatrix(s);
+        }
+        DrawMesh d;
+        d.primitive = s.primitive;
+        d.world = toDisplay(world * cache.local);
+        d.color = cache.def->color * r.color;
+        d.texture = cache.def->texture;
+        d.shadow = r.shadow;
+        out.meshes.push_back(std::move(d));
+    }
 }
 
 void RenderSystem::collectRender(RenderList& out) {
@@ -221,68 +261,58 @@ void RenderSystem::collectRender(RenderList& out) {
     const float screenH = static_cast<float>(std::max(1, engine_.backend().screenHeight()));
     const glm::mat4 flipForward = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
 
-    engine_.forEachComponent([&](Component& c) {
-        if (!c.isActiveAndEnabled()) return;
-        if (auto* r = dynamic_cast<Renderer*>(&c)) {
-            const glm::mat4 world = r->transform().worldMatrix();
-            // A renderer without shapes is its object's own unit box.
-            const Shape unitBox;
-            const size_t count = std::max<size_t>(1, r->shapes.size());
-            for (size_t i = 0; i < count; ++i) {
-                const Shape& s = r->shapes.empty() ? unitBox : r->shapes[i];
-                const MaterialDef missing{kMissingColor, {}};
-                const MaterialDef* m = &missing;
-                if (r->shapes.empty())
-                    reportOnce("none:" + r->object().path(),
-                               fmt::format("{}#Renderer has no shapes; it draws a magenta box",
-                                           r->object().path()));
-                else
-                    m = &material(s.material.name);
-                DrawMesh d;
-                d.primitive = s.primitive;
-                d.world = toDisplay(world * shapeMatrix(s));
-                d.color = m->color * r->color;
-                d.texture = m->texture;
-                d.shadow = r->shadow;
-                out.meshes.push_back(std::move(d));
-            }
-        } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
-            const Transform& t = cam->transform();
-            const glm::mat4 pose =
-                glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-            DrawCamera d;
-            // The camera looks along its +z; GL's view looks along -z.
-            d.view = flipForward * glm::inverse(pose) * mirrorX();
-            d.position = toDisplay(t.position());
-            d.viewport = cam->viewport;
-            const float aspect = (screenW * std::max(cam->viewport.z, 1e-3f)) /
-                                 (screenH * std::max(cam->viewport.w, 1e-3f));
-            const float nearClip = std::max(cam->nearClip, 1e-3f);
-            const float farClip = std::max(cam->farClip, nearClip * 1.01f);
-            d.projection =
-                glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
-                                 nearClip, farClip);
-            d.clearColor = cam->clearColor;
-            d.depth = cam->depth;
-            out.cameras.push_back(d);
-        } else if (auto* p = dynamic_cast<ParticleObject*>(&c)) {
-            const float life = std::max(p->lifetime, 1e-3f);
-            for (const auto& q : p->particles_) {
-                glm::vec4 color = p->color;
-                color.w *= 1.0f - std::clamp(q.age / life, 0.0f, 1.0f);  // fades out as it ages
-                out.particles.push_back({toDisplay(q.pos), p->size, color});
-            }
-        } else if (auto* e = dynamic_cast<TrailEmitter*>(&c)) {
-            for (const auto& f : e->finished_) out.trails.push_back(trailOf(*e, f));
-            if (e->points_.empty()) return;
-            DrawTrail live = trailOf(*e, e->points_);
-            // The live run reaches all the way to the emitter.
-            const glm::vec3 head = e->transform().position();
-            if (glm::distance(head, e->points_.back()) > 1e-4f)
-                live.points.push_back(toDisplay(head));
-            if (live.points.size() >= 2) out.trails.push_back(std::move(live));
+    // Nothing moves while the list is made, so each transform's world matrix is worked out
+    // once however many renderers sit below it.
+    const std::uint64_t pass = Transform::passNumber();
+    out.meshes.reserve(out.meshes.size() + lastMeshes_);
+    for (Renderer* r : engine_.componentsOf<Renderer>())
+        if (r->isActiveAndEnabled()) collectRenderer(*r, pass, out);
+    lastMeshes_ = out.meshes.size() - meshes0;
+
+    for (Camera* cam : engine_.componentsOf<Camera>()) {
+        if (!cam->isActiveAndEnabled() || componentAs<Renderer>(cam)) continue;
+        const Transform& t = cam->transform();
+        const glm::mat4 pose =
+            glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+        DrawCamera d;
+        // The camera looks along its +z; GL's view looks along -z.
+        d.view = flipForward * glm::inverse(pose) * mirrorX();
+        d.position = toDisplay(t.position());
+        d.viewport = cam->viewport;
+        const float aspect = (screenW * std::max(cam->viewport.z, 1e-3f)) /
+                             (screenH * std::max(cam->viewport.w, 1e-3f));
+        const float nearClip = std::max(cam->nearClip, 1e-3f);
+        const float farClip = std::max(cam->farClip, nearClip * 1.01f);
+        d.projection = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)),
+                                        aspect, nearClip, farClip);
+        d.clearColor = cam->clearColor;
+        d.depth = cam->depth;
+        out.cameras.push_back(d);
+    }
+
+    for (ParticleObject* p : engine_.componentsOf<ParticleObject>()) {
+        if (!p->isActiveAndEnabled() || componentAs<Renderer>(p) || componentAs<Camera>(p))
+            continue;
+        const float life = std::max(p->lifetime, 1e-3f);
+        for (const auto& q : p->particles_) {
+            glm::vec4 color = p->color;
+            color.w *= 1.0f - std::clamp(q.age / life, 0.0f, 1.0f);  // fades out as it ages
+            out.particles.push_back({toDisplay(q.pos), p->size, color});
         }
-    });
+    }
+
+    for (TrailEmitter* e : engine_.componentsOf<TrailEmitter>()) {
+        if (!e->isActiveAndEnabled() || componentAs<Renderer>(e) || componentAs<Camera>(e) ||
+            componentAs<ParticleObject>(e))
+            continue;
+        for (const auto& f : e->finished_) out.trails.push_back(trailOf(*e, f));
+        if (e->points_.empty()) continue;
+        DrawTrail live = trailOf(*e, e->points_);
+        // The live run reaches all the way to the emitter.
+        const glm::vec3 head = e->transform().position();
+        if (glm::distance(head, e->points_.back()) > 1e-4f) live.points.push_back(toDisplay(head));
+        if (live.points.size() >= 2) out.trails.push_back(std::move(live));
+    }
     out.lightDirection = toDisplay(out.lightDirection);
     std::stable_sort(out.cameras.begin(), out.cameras.end(),
                      [](const DrawCamera& a, const DrawCamera& b) { return a.depth < b.depth; });

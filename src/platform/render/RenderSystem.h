@@ -8,6 +8,7 @@
 // triangles front-facing and puts the camera's right on the screen's right. Systems that run
 // before this one write world space into the list and it converts them with the rest;
 // systems after it use toDisplay().
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <mutex>
@@ -22,6 +23,7 @@ class Engine;
 class Camera;
 class ParticleObject;
 class TrailEmitter;
+class Renderer;
 
 struct MaterialDef {
     glm::vec4 color{1.0f};
@@ -50,6 +52,7 @@ class RenderSystem : public System {
   private:
     static void advance(ParticleObject& p, float dt);
     static void advance(TrailEmitter& e);
+    void collectRenderer(Renderer& r, std::uint64_t pass, RenderList& out);
     void loadMaterials() const;
     void reportOnce(const std::string& key, const std::string& line) const;
 
@@ -58,6 +61,7 @@ class RenderSystem : public System {
     mutable bool materialsLoaded_ = false;
     mutable std::map<std::string, MaterialDef> materials_;
     mutable std::set<std::string> reported_;
+    size_t lastMeshes_ = 0;  // meshes of the last frame, to size the next list
 };
 
 }  // namespace eng

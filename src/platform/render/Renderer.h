@@ -11,6 +11,8 @@
 
 namespace eng {
 
+struct MaterialDef;
+
 struct Shape {
     Primitive primitive = Primitive::Box;
     glm::vec3 position{0.0f};  // local to the object
@@ -35,6 +37,19 @@ class Renderer : public Component {
     void paintAll(const Material& m);
 
     void fields(FieldVisitor& v) override;
+
+  private:
+    friend class RenderSystem;
+    // What the render pass worked out for each shape, kept while the shape stays as it was:
+    // its material's definition and its matrix within the object.
+    struct DrawCache {
+        std::string material;
+        const MaterialDef* def = nullptr;
+        glm::vec3 position{0.0f}, rotation{0.0f}, scale{1.0f};
+        glm::mat4 local{1.0f};
+    };
+    std::vector<DrawCache> drawCache_;
+    bool reportedNoShapes_ = false;
 };
 
 }  // namespace eng

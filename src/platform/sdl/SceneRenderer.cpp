@@ -241,16 +241,20 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         (m.color.w < 1.0f ? translucent_ : isGround(m.primitive) ? ground_ : opaque_).push_back(i);
     }
     // Like shapes next to each other, so each kind is one instanced draw.
+    if (!light.shadowMatrix) inShadowReach_.clear();
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
         const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
-        return ma.texture < mb.texture;
+        if (ma.texture != mb.texture) return ma.texture < mb.texture;
+        return !inShadowReach_.empty() && inShadowReach_[a] < inShadowReach_[b];
     });
     std::sort(ground_.begin(), ground_.end(), [&](size_t a, size_t b) {
         const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
         const bool meadowA = ma.primitive == Primitive::Meadow;
         const bool meadowB = mb.primitive == Primitive::Meadow;
         if (meadowA != meadowB) return meadowB;
+        // Layers lying on layers (a field's pieces on its soil): the top one first.
+        if (ma.world[3].y != mb.world[3].y) return ma.world[3].y > mb.world[3].y;
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
         return ma.texture < mb.texture;
     });
@@ -310,6 +314,13 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
 
 bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj) {
     const Frustum frustum(lightViewProj);
+    // What lies beyond the map's square gets no shadow: its light can be worked out per
+    // vertex (far hills, trees and fences across the farm).
+    inShadowReach_.assign(list.meshes.size(), 0);
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
+        const DrawMesh& m = list.meshes[i];
+        inShadowReach_[i] = frustum.touches(glm::vec3(m.world[3]), boundingRadius(m.world));
+    }
     casters_.clear();
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawMesh& m = list.meshes[i];
@@ -348,9 +359,10 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
         const int p = static_cast<int>(m.primitive);
         const GLuint texture = textures ? textures->get(m.texture, true) : 0;
         const bool mirrored = det < 0;
+        const bool outOfShadow = !inShadowReach_.empty() && !inShadowReach_[i];
         if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
-            runs_.back().mirrored != mirrored)
-            runs_.push_back({instances_.size(), 0, p, texture, mirrored});
+            runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow)
+            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow});
         instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
         ++runs_.back().count;
     }
@@ -366,7 +378,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
         if (light) {
             const bool ground = isGround(static_cast<Primitive>(run.primitive));
             int variant = 0;
-            if (ground || vertexLighting_) {
+            if (ground || vertexLighting_ || run.outOfShadow) {
                 variant = kVertexLit;
                 if (groundDetail_ && static_cast<Primitive>(run.primitive) == Primitive::Meadow)
                     variant |= kGroundDetail;

@@ -129,6 +129,7 @@ class SceneRenderer {
         int primitive;
         GLuint texture;
         bool mirrored;
+        bool outOfShadow;  // beyond the shadow map: lit per vertex
     };
     // Points the instance attributes at the run's stretch of the buffer.
     void bindRun(const Run& run);
@@ -137,6 +138,8 @@ class SceneRenderer {
     std::vector<Run> runs_;
     std::vector<size_t> cameraOrder_, visible_, opaque_, ground_, translucent_, casters_;
     std::vector<FlatVertex> scratch_;
+    // Per mesh of the list: inside the shadow map's reach (empty without a map).
+    std::vector<char> inShadowReach_;
     std::vector<glm::ivec4> shadowBoxes_;
     int meshesDrawn_ = 0;
     PassTimer* timer_ = nullptr;

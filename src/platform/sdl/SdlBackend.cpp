@@ -170,6 +170,7 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     }
     gpu_->scene.setPassTimer(&gpu_->timer);
     gpu_->targets.setPassTimer(&gpu_->timer);
+    gpu_->ui.setPassTimer(&gpu_->timer);
     if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
     updateSizes();
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, qualitySettings(quality_), why))

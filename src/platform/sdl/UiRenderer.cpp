@@ -223,8 +223,10 @@ void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius
         const glm::vec2 d = p - size * 0.5f;
         return centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
     };
-    // Steps small enough that a chord strays under a third of a pixel from the arc.
-    const float step = 2.0f * std::acos(std::max(1.0f - 0.33f / std::max(radius, 0.5f), 0.0f));
+    // Chords may stray a pixel and a half from the arc: the rim's shader works out the edge
+    // exactly wherever the band is, and every extra sliver triangle costs a software
+    // renderer more to set up than the few more rim pixels it saves.
+    const float step = 2.0f * std::acos(std::max(1.0f - 1.5f / std::max(radius, 0.5f), 0.0f));
     const int n = std::clamp(static_cast<int>(std::ceil(1.5707964f / step)), 1, 32);
     const float inner = std::max(radius - 0.5f, 0.0f);
     // Outside the arc by half a pixel at the chords too, where the rim is thinnest.
@@ -481,6 +483,13 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
+        if (timer_ && timer_->on()) {
+            static constexpr const char* kNames[] = {
+                "ui flat",         "ui sprite",         "ui glyph",
+                "ui flat rounded", "ui sprite rounded", "ui glyph rounded",
+                "ui flat fill",    "ui sprite fill",    "ui glyph fill"};
+            timer_->mark(b.blend ? kNames[b.program] : "ui flat opaque");
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -10,6 +10,7 @@
 #include "platform/Backend.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/GlHandles.h"
+#include "platform/sdl/PassTimer.h"
 
 namespace eng {
 
@@ -28,6 +29,9 @@ class UiRenderer {
     // The last opaque flat panel covering the whole screen, which hides everything drawn
     // before it; -1 when there is none.
     static int coveringItem(const std::vector<DrawUiItem>& items, int width, int height);
+
+    // Books each batch's time by its kind when profiling; may be null.
+    void setPassTimer(PassTimer* timer) { timer_ = timer; }
 
   private:
     struct Vertex {
@@ -80,6 +84,7 @@ class UiRenderer {
     std::vector<glm::vec2> visibleRows_;  // per item: first and end row not hidden later
     glm::vec2 screen_{0.0f};
     ScreenRect clip_;  // of the item being added
+    PassTimer* timer_ = nullptr;
 };
 
 }  // namespace eng

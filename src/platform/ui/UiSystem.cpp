@@ -24,7 +24,7 @@ ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
 }
 
 PointerHandler* asHandler(Component* c) {
-    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    return componentAs<PointerHandler>(c);
 }
 }  // namespace
 
@@ -52,19 +52,16 @@ int UiSystem::screenHeight() const {
 
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
-    auto visit = [&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
-            // A canvas inside another canvas is laid out as part of it.
-            Transform* p = o.transform().parent();
-            bool nested = false;
-            for (; p; p = p->parent())
-                if (p->object().getComponent<Canvas>()) nested = true;
-            if (!nested) out.push_back(c);
-        }
-    };
-    engine_.persistentScene().forEach(visit);
-    if (auto* s = const_cast<Engine&>(engine_).activeScene()) s->forEach(visit);
+    for (Canvas* c : const_cast<Engine&>(engine_).componentsOf<Canvas>()) {
+        SceneObject& o = c->object();
+        // An object's first canvas speaks for it.
+        if (!o.activeInHierarchy() || o.getComponent<Canvas>() != c || !c->enabled()) continue;
+        // A canvas inside another canvas is laid out as part of it.
+        bool nested = false;
+        for (Transform* p = o.transform().parent(); p && !nested; p = p->parent())
+            nested = p->object().getComponent<Canvas>() != nullptr;
+        if (!nested) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
@@ -251,7 +248,7 @@ Component* UiSystem::dragHandlerFor(SceneObject* hit) const {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->object().components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (dynamic_cast<ScrollRect*>(c.get())) return c.get();
+            if (componentAs<ScrollRect>(c.get())) return c.get();
         }
     }
     return nullptr;
@@ -263,7 +260,7 @@ bool UiSystem::pressShortcut(int key) {
     for (const Placed& p : placeAll()) {
         const KeyShortcut* shortcut = nullptr;
         for (auto& c : p.object->components())
-            if (auto* k = dynamic_cast<KeyShortcut*>(c.get());
+            if (auto* k = componentAs<KeyShortcut>(c.get());
                 k && k->isActiveAndEnabled() && static_cast<int>(k->key) == key)
                 shortcut = k;
         auto* button = p.object->getComponent<Button>();
@@ -311,7 +308,7 @@ void UiSystem::handlePointers(const std::vector<PointerEvent>& events) {
                     st.dragStarted = true;
                     // A press on a button inside a scroll view becomes a scroll.
                     Component* p = st.pressed.get();
-                    if (p && dynamic_cast<Button*>(p)) {
+                    if (p && componentAs<Button>(p)) {
                         if (Component* d = dragHandlerFor(&p->object())) {
                             PointerInfo up = info;
                             asHandler(p)->pointerUp(up);

@@ -11,7 +11,7 @@ namespace eng {
 
 RigidBody* VehicleController::body() const {
     for (auto& c : object().components())
-        if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+        if (auto* rb = componentAs<RigidBody>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

@@ -147,6 +147,30 @@ TEST_F(RenderList, NewPaintKeepsTheOtherPartsUnlessAllArePainted) {
     EXPECT_EQ(r.shapes[1].material.name, "tractor_green");
 }
 
+TEST_F(RenderList, ChangesMadeInCodeShowInTheNextFrame) {
+    // The draw pass keeps what it worked out per shape and per parent between frames; none
+    // of it may outlive the change it came from.
+    load(kTinyScene);
+    frames(1);
+    auto& r = *object("/Tractor").getComponent<eng::Renderer>();
+    r.setMaterial({"tractor_blue"});
+    r.shapes[1].position.y = 2;
+    r.shapes[1].rotation = {0, 0, 0};
+    object("/Tractor").transform().localPosition.x = -3;
+    object("/Field").transform().setParent(&object("/Tractor").transform(), false);
+    frames(1);
+    const auto& list = rendered();
+    ASSERT_EQ(list.meshes.size(), 3u);
+    EXPECT_EQ(list.meshes[0].color, renderSystem().material("tractor_blue").color);
+    EXPECT_EQ(list.meshes[1].color, renderSystem().material("tyre").color);
+    eng::Transform& tractor = object("/Tractor").transform();
+    glm::mat4 wheel = glm::translate(glm::mat4(1), glm::vec3(0.6f, 2, 0.8f)) *
+                      glm::scale(glm::mat4(1), glm::vec3(0.6f, 0.2f, 0.6f));
+    expectMatNear(list.meshes[1].world, eng::RenderSystem::toDisplay(tractor.worldMatrix() * wheel));
+    expectMatNear(list.meshes[2].world,
+                  eng::RenderSystem::toDisplay(object("/Tractor/Field").transform().worldMatrix()));
+}
+
 TEST_F(RenderList, BrokenMaterialsFileIsReportedOnceHeadlessAndRefusesScenesThatPaint) {
     writeAsset("materials.json", R"({"materials": {"grass": {"color": "#62a33d"}, )");
     writeScene(R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "shapes": [
