@@ -295,9 +295,9 @@ TEST(MainMenuExtras, MusicSliderSetsTheVolumeAndTheRecordKeepsItAfterUnload) {
 
 // An edited save whose volume is not a number plays at a new save's volume.
 TEST(MainMenuExtras, AVolumeThatIsNotANumberPlaysAsTheDefault) {
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity(),
-                      -std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
         Menu t;
         t.record().musicVolume = bad;

@@ -140,17 +140,16 @@ TEST_F(FileHazards, ASaveRefusesAnythingButARegularFileAtTheTarget) {
         SCOPED_TRACE(name);
         std::string why;
         EXPECT_FALSE(saveRecordFile(dir / name, GameData{}, &why));
-        EXPECT_NE(why.find(type == fs::file_type::directory ? "is a folder"
-                                                            : "is not a regular file"),
-                  std::string::npos)
+        EXPECT_NE(
+            why.find(type == fs::file_type::directory ? "is a folder" : "is not a regular file"),
+            std::string::npos)
             << why;
         EXPECT_EQ(fs::status(dir / name).type(), type);
     }
-    EXPECT_EQ(std::count_if(fs::directory_iterator(dir), fs::directory_iterator(),
-                            [](const auto& e) {
-                                return e.path().filename().string().ends_with(".tmp");
-                            }),
-              0);
+    EXPECT_EQ(
+        std::count_if(fs::directory_iterator(dir), fs::directory_iterator(),
+                      [](const auto& e) { return e.path().filename().string().ends_with(".tmp"); }),
+        0);
 }
 
 TEST_F(FileHazards, OnlyTheLeftoversOfEndedSavesAreRemoved) {

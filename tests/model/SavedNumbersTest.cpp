@@ -18,12 +18,22 @@ TEST(SavedNumbers, AddingStopsAtBothEnds) {
         int64_t delta;
         int32_t want;
     } cases[] = {
-        {1000, -700, 300},      {300, -700, -400},        {hi - 1, 1, hi},
-        {hi, 1, hi},            {hi - 100, 2500, hi},     {lo + 1, -1, lo},
-        {lo, -1, lo},           {lo + 100, -700, lo},     {0, huge, hi},
-        {0, -huge, lo},         {lo, huge, hi},           {hi, -huge, lo},
-        {hi, int64_t{lo} * 2, lo}, {lo, int64_t{hi} * 2, hi - 1},
-        {lo, int64_t{hi} * 2 + 2, hi}, {-5, 5, 0},
+        {1000, -700, 300},
+        {300, -700, -400},
+        {hi - 1, 1, hi},
+        {hi, 1, hi},
+        {hi - 100, 2500, hi},
+        {lo + 1, -1, lo},
+        {lo, -1, lo},
+        {lo + 100, -700, lo},
+        {0, huge, hi},
+        {0, -huge, lo},
+        {lo, huge, hi},
+        {hi, -huge, lo},
+        {hi, int64_t{lo} * 2, lo},
+        {lo, int64_t{hi} * 2, hi - 1},
+        {lo, int64_t{hi} * 2 + 2, hi},
+        {-5, 5, 0},
     };
     for (const auto& c : cases) {
         int32_t f = c.field;

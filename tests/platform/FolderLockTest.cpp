@@ -10,14 +10,14 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path freshDir(const char* tag) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string("fd-") + tag + "-XXXXXX")).string();
+    std::string tmpl =
+        (fs::temp_directory_path() / (std::string("fd-") + tag + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
     return tmpl;
 }

@@ -125,8 +125,8 @@ std::optional<double> processStartTime(pid_t pid) {
         size_t end = rest.find(' ');
         std::string_view value = rest.substr(0, end);
         if (field == 22) {
-            found = std::from_chars(value.data(), value.data() + value.size(), ticks).ec ==
-                    std::errc();
+            found =
+                std::from_chars(value.data(), value.data() + value.size(), ticks).ec == std::errc();
             break;
         }
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
@@ -211,10 +211,10 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
     if (!resolveLinks(file, &target, why)) return false;
     // What the reader refuses is not replaced either: a FIFO or a device node at the target
     // (a root-run tool once replaced /dev/null) stays what it is.
-    if (struct stat st {}; ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        setWhy(why, fmt::format("cannot save {}: {}", target.string(),
-                                S_ISDIR(st.st_mode) ? "is a folder, not a file"
-                                                    : "is not a regular file"));
+    if (struct stat st{}; ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        setWhy(why, fmt::format(
+                        "cannot save {}: {}", target.string(),
+                        S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file"));
         return false;
     }
     std::filesystem::path temp;

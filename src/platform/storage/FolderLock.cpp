@@ -17,14 +17,16 @@ std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& dir, 
     const auto path = dir / fileName;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        if (why) *why = fmt::format("{}: cannot be opened: {}", path.string(), std::strerror(errno));
+        if (why)
+            *why = fmt::format("{}: cannot be opened: {}", path.string(), std::strerror(errno));
         return std::nullopt;
     }
     FolderLock lock(fd);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
-            if (why) *why = fmt::format("{}: cannot be locked: {}", path.string(), std::strerror(errno));
+            if (why)
+                *why = fmt::format("{}: cannot be locked: {}", path.string(), std::strerror(errno));
             return std::nullopt;
         }
         if (held) *held = true;
@@ -32,14 +34,17 @@ std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& dir, 
         char buf[32] = {};
         ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
         std::string holder = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string{};
-        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' '))
+            holder.pop_back();
         if (why)
-            *why = holder.empty() ? fmt::format("the data folder {} is in use by another copy of "
-                                                "the game",
-                                                dir.string())
-                                  : fmt::format("the data folder {} is in use by another copy of "
-                                                "the game (process {})",
-                                                dir.string(), holder);
+            *why = holder.empty() ? fmt::format(
+                                        "the data folder {} is in use by another copy of "
+                                        "the game",
+                                        dir.string())
+                                  : fmt::format(
+                                        "the data folder {} is in use by another copy of "
+                                        "the game (process {})",
+                                        dir.string(), holder);
         return std::nullopt;
     }
     const std::string pid = fmt::format("{}\n", ::getpid());
