@@ -203,8 +203,12 @@ void InvariantCheck::checkRecord(const GameData& now, bool completed, bool doubl
 
     if (now.modeUnlocked != was.modeUnlocked) {
         const int a = was.modeUnlocked, b = now.modeUnlocked;
-        const bool opens = completed && modeFinish(mode_, level_) &&
-                           ((a == mode_ && a < 10 && b == a + 1) || a < 1 || a > 10);
+        // An edited value out of range plays as the nearest valid one and is stored so at the
+        // next completion, opening the next mode too when that was its mode's finish.
+        const int valid = std::clamp(a, 1, 10);
+        const bool finish = completed && modeFinish(mode_, level_);
+        const bool opens = (finish && valid == mode_ && valid < 10 && b == valid + 1) ||
+                           (completed && valid != a && b == valid);
         if (!opens)
             return fail(fmt::format("modeUnlocked went from {} to {} {}", a, b,
                                     completed ? fmt::format("when mode {} level {} was completed",

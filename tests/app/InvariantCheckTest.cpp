@@ -57,7 +57,7 @@ TEST(InvariantCheck, EachBrokenRuleFailsTheRunAndNamesIt) {
          "mode1_Level went from 1 to 2 without a completion"},
         {"a counter moved by two",
          [](Watched& g) {
-             g.record().mode1_Level = 2;  // as if a level had already been counted
+             g.record().mode1_Level = 3;  // as if a level had been counted behind its back
              g.gc().LevelCompleted();
          },
          "mode1_Level went from 1 to 3 when level 1 was completed"},
