@@ -30,6 +30,8 @@ void Milking::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
+    v.field("onPanelShown", onPanelShown);
+    v.field("onFilled", onFilled);
     v.field("onCompleted", onCompleted);
 }
 
@@ -57,6 +59,7 @@ eng::Sequence Milking::ChangeScene() {
     setShown(checkPoint, false);
     setShown(containerToFill, true);
     setShown(milkingUI, true);
+    eng::invokeBindings(onPanelShown);
     setShown(farmer, true);
     if (animator) {
         animator->setBool("Idle", true);
@@ -98,6 +101,7 @@ void Milking::onFrame() {
     setShown(milkingUI, false);
     setShown(milk, true);
     isMouseDown = false;
+    eng::invokeBindings(onFilled);
     startSequence(MilkinDone());
 }
 

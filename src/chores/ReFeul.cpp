@@ -27,6 +27,8 @@ void ReFeul::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
+    v.field("onPanelShown", onPanelShown);
+    v.field("onFilled", onFilled);
     v.field("onCompleted", onCompleted);
 }
 
@@ -64,6 +66,7 @@ eng::Sequence ReFeul::FuelingUI() {
     eng::invokeBindings(onFade);
     co_await half;
     setShown(refillBar, true);
+    eng::invokeBindings(onPanelShown);
 }
 
 void ReFeul::OnPointerDown() {
@@ -93,6 +96,7 @@ void ReFeul::onFrame() {
     if (anim) anim->setEnabled(true);
     if (soundManager) soundManager->WinSound();
     isMouseDown = false;
+    eng::invokeBindings(onFilled);
     startSequence(FuelDone());
 }
 

@@ -316,6 +316,86 @@ INSTANTIATE_TEST_SUITE_P(
                       Held{8, "/Farm/Washing/Wash Place Trigger", "/HUD/Wash Panel",
                            "/HUD/Wash Panel/Scrub Area", "/HUD/Wash Panel/Bar/Fill", true}));
 
+// ---- the chores' scripted parts ------------------------------------------------------
+
+// A chore from the arrival to its end: the arrival's fade-over, the player's part (a panel
+// to work, or the drive on to a second place) and the closing scene.
+struct ChoreRun {
+    int mode;
+    std::string vehicle, place, panel, widget;  // no panel: the player's part is a drive
+    bool scrub;
+    std::string second;  // the second place, for a chore driven in two legs
+};
+
+class ScriptedParts : public ::testing::TestWithParam<ChoreRun> {};
+
+// A phone call now: whatever the pause panel it leaves open, a pause must hold the vehicle
+// and the level where they are.
+void callComesIn(Gameplay& g, Player& p, const std::string& vehicle, const std::string& when) {
+    SCOPED_TRACE(when);
+    g.backend->pendingInput().toBackground = true;
+    p.frames(1);
+    g.backend->pendingInput().toForeground = true;
+    p.frames(1);
+    auto& ads = *g.engine->service<eng::AdsSdk>();
+    for (int i = 0; i < 5 && ads.fullScreenAdShowing() && ads.closeButton(); ++i) {
+        auto r = g.engine->ui().screenRect(*ads.closeButton());
+        ASSERT_TRUE(r);
+        g.backend->queue({eng::PointerEvent::Type::Down, 1, r->x + r->w / 2, r->y + r->h / 2});
+        g.backend->queue({eng::PointerEvent::Type::Up, 1, r->x + r->w / 2, r->y + r->h / 2});
+        p.frames(2);
+    }
+    if (!g.at("/Panels/Pause Panel").activeSelf()) return;
+    glm::vec3 at = g.at(vehicle).transform().position();
+    bool done = g.gc().levelCompletedRan();
+    p.seconds(6);
+    EXPECT_LT(glm::distance(g.at(vehicle).transform().position(), at), 0.05f)
+        << "the vehicle moved under the pause panel";
+    EXPECT_EQ(g.gc().levelCompletedRan(), done) << "the level completed under the pause panel";
+    p.tap("/Panels/Pause Panel/Resume");
+}
+
+TEST_P(ScriptedParts, APauseNeverOpensWhereItWouldNotHold) {
+    const ChoreRun& c = GetParam();
+    Gameplay g(c.mode, 1, "scripted-pause");
+    Player p{g};
+    g.enter(c.place, c.vehicle);
+    p.seconds(1);
+    callComesIn(g, p, c.vehicle, "during the arrival");
+    if (!c.panel.empty()) {
+        ASSERT_TRUE(g.runUntil([&] { return p.shown(c.panel); }, 8));
+        EXPECT_TRUE(p.shown(kPauseButton)) << "the player's own part can be paused";
+        p.press(c.widget);
+        for (int i = 0; i < 60 * 30 && p.shown(c.panel); ++i) {
+            if (c.scrub) p.rub(i % 2 ? -60.0f : 60.0f);
+            p.frames(1);
+        }
+        p.lift();
+        ASSERT_FALSE(p.shown(c.panel)) << "the bar filled";
+    } else if (!c.second.empty()) {
+        ASSERT_TRUE(g.runUntil([&] { return p.shown("/HUD/Controls"); }, 8));
+        EXPECT_TRUE(p.shown(kPauseButton)) << "the drive on can be paused";
+        g.enter(c.second, c.vehicle);
+    }
+    p.seconds(1);
+    callComesIn(g, p, c.vehicle, "in the closing scene");
+    EXPECT_TRUE(g.runUntil([&] { return g.gc().levelCompletedRan(); }, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chores, ScriptedParts,
+    ::testing::Values(
+        ChoreRun{2, kTractor, "/Farm/Milking/Cow Shed Trigger", "/HUD/Milking Panel",
+                 "/HUD/Milking Panel/Milk Button", false, ""},
+        ChoreRun{4, "/Vehicles/Trolley Tractor", "/Farm/Woods/Log Pile Trigger", "", "", false,
+                 "/Farm/Woods/Drop Place Trigger"},
+        ChoreRun{6, kTractor, "/Farm/Fueling/Fuel Station Trigger", "/HUD/Refill Panel",
+                 "/HUD/Refill Panel/Refill Button", false, ""},
+        ChoreRun{8, kTractor, "/Farm/Washing/Wash Place Trigger", "/HUD/Wash Panel",
+                 "/HUD/Wash Panel/Scrub Area", true, ""},
+        ChoreRun{10, kTractor, "/Farm/Egg/Hen House Trigger", "", "", false, ""}),
+    [](const auto& info) { return "mode" + std::to_string(info.param.mode); });
+
 // ---- milking: a late release ----------------------------------------------------------
 
 TEST(MilkingEnd, AReleaseLongAfterTheBarIsFullLeavesTheFarmerMoving) {
