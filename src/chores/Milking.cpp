@@ -71,7 +71,7 @@ eng::Sequence Milking::ChangeScene() {
 }
 
 void Milking::OnPointerDown() {
-    isMouseDown = true;
+    fill_.press();
     setShown(hand, false);
     if (!cowSoundDone_) {
         if (soundManager) soundManager->CowSound();
@@ -85,19 +85,17 @@ void Milking::OnPointerDown() {
 }
 
 void Milking::OnPointerUp() {
-    isMouseDown = false;
+    fill_.release();
     // Once the bar is full the closing scene owns the farmer's pose.
-    if (done_) return;
+    if (fill_.full()) return;
     if (animator) animator->setEnabled(false);
 }
 
 void Milking::onFrame() {
-    if (!isMouseDown || !milkingBarFill || done_) return;
-    if (!fillBar(*milkingBarFill, engine().time().deltaTime() * kFillRate)) return;
-    done_ = true;
+    if (fill_.step(milkingBarFill.get(), engine().time().deltaTime()) != HoldToFill::Step::Full)
+        return;
     setShown(milkingUI, false);
     setShown(milk, true);
-    isMouseDown = false;
     startSequence(MilkinDone());
 }
 
