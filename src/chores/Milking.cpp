@@ -6,10 +6,8 @@
 #include "platform/Engine.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
-#include "platform/vehicle/FollowCamera.h"
 #include "settings/SoundManager.h"
 
 namespace fd {
@@ -44,7 +42,7 @@ void Milking::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Tractor" || arrived_) return;
     arrived_ = true;
     if (soundManager) soundManager->CockSound();
-    if (tractorController && tractorController->rb) tractorController->rb->setDrag(3);
+    if (tractorController) tractorController->brake(3);
     eng::invokeBindings(onArrived);
     startSequence(ChangeScene());
 }
@@ -62,12 +60,12 @@ eng::Sequence Milking::ChangeScene() {
         animator->setBool("Idle", true);
         animator->setBool("Milking", false);
     }
-    if (tractorController && tractorController->vehicle)
-        tractorController->vehicle->setActive(false);
-    if (camManagement) {
-        if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
-        setShown(camManagement->cowMilkingCam, true);
+    if (tractorController) {
+        tractorController->show(false);
+        tractorController->showFollowCamera(false);
     }
+    if (camManagement)
+        setShown(camManagement->choreView(CamManagement::ChoreView::CowMilking), true);
 }
 
 void Milking::OnPointerDown() {

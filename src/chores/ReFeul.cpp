@@ -8,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "settings/SoundManager.h"
 
 namespace fd {
@@ -54,7 +53,7 @@ void ReFeul::onTriggerEnter(eng::Collider& other) {
     arrived_ = true;
     setShown(checkPoints, false);
     eng::invokeBindings(onArrived);
-    if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
+    if (tractorController) tractorController->brake(2);
     startSequence(FuelingUI());
 }
 
