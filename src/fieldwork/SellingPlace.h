@@ -11,6 +11,7 @@ namespace fd {
 class CollectGrain;
 class SunflowerLoad;
 class CottonCarried;
+class CropContent;
 class CropTrolley;
 class FollowView;
 class SoundManager;
@@ -25,6 +26,7 @@ class SellingPlace : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<CropContent> crops;  // the crop's load, taken off at the sale
     // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
     std::vector<eng::Binding> onFade, onSold, onCompleted;
 

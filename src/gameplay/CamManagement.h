@@ -13,14 +13,14 @@ class FollowCamera;
 
 namespace fd {
 
+class CropContent;
 class SoundManager;
 
 class CamManagement : public FollowView {
   public:
     eng::Ref<eng::Camera> mainCamera;
     eng::Ref<eng::SceneObject> fieldCam;
-    eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam,
-        cottonUpperCam;
+    eng::Ref<CropContent> crops;  // the view from above each crop's field
     eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
     eng::Ref<eng::AudioListener> audioListener;
     eng::Ref<SoundManager> soundManager;

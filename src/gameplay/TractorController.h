@@ -1,6 +1,6 @@
 #pragma once
-// The tractor as the game sees it: who may drive it, a short freeze, the attached plough
-// going down and up, and a fixed parking spot.
+// The tractor as the game sees it: who may drive it, a short freeze and a fixed parking
+// spot.
 #include <vector>
 
 #include "platform/SceneObject.h"
@@ -25,12 +25,9 @@ class TractorController : public eng::Component {
     std::vector<eng::Ref<eng::Renderer>> wheels;
     eng::Ref<eng::VehicleController> vehicleController;
     eng::Ref<eng::RigidBody> rb;
-    eng::Ref<eng::SceneObject> plough, seeder, waterTank;  // the machines attached last
 
     void IsTractorControllable(bool farmerState, bool state, float drag);
     void TractorKinematics();
-    void DrawPlough();
-    void WithdrawPlough();
     void PositionReset();
     // Stops the tractor at the end of a field job; the driver stays aboard if asked.
     void Park(bool driverStays);

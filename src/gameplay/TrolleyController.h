@@ -8,7 +8,7 @@ class VehicleController;
 
 namespace fd {
 
-// The trolley tractor: who may drive it, and the crop loads on its trailer.
+// The trolley tractor: who may drive it.
 class TrolleyController : public CropTrolley {
   public:
     eng::Ref<eng::VehicleController> vehicleController;
