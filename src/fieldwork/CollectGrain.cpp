@@ -6,6 +6,7 @@
 #include "fieldwork/CropTrolley.h"
 #include "fieldwork/FollowView.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "settings/SoundManager.h"
@@ -37,12 +38,6 @@ void CollectGrain::onTriggerEnter(eng::Collider& other) {
     startSequence(SetAttachmentPos());
 }
 
-namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-}  // namespace
-
 eng::Sequence CollectGrain::SetAttachmentPos() {
     // The steps fall on half seconds after the arrival, counted from the arrival itself so
     // that frame rounding does not add up over the cut-scene.
@@ -55,35 +50,35 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     };
     co_await at(1.0);
     eng::invokeBindings(onCutScene);
-    show(grainCollectCam, true);
-    show(trolly, true);
-    if (trolleyController) show(trolleyController->vehicle, false);
+    setShown(grainCollectCam, true);
+    setShown(trolly, true);
+    if (trolleyController) setShown(trolleyController->vehicle, false);
     if (camManagement) camManagement->showFollowCamera(false);
     co_await at(2.0);
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
     if (soundManager) soundManager->GrainCollectSound();
-    show(stream, true);
+    setShown(stream, true);
     co_await at(5.0);
-    if (crop) show(crop->grainLoading, true);
+    if (crop) setShown(crop->grainLoading, true);
     co_await at(10.0);
-    show(stream, false);
+    setShown(stream, false);
     co_await at(10.5);
-    show(trolly, false);
-    show(grainCollectCam, false);
+    setShown(trolly, false);
+    setShown(grainCollectCam, false);
     if (camManagement) {
         camManagement->showFollowCamera(true);
         camManagement->setFollowDistance(10.0f);
     }
     if (trolleyController) {
-        show(trolleyController->vehicle, true);
+        setShown(trolleyController->vehicle, true);
         trolleyController->IsTrolleyControllable(true, 0.01f);
     }
     isCollected = true;
     eng::invokeBindings(onPickedUp);
     if (!crop || !crop->isGrain()) co_return;
     if (trolleyController) {
-        show(crop->load, true);
+        setShown(crop->load, true);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
 }

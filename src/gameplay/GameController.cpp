@@ -12,9 +12,11 @@
 #include "machines/Machine.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "monetisation/AdBreak.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -27,14 +29,8 @@
 namespace fd {
 
 namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-void showAt(const std::vector<eng::Ref<eng::SceneObject>>& list, int index, bool on) {
-    if (index >= 0 && index < static_cast<int>(list.size())) show(list[index], on);
-}
 void showIn(const CropRecord* crop, eng::Ref<eng::SceneObject> CropRecord::*what, bool on) {
-    if (crop) show(crop->*what, on);
+    if (crop) eng::setShown(crop->*what, on);
 }
 void enable(const eng::Ref<eng::Canvas>& c, bool on) {
     if (c) c->setEnabled(on);
@@ -138,10 +134,10 @@ void GameController::InitializeData() {
     }
     if (levelTask) levelTask->farmChores = farmChoresFlag(mode_) != 0;
     SwitchControl(SaveGameData::instance ? SaveGameData::instance->gameData.control : 1);
-    show(controls, true);
-    show(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
+    setShown(controls, true);
+    setShown(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
     // Only the tractor's field tasks start with a machine to hitch; hitching hides the hint.
-    show(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
+    setShown(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
     // A chore has no objective panel: its instruction is on screen from the start, under the
     // driving controls, so it goes with them when the chore's own panel takes over.
     size_t chore = static_cast<size_t>(mode_ / 2 - 1);
@@ -153,7 +149,7 @@ void GameController::InitializeData() {
 }
 
 void GameController::Farm() {
-    showAt(allModes, mode_ - 1, true);
+    setShown(allModes, mode_ - 1, true);
     if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[kTractor]);
     if (tractorController) tractorController->IsTractorControllable(true, true, 0.01f);
     if (const CropRecord* crop = cropRecord())
@@ -189,18 +185,18 @@ void GameController::OpenLevel(const CropRecord& crop) {
             LevelStart(crop);
             break;
         case 5: {
-            showAt(vehicles, kTractor, false);
-            showAt(vehicles, kHarvester, !isGrainCollectHarvester);
-            showAt(vehicles, kSpare, false);
-            showAt(vehicles, kTrolleyTractor, true);
+            setShown(vehicles, kTractor, false);
+            setShown(vehicles, kHarvester, !isGrainCollectHarvester);
+            setShown(vehicles, kSpare, false);
+            setShown(vehicles, kTrolleyTractor, true);
             if (camManagement && vehicles.size() > kTrolleyTractor)
                 camManagement->TractorCam(vehicles[kTrolleyTractor]);
-            show(grainCollectHarvester, isGrainCollectHarvester);
+            setShown(grainCollectHarvester, isGrainCollectHarvester);
             if (isGrainCollectHarvester && grainCollectHarvester)
                 grainCollectHarvester->transform().setPosition(
                     crop.grainCollectPosition->transform().position());
             LevelStart(crop);
-            show(colorSwitch, false);
+            setShown(colorSwitch, false);
             break;
         }
         default:
@@ -209,10 +205,10 @@ void GameController::OpenLevel(const CropRecord& crop) {
 }
 
 void GameController::ChangeVehicle() {
-    showAt(vehicles, kTractor, false);
-    showAt(vehicles, kHarvester, false);
-    showAt(vehicles, kSpare, false);
-    showAt(vehicles, kTrolleyTractor, true);
+    setShown(vehicles, kTractor, false);
+    setShown(vehicles, kHarvester, false);
+    setShown(vehicles, kSpare, false);
+    setShown(vehicles, kTrolleyTractor, true);
     if (camManagement && vehicles.size() > kTrolleyTractor)
         camManagement->TractorCam(vehicles[kTrolleyTractor]);
 }
@@ -220,7 +216,7 @@ void GameController::ChangeVehicle() {
 void GameController::LevelStart(const CropRecord& crop) {
     const CropLevel* level = crop.level(level_);
     if (!level) return;
-    show(level->content, true);
+    setShown(level->content, true);
     // The machine waiting to be hitched; the harvester, a vehicle, is out already.
     if (level->machine) level->machine->object().setActive(true);
 }
@@ -228,14 +224,14 @@ void GameController::LevelStart(const CropRecord& crop) {
 void GameController::SwitchControl(int control) {
     auto* kit = engine().system<eng::VehicleSystem>();
     if (control == 1) {
-        show(rightButton, true);
-        show(leftButton, true);
-        show(steerWheel, false);
+        setShown(rightButton, true);
+        setShown(leftButton, true);
+        setShown(steerWheel, false);
         if (kit) kit->steerWithWheel = false;
     } else {
-        show(rightButton, false);
-        show(leftButton, false);
-        show(steerWheel, true);
+        setShown(rightButton, false);
+        setShown(leftButton, false);
+        setShown(steerWheel, true);
         if (kit) kit->steerWithWheel = true;
     }
     if (SaveGameData::instance) SaveGameData::instance->gameData.control = control;
@@ -273,11 +269,11 @@ const char* GameController::objectiveText(int level) {
 void GameController::FieldPanel() {
     if (fieldText) fieldText->text = objectiveText(level_);
     if (level_ == 5) return;
-    show(controls, false);
+    setShown(controls, false);
     // The panels canvas is off after a pause was resumed; without it the objective would be
     // hidden and the controls gone with no way on.
     enable(canvasPanels, true);
-    show(fieldPanel, true);
+    setShown(fieldPanel, true);
     // The tractor stands while the objective is read, instead of rolling on behind it.
     holdVehicle(Hold::Objective, true);
 }
@@ -286,42 +282,38 @@ void GameController::CloseFieldUI() {
     if (soundManager) soundManager->ButtonClickSound();
     holdVehicle(Hold::Objective, false);
     enable(canvasPanels, true);
-    show(loadingPanel, true);
-    startSequence(closeFieldSequence());
-}
-
-eng::Sequence GameController::closeFieldSequence() {
-    co_await eng::wait(1.0f);
-    show(fieldPanel, false);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
-    co_await eng::wait(1.0f);
-    // A pause that came meanwhile keeps its panel on screen: turning the panels off would
-    // leave a blank screen with no way to resume.
-    if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
-    show(loadingPanel, false);
-    show(controls, true);
+    setShown(loadingPanel, true);
+    startSequence(adBreak(
+        [this] {
+            // A pause that came meanwhile keeps its panel on screen: turning the panels off
+            // would leave a blank screen with no way to resume.
+            if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
+            setShown(loadingPanel, false);
+            setShown(controls, true);
+        },
+        [this] { setShown(fieldPanel, false); }));
 }
 
 void GameController::MachineStart() {
     if (!levelTask) return;
     levelTask->doTask = true;
     if (!levelTask->fieldEntered) return;
-    show(switchOn, true);
-    show(hand, false);
+    setShown(switchOn, true);
+    setShown(hand, false);
     if (Machine* m = activeMachine()) m->Start();
 }
 
 void GameController::MachineStop() {
-    show(switchOn, false);
+    setShown(switchOn, false);
     if (Machine* m = activeMachine()) m->Stop();
 }
 
 void GameController::TaskFinished() {
     if (levelTask) levelTask->doTask = false;
     MachineStop();
-    show(controls, false);
+    setShown(controls, false);
     // Nothing is left to pause: the closing scene runs to the completion panel.
-    show(pauseButton, false);
+    setShown(pauseButton, false);
     invoke("UpperCam", 1.0f);
 }
 

@@ -125,7 +125,6 @@ class GameController : public eng::Component {
     Machine* activeMachine() const;
     void EarnedCoins();
     void ShowPanels();
-    eng::Sequence closeFieldSequence();
     eng::Sequence unlockSequence();
     eng::Sequence loadSceneSequence(std::string scene);
     eng::RigidBody* activeVehicleBody() const;
