@@ -4,7 +4,6 @@
 
 #include "fieldwork/CropContent.h"
 #include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
 #include "platform/physics/Collider.h"
@@ -19,7 +18,6 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("crops", crops);
     v.field("tubeAnimation", tubeAnimation);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
     v.field("afterCollectionSpot", afterCollectionSpot);
@@ -33,7 +31,7 @@ void CollectGrain::onFirstFrame() {
 
 void CollectGrain::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isCollectionStart) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    if (trolleyController) trolleyController->hold(3.0f);
     isCollectionStart = true;
     startSequence(SetAttachmentPos());
 }
@@ -52,8 +50,10 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     eng::invokeBindings(onCutScene);
     setShown(grainCollectCam, true);
     setShown(trolly, true);
-    if (trolleyController) setShown(trolleyController->vehicle, false);
-    if (camManagement) camManagement->showFollowCamera(false);
+    if (trolleyController) {
+        trolleyController->show(false);
+        trolleyController->showFollowCamera(false);
+    }
     co_await at(2.0);
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
@@ -66,13 +66,11 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     co_await at(10.5);
     setShown(trolly, false);
     setShown(grainCollectCam, false);
-    if (camManagement) {
-        camManagement->showFollowCamera(true);
-        camManagement->setFollowDistance(10.0f);
-    }
     if (trolleyController) {
-        setShown(trolleyController->vehicle, true);
-        trolleyController->IsTrolleyControllable(true, 0.01f);
+        trolleyController->showFollowCamera(true);
+        trolleyController->setFollowDistance(10.0f);
+        trolleyController->show(true);
+        trolleyController->release(0.01f);
     }
     isCollected = true;
     eng::invokeBindings(onPickedUp);

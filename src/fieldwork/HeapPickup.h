@@ -11,11 +11,9 @@ namespace fd {
 
 class CropContent;
 class CropTrolley;
-class FollowView;
 
 class HeapPickup : public eng::Component {
   public:
-    eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
     eng::Ref<CropContent> crops;                     // the crop's load on the trailer
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put

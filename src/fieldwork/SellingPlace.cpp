@@ -6,7 +6,6 @@
 #include "fieldwork/CottonCarried.h"
 #include "fieldwork/CropContent.h"
 #include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -22,7 +21,6 @@ void SellingPlace::fields(eng::FieldVisitor& v) {
     v.field("dancingFarmer", dancingFarmer);
     v.field("salePointPosition", salePointPosition);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
     v.field("crops", crops);
     v.field("onFade", onFade);
@@ -38,7 +36,7 @@ bool SellingPlace::cropCollected() const {
 
 void SellingPlace::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || shopEnter || !cropCollected()) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 4.0f);
+    if (trolleyController) trolleyController->hold(4.0f);
     startSequence(CropSold());
     shopEnter = true;
 }
@@ -52,9 +50,10 @@ eng::Sequence SellingPlace::CropSold() {
     co_await at(2.0);
     eng::invokeBindings(onFade);
     co_await at(2.5);
-    if (trolleyController && salePointPosition)
-        trolleyController->placeAt(*salePointPosition, false);
-    if (camManagement) camManagement->setFollowDistance(6.0f);
+    if (trolleyController) {
+        if (salePointPosition) trolleyController->placeAt(*salePointPosition, false);
+        trolleyController->setFollowDistance(6.0f);
+    }
     if (dancingFarmer) dancingFarmer->setActive(true);
     eng::invokeBindings(onSold);
     if (soundManager) {
@@ -62,7 +61,7 @@ eng::Sequence SellingPlace::CropSold() {
         soundManager->DanceSound();
     }
     if (trolleyController) {
-        if (trolleyController->driver) trolleyController->driver->setActive(false);
+        trolleyController->showDriver(false);
         const CropRecord* crop = crops ? crops->current() : nullptr;
         if (crop && crop->load) crop->load->setActive(false);
     }

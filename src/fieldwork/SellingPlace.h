@@ -13,7 +13,6 @@ class SunflowerLoad;
 class CottonCarried;
 class CropContent;
 class CropTrolley;
-class FollowView;
 class SoundManager;
 
 class SellingPlace : public eng::Component {
@@ -24,7 +23,6 @@ class SellingPlace : public eng::Component {
     eng::Ref<eng::SceneObject> dancingFarmer;
     eng::Ref<eng::SceneObject> salePointPosition;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
     eng::Ref<CropContent> crops;  // the crop's load, taken off at the sale
     // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.

@@ -1,13 +1,10 @@
 #include "gameplay/HookMachines.h"
 
-#include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
-#include "platform/vehicle/FollowCamera.h"
-#include "platform/vehicle/VehicleController.h"
 #include "settings/SoundManager.h"
 
 namespace fd {
@@ -22,7 +19,6 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("waterTankMat", waterTankMat);
     v.field("objectsToDisable", objectsToDisable);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("workingSpeed", workingSpeed);
 }
@@ -40,18 +36,17 @@ void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneOb
 void HookMachines::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& machine = other.object();
     auto* gc = GameController::instance.get();
-    eng::FollowCamera* follow = camManagement ? camManagement->followCamera.get() : nullptr;
     if (machine.tag == plough) {
         attach(machine, ploughTransform, ploughMat);
         if (gc) gc->PloughDirection(true);
     } else if (machine.tag == seeder) {
         attach(machine, seederTransform, seederMat);
         if (gc) gc->FieldDirection();
-        if (follow) follow->followDistance = 8.0f;
+        if (tractorController) tractorController->setFollowDistance(8.0f);
     } else if (machine.tag == waterTank) {
         attach(machine, waterTankerTransform, waterTankMat);
         if (gc) gc->FieldDirection();
-        if (follow) follow->followDistance = 9.8f;
+        if (tractorController) tractorController->setFollowDistance(9.8f);
     } else {
         return;
     }
@@ -62,7 +57,7 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
 void HookMachines::MachineAttached() {
     if (tractorController) {
         tractorController->TractorKinematics();
-        if (auto& vc = tractorController->vehicleController) vc->speedLimit = workingSpeed;
+        tractorController->setSpeedLimit(workingSpeed);
     }
     if (auto* gc = GameController::instance.get()) {
         if (gc->engineSwitch) gc->engineSwitch->setActive(true);

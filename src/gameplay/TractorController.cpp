@@ -3,18 +3,20 @@
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
 
 void TractorController::fields(eng::FieldVisitor& v) {
-    v.field("farmer", farmer);
+    v.field("farmer", driver);
     v.field("vehicle", vehicle);
     v.field("pathArrow", pathArrow);
     v.field("body", body);
     v.field("wheels", wheels);
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
+    v.field("followCamera", followCamera);
 }
 
 void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
@@ -28,12 +30,8 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {
     // The driver sits in the tractor whenever the player drives it, and when a field job
     // that kept him aboard has just ended.
-    if (farmer) farmer->setActive(farmerState || state);
-    if (vehicleController) {
-        vehicleController->engineRunning = state;
-        vehicleController->controllable = state;
-    }
-    if (rb) rb->setDrag(drag);
+    showDriver(farmerState || state);
+    drivable(state, drag);
 }
 
 void TractorController::Park(bool driverStays) {
@@ -48,6 +46,17 @@ void TractorController::TractorKinematics() {
 void TractorController::KinematicsFalse() {
     // Ends the freeze only: a pause that began inside it still holds the tractor.
     if (rb) rb->hold(kFreezeHold, false);
+}
+
+void TractorController::paint(const eng::Material& bodyPaint, const eng::Material& wheelPaint) {
+    // The body's first material is its paint; the dirt and the clean look replace only that.
+    if (body) body->setMaterial(bodyPaint);
+    for (auto& w : wheels)
+        if (w) w->paintAll(wheelPaint);
+}
+
+void TractorController::setSpeedLimit(float metresPerSecond) {
+    if (vehicleController) vehicleController->speedLimit = metresPerSecond;
 }
 
 void TractorController::PositionReset() {

@@ -1,6 +1,7 @@
 #include "gameplay/TrolleyController.h"
 
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
@@ -10,14 +11,7 @@ void TrolleyController::fields(eng::FieldVisitor& v) {
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
     v.field("driver", driver);
-}
-
-void TrolleyController::IsTrolleyControllable(bool state, float drag) {
-    if (vehicleController) {
-        vehicleController->engineRunning = state;
-        vehicleController->controllable = state;
-    }
-    if (rb) rb->setDrag(drag);
+    v.field("followCamera", followCamera);
 }
 
 }  // namespace fd
