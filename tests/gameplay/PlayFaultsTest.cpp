@@ -29,6 +29,9 @@ const std::string kWheatField = "/Farm/Wheat/Field Trigger";
 const std::string kWheatPlough = "/Farm/Wheat/Tools/Wheat Plough";
 const std::string kHitchedPlough = "/Vehicles/Tractor/Wheat Plough";
 const std::string kPauseButton = "/HUD/Pause Button";
+const std::string kTrolley = "/Vehicles/Trolley Tractor";
+const std::string kWheatSale = "/Farm/Wheat/Levels/Level 5 Selling";
+const std::string kSunflowerSale = "/Farm/Sunflower/Levels/Level 5 Selling";
 
 // Keys held and fingers on widgets the way a player uses them: the backend takes its input
 // afresh every frame, and touches go through the same pointer path as the mouse.
@@ -318,10 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the chores' scripted parts ------------------------------------------------------
 
-// A chore from the arrival to its end: the arrival's fade-over, the player's part (a panel
-// to work, or the drive on to a second place) and the closing scene.
+// A chore or a sale from the arrival to its end: the arrival's cut-scene, the player's part
+// (a panel to work, or the drive on to a second place) and the closing scene.
 struct ChoreRun {
-    int mode;
+    int mode, level;
     std::string vehicle, place, panel, widget;  // no panel: the player's part is a drive
     bool scrub;
     std::string second;  // the second place, for a chore driven in two legs
@@ -348,7 +351,7 @@ void callComesIn(Gameplay& g, Player& p, const std::string& vehicle, const std::
     if (!g.at("/Panels/Pause Panel").activeSelf()) return;
     glm::vec3 at = g.at(vehicle).transform().position();
     bool done = g.gc().levelCompletedRan();
-    p.seconds(6);
+    p.seconds(12);  // past every timer of the scripted parts
     EXPECT_LT(glm::distance(g.at(vehicle).transform().position(), at), 0.05f)
         << "the vehicle moved under the pause panel";
     EXPECT_EQ(g.gc().levelCompletedRan(), done) << "the level completed under the pause panel";
@@ -357,10 +360,10 @@ void callComesIn(Gameplay& g, Player& p, const std::string& vehicle, const std::
 
 TEST_P(ScriptedParts, APauseNeverOpensWhereItWouldNotHold) {
     const ChoreRun& c = GetParam();
-    Gameplay g(c.mode, 1, "scripted-pause");
+    Gameplay g(c.mode, c.level, "scripted-pause");
     Player p{g};
     g.enter(c.place, c.vehicle);
-    p.seconds(1);
+    p.seconds(0.5);
     callComesIn(g, p, c.vehicle, "during the arrival");
     if (!c.panel.empty()) {
         ASSERT_TRUE(g.runUntil([&] { return p.shown(c.panel); }, 8));
@@ -373,7 +376,7 @@ TEST_P(ScriptedParts, APauseNeverOpensWhereItWouldNotHold) {
         p.lift();
         ASSERT_FALSE(p.shown(c.panel)) << "the bar filled";
     } else if (!c.second.empty()) {
-        ASSERT_TRUE(g.runUntil([&] { return p.shown("/HUD/Controls"); }, 8));
+        ASSERT_TRUE(g.runUntil([&] { return p.shown("/HUD/Controls"); }, 15));
         EXPECT_TRUE(p.shown(kPauseButton)) << "the drive on can be paused";
         g.enter(c.second, c.vehicle);
     }
@@ -385,16 +388,24 @@ TEST_P(ScriptedParts, APauseNeverOpensWhereItWouldNotHold) {
 INSTANTIATE_TEST_SUITE_P(
     Chores, ScriptedParts,
     ::testing::Values(
-        ChoreRun{2, kTractor, "/Farm/Milking/Cow Shed Trigger", "/HUD/Milking Panel",
+        ChoreRun{2, 1, kTractor, "/Farm/Milking/Cow Shed Trigger", "/HUD/Milking Panel",
                  "/HUD/Milking Panel/Milk Button", false, ""},
-        ChoreRun{4, "/Vehicles/Trolley Tractor", "/Farm/Woods/Log Pile Trigger", "", "", false,
+        ChoreRun{4, 1, kTrolley, "/Farm/Woods/Log Pile Trigger", "", "", false,
                  "/Farm/Woods/Drop Place Trigger"},
-        ChoreRun{6, kTractor, "/Farm/Fueling/Fuel Station Trigger", "/HUD/Refill Panel",
+        ChoreRun{6, 1, kTractor, "/Farm/Fueling/Fuel Station Trigger", "/HUD/Refill Panel",
                  "/HUD/Refill Panel/Refill Button", false, ""},
-        ChoreRun{8, kTractor, "/Farm/Washing/Wash Place Trigger", "/HUD/Wash Panel",
+        ChoreRun{8, 1, kTractor, "/Farm/Washing/Wash Place Trigger", "/HUD/Wash Panel",
                  "/HUD/Wash Panel/Scrub Area", true, ""},
-        ChoreRun{10, kTractor, "/Farm/Egg/Hen House Trigger", "", "", false, ""}),
-    [](const auto& info) { return "mode" + std::to_string(info.param.mode); });
+        ChoreRun{10, 1, kTractor, "/Farm/Egg/Hen House Trigger", "", "", false, ""},
+        // The sales: a grain crop's pick-up at the harvester, and a heap's.
+        ChoreRun{1, 5, kTrolley, kWheatSale + "/Pick Up", "", "", false,
+                 kWheatSale + "/Selling Place"},
+        ChoreRun{7, 5, kTrolley, kSunflowerSale + "/Pick Up", "", "", false,
+                 kSunflowerSale + "/Selling Place"}),
+    [](const auto& info) {
+        return "mode" + std::to_string(info.param.mode) + "level" +
+               std::to_string(info.param.level);
+    });
 
 // ---- milking: a late release ----------------------------------------------------------
 
