@@ -376,8 +376,9 @@ TEST_P(ScriptedParts, APauseNeverOpensWhereItWouldNotHold) {
         p.lift();
         ASSERT_FALSE(p.shown(c.panel)) << "the bar filled";
     } else if (!c.second.empty()) {
-        ASSERT_TRUE(g.runUntil([&] { return p.shown("/HUD/Controls"); }, 15));
-        EXPECT_TRUE(p.shown(kPauseButton)) << "the drive on can be paused";
+        ASSERT_TRUE(g.runUntil(
+            [&] { return p.shown("/HUD/Controls") && p.shown(kPauseButton); }, 15))
+            << "the drive on can be paused";
         g.enter(c.second, c.vehicle);
     }
     p.seconds(1);
