@@ -15,6 +15,7 @@
 #include "fieldwork/Plough.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/DoneLook.h"
 #include "fieldwork/SeedDrill.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
@@ -97,6 +98,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
     t.add<SeedDrill>("SeedDrill");
+    t.add<DoneLook>("DoneLook");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
     t.add<SunflowerLoad>("SunflowerLoad");
