@@ -7,7 +7,6 @@
 #include "fieldwork/CropTrolley.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "settings/SoundManager.h"
 
@@ -55,7 +54,7 @@ eng::Sequence SellingPlace::CropSold() {
     if (dancingFarmer) dancingFarmer->setActive(true);
     eng::invokeBindings(onSold);
     if (soundManager) {
-        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+        soundManager->StopMusic();
         soundManager->DanceSound();
     }
     if (trolleyController) {

@@ -2,7 +2,6 @@
 #include "frontend/MainMenu.h"
 #include "model/SaveGameData.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "settings/SoundManager.h"
@@ -23,7 +22,7 @@ void MainMenu::onFrame() {
 void MainMenu::MusicVolume() {
     if (!musicSlider) return;
     float v = musicSlider->value();
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(v);
+    if (soundManager) soundManager->SetMusicVolume(v);
     if (SaveGameData::instance) SaveGameData::instance->gameData.musicVolume = v;
 }
 

@@ -3,7 +3,6 @@
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -95,8 +94,10 @@ void CamManagement::RoundCompleteCamera() {
     }
     if (GameController::instance && GameController::instance->canvasHub)
         GameController::instance->canvasHub->setEnabled(false);
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
-    if (soundManager) soundManager->CropDone();
+    if (soundManager) {
+        soundManager->StopMusic();
+        soundManager->CropDone();
+    }
     invoke("LevelDone", 3.5f);
 }
 
