@@ -5,11 +5,11 @@
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
 #include "fieldwork/CropContent.h"
-#include "fieldwork/CropTrolley.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 

@@ -3,9 +3,9 @@
 #include "fieldwork/Harvest.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
-#include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gameplay/GameController.h"
-#include "gameplay/TractorController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "model/SavedNumbers.h"
@@ -17,6 +16,7 @@
 #include "rewards/RankingSystem.h"
 #include "rewards/SwitchSkin.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

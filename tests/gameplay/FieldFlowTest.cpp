@@ -1,7 +1,6 @@
 #include "GameplayFixture.h"
 #include "fieldwork/Plough.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Effects.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 namespace {
