@@ -6,6 +6,7 @@
 #include "fieldwork/FollowView.h"
 #include "model/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "settings/SoundManager.h"
@@ -62,12 +63,6 @@ void CollectGrain::onTriggerEnter(eng::Collider& other) {
     startSequence(SetAttachmentPos());
 }
 
-namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-}  // namespace
-
 eng::Sequence CollectGrain::SetAttachmentPos() {
     // The steps fall on half seconds after the arrival, counted from the arrival itself so
     // that frame rounding does not add up over the cut-scene.
@@ -77,28 +72,28 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     };
     co_await at(1.0);
     eng::invokeBindings(onCutScene);
-    show(grainCollectCam, true);
-    show(trolly, true);
-    if (trolleyController) show(trolleyController->vehicle, false);
+    setShown(grainCollectCam, true);
+    setShown(trolly, true);
+    if (trolleyController) setShown(trolleyController->vehicle, false);
     if (camManagement) camManagement->showFollowCamera(false);
     co_await at(2.0);
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
     if (soundManager) soundManager->GrainCollectSound();
-    show(particle(), true);
+    setShown(particle(), true);
     co_await at(5.0);
-    show(loading(), true);
+    setShown(loading(), true);
     co_await at(10.0);
-    show(particle(), false);
+    setShown(particle(), false);
     co_await at(10.5);
-    show(trolly, false);
-    show(grainCollectCam, false);
+    setShown(trolly, false);
+    setShown(grainCollectCam, false);
     if (camManagement) {
         camManagement->showFollowCamera(true);
         camManagement->setFollowDistance(10.0f);
     }
     if (trolleyController) {
-        show(trolleyController->vehicle, true);
+        setShown(trolleyController->vehicle, true);
         trolleyController->IsTrolleyControllable(true, 0.01f);
     }
     isCollected = true;
@@ -106,7 +101,7 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     int i = crop();
     if (i < 0) co_return;
     if (trolleyController) {
-        show(trolleyController->loaded(i), true);
+        setShown(trolleyController->loaded(i), true);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
 }

@@ -54,7 +54,6 @@ class BeforeFarming : public eng::Component {
     void Mode();
     void FarmerRotation(const eng::SceneObject& destination);
     void UiPanel();
-    eng::Sequence Loading();
     bool cropWatering() const { return !farmChores_ && level_ == 3; }
     void hangOverVehicle(eng::Ref<eng::SceneObject>& marker);
 
