@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
 #include "model/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
@@ -24,7 +23,6 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("cornLoading", cornLoading);
     v.field("tubeAnimation", tubeAnimation);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
     v.field("afterCollectionSpot", afterCollectionSpot);
@@ -58,7 +56,7 @@ eng::Ref<eng::SceneObject> CollectGrain::loading() const {
 
 void CollectGrain::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isCollectionStart) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    if (trolleyController) trolleyController->hold(3.0f);
     isCollectionStart = true;
     startSequence(SetAttachmentPos());
 }
@@ -74,8 +72,10 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     eng::invokeBindings(onCutScene);
     setShown(grainCollectCam, true);
     setShown(trolly, true);
-    if (trolleyController) setShown(trolleyController->vehicle, false);
-    if (camManagement) camManagement->showFollowCamera(false);
+    if (trolleyController) {
+        trolleyController->show(false);
+        trolleyController->showFollowCamera(false);
+    }
     co_await at(2.0);
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
@@ -88,13 +88,11 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     co_await at(10.5);
     setShown(trolly, false);
     setShown(grainCollectCam, false);
-    if (camManagement) {
-        camManagement->showFollowCamera(true);
-        camManagement->setFollowDistance(10.0f);
-    }
     if (trolleyController) {
-        setShown(trolleyController->vehicle, true);
-        trolleyController->IsTrolleyControllable(true, 0.01f);
+        trolleyController->showFollowCamera(true);
+        trolleyController->setFollowDistance(10.0f);
+        trolleyController->show(true);
+        trolleyController->release(0.01f);
     }
     isCollected = true;
     eng::invokeBindings(onPickedUp);

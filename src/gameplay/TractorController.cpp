@@ -4,18 +4,20 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
 
 void TractorController::fields(eng::FieldVisitor& v) {
-    v.field("farmer", farmer);
+    v.field("farmer", driver);
     v.field("vehicle", vehicle);
     v.field("pathArrow", pathArrow);
     v.field("body", body);
     v.field("wheels", wheels);
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
+    v.field("followCamera", followCamera);
 }
 
 void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
@@ -31,12 +33,8 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {
     // The driver sits in the tractor whenever the player drives it, and when a field job
     // that kept him aboard has just ended.
-    if (farmer) farmer->setActive(farmerState || state);
-    if (vehicleController) {
-        vehicleController->engineRunning = state;
-        vehicleController->controllable = state;
-    }
-    if (rb) rb->setDrag(drag);
+    showDriver(farmerState || state);
+    drivable(state, drag);
 }
 
 void TractorController::Park(bool driverStays) {
@@ -63,6 +61,17 @@ void TractorController::WithdrawPlough() {
     if (!plough) return;
     eng::tweenLocalRotation(plough->transform(), {62.0f, 0.0f, 0.0f}, 1.0f);
     eng::tweenLocalPosition(plough->transform(), {-0.03f, -0.63f, -2.83f}, 1.0f);
+}
+
+void TractorController::paint(const eng::Material& bodyPaint, const eng::Material& wheelPaint) {
+    // The body's first material is its paint; the dirt and the clean look replace only that.
+    if (body) body->setMaterial(bodyPaint);
+    for (auto& w : wheels)
+        if (w) w->paintAll(wheelPaint);
+}
+
+void TractorController::setSpeedLimit(float metresPerSecond) {
+    if (vehicleController) vehicleController->speedLimit = metresPerSecond;
 }
 
 void TractorController::PositionReset() {

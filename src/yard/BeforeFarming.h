@@ -37,10 +37,6 @@ class BeforeFarming : public eng::Component {
     void Pause();
     void Resume();
 
-    bool isVehicleShop() const { return isVehicleShop_; }
-    bool isPestShop() const { return isPestShop_; }
-    bool startLoaded() const { return startLoaded_; }
-
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<BeforeFarming>& b);
 

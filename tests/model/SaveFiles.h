@@ -2,7 +2,6 @@
 // What the save tests share: raw bytes in and out of a file, the saved fixtures, and a fresh
 // folder for each test (ctest runs them side by side).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "../platform/ScratchDir.h"
 
 namespace fd::test {
 
@@ -44,18 +45,9 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 // A fresh folder with the save's path in it, removed after the test.
 class SaveFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fd-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        file = dir / "GameData";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-    std::filesystem::path file;
+    enginetest::ScratchDir scratch{"save"};
+    std::filesystem::path dir = scratch.path();
+    std::filesystem::path file = dir / "GameData";
 };
 
 }  // namespace fd::test
