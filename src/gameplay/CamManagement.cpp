@@ -1,7 +1,6 @@
 #include "gameplay/CamManagement.h"
 
 #include "fieldwork/CropContent.h"
-#include "gameplay/GameController.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
@@ -22,6 +21,7 @@ void CamManagement::fields(eng::FieldVisitor& v) {
     v.field("pickEggCam", pickEggCam);
     v.field("audioListener", audioListener);
     v.field("soundManager", soundManager);
+    v.field("onOverheadView", onOverheadView);
     v.field("onLevelDone", onLevelDone);
 }
 
@@ -71,8 +71,7 @@ void CamManagement::RoundCompleteCamera() {
             fieldCam->transform().setRotation(view->transform().rotation());
         }
     }
-    if (GameController::instance && GameController::instance->canvasHub)
-        GameController::instance->canvasHub->setEnabled(false);
+    eng::invokeBindings(onOverheadView);
     if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
     if (soundManager) soundManager->CropDone();
     invoke("LevelDone", 3.5f);

@@ -83,6 +83,7 @@ void GameController::fields(eng::FieldVisitor& v) {
 void GameController::describe(eng::TypeBuilder<GameController>& b) {
     b.op("SwitchControl", &GameController::SwitchControl)
         .op("FieldDirection", &GameController::FieldDirection)
+        .op("HideFieldDirection", &GameController::HideFieldDirection)
         .op("PloughDirection", &GameController::PloughDirection)
         .op("FieldPanel", &GameController::FieldPanel)
         .op("CloseFieldUI", &GameController::CloseFieldUI)
