@@ -28,6 +28,7 @@
 #include "frontend/ScrollRectOnItem.h"
 #include "gameplay/ArrivalArea.h"
 #include "gameplay/CamManagement.h"
+#include "gameplay/DriverView.h"
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
 #include "gameplay/FarmFieldTrig.h"
@@ -78,6 +79,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<RemoveBanner>("RemoveBanner");
     t.add<GameController>("GameController");
     t.add<CamManagement>("CamManagement");
+    t.add<DriverView>("DriverView");
     t.add<TractorController>("TractorController");
     t.add<TrolleyController>("TrolleyController");
     t.add<HookMachines>("HookMachines");

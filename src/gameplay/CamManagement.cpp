@@ -1,5 +1,6 @@
 #include "gameplay/CamManagement.h"
 
+#include "gameplay/DriverView.h"
 #include "gameplay/GameController.h"
 #include "model/LevelManager.h"
 #include "platform/Engine.h"
@@ -37,6 +38,15 @@ void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
 
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
     if (!followCamera) return;
+    if (!ownView_)
+        ownView_ = {followCamera->followDistance, followCamera->height, followCamera->lookHeight};
+    // A vehicle with a view of its own gets it; any other the camera's own.
+    auto* view = vehicle ? vehicle->getComponent<DriverView>() : nullptr;
+    glm::vec3 want =
+        view ? glm::vec3{view->followDistance, view->height, view->lookHeight} : *ownView_;
+    followCamera->followDistance = want.x;
+    followCamera->height = want.y;
+    followCamera->lookHeight = want.z;
     followCamera->target = vehicle;
     followCamera->snap();
 }

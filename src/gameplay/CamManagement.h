@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay scene's camera director: points the follow camera at the active vehicle and
 // cuts to the crop's overhead view when a field task ends.
+#include <optional>
 #include <vector>
 
 #include "fieldwork/FollowView.h"
@@ -35,6 +36,7 @@ class CamManagement : public FollowView {
 
   private:
     void LevelDone();
+    std::optional<glm::vec3> ownView_;  // the follow camera's distance, height, look height
 };
 
 }  // namespace fd

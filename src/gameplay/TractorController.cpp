@@ -29,9 +29,11 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
 }
 
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {
-    // The driver sits in the tractor whenever the player drives it, and when a field job
-    // that kept him aboard has just ended.
-    if (farmer) farmer->setActive(farmerState || state);
+    // The driver sits in the tractor whenever the player drives it. Parked with a machine
+    // hitched, the tractor has just ended a field job with the player at the wheel, so the
+    // driver stays aboard; a tractor parked for another vehicle has no machine, nor driver.
+    bool jobEnded = plough || seeder || waterTank;
+    if (farmer) farmer->setActive(farmerState || state || jobEnded);
     if (vehicleController) {
         vehicleController->engineRunning = state;
         vehicleController->controllable = state;
