@@ -8,10 +8,12 @@
 #include "fieldwork/WorkLeft.h"
 #include "gameplay/ArrivalArea.h"
 #include "gameplay/GameController.h"
+#include "gameplay/PathArrow.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -221,6 +223,18 @@ glm::vec2 GuidanceMarker::clearOfWidgets(glm::vec2 c, glm::vec2 half) const {
         if (!r || r->w <= 0 || r->h <= 0) continue;
         blocked[n++] = {{r->x - gap - half.x, r->y - gap - half.y},
                         {r->x + r->w + gap + half.x, r->y + r->h + gap + half.y}};
+    }
+    // The cone over the driven vehicle's hood is the other half of the cue: not under it.
+    if (eng::SceneObject* v = vehicle(); v && n < blocked.size()) {
+        for (auto* arrow : v->getComponentsInChildren<PathArrow>(false)) {
+            if (!arrow->spriteColor || !arrow->spriteColor->enabled()) continue;
+            auto q = viewPoint(arrow->transform().position());
+            if (!q) continue;
+            glm::vec2 at{(q->x + 1.0f) * 0.5f * screen.x, (1.0f - q->y) * 0.5f * screen.y};
+            glm::vec2 r = glm::vec2(kConeClear * scale) + half;
+            blocked[n++] = {at - r, at + r};
+            break;
+        }
     }
     auto firstHit = [&](glm::vec2 p) -> int {
         for (size_t i = 0; i < n; ++i)

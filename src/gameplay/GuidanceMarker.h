@@ -66,7 +66,8 @@ class GuidanceMarker : public eng::Component {
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
-    static constexpr float kBob = 0.4f;  // metres up and down
+    static constexpr float kBob = 0.4f;         // metres up and down
+    static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     float bob_ = 0;
     long long pickedFrame_ = -1;
 };

@@ -128,7 +128,7 @@ TEST(SeedArrows, FollowingTheMarkerSowsTheFieldAndTheDriverStaysAboard) {
 
 // The distance tag: beside its marker whenever that is on screen, which it is whenever the
 // destination is; at the screen's edge on the destination's side when not; never under a
-// control, a badge or the banner.
+// control, a badge, the banner or the cone over the hood.
 TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
     struct Case {
         float side, ahead;  // where the tractor stands from the plough, in the plough's frame
@@ -183,6 +183,12 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
             bool overlap = o && r->x < o->x + o->w && o->x < r->x + r->w && r->y < o->y + o->h &&
                            o->y < r->y + r->h;
             EXPECT_FALSE(overlap) << "under " << other->path();
+        }
+        auto cone = onPicture(g, g.at("/Vehicles/Tractor/Path Arrow").transform().position());
+        if (inside(g, cone)) {
+            EXPECT_FALSE(cone->x > r->x && cone->x < r->x + r->w && cone->y > r->y &&
+                         cone->y < r->y + r->h)
+                << "over the cone";
         }
     }
 }
