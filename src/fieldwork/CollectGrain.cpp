@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
 #include "model/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "settings/SoundManager.h"
@@ -23,7 +23,6 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("cornLoading", cornLoading);
     v.field("tubeAnimation", tubeAnimation);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
     v.field("afterCollectionSpot", afterCollectionSpot);
@@ -57,16 +56,10 @@ eng::Ref<eng::SceneObject> CollectGrain::loading() const {
 
 void CollectGrain::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isCollectionStart) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    if (trolleyController) trolleyController->hold(3.0f);
     isCollectionStart = true;
     startSequence(SetAttachmentPos());
 }
-
-namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-}  // namespace
 
 eng::Sequence CollectGrain::SetAttachmentPos() {
     // The steps fall on half seconds after the arrival, counted from the arrival itself so
@@ -77,36 +70,36 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     };
     co_await at(1.0);
     eng::invokeBindings(onCutScene);
-    show(grainCollectCam, true);
-    show(trolly, true);
-    if (trolleyController) show(trolleyController->vehicle, false);
-    if (camManagement) camManagement->showFollowCamera(false);
+    setShown(grainCollectCam, true);
+    setShown(trolly, true);
+    if (trolleyController) {
+        trolleyController->show(false);
+        trolleyController->showFollowCamera(false);
+    }
     co_await at(2.0);
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
     if (soundManager) soundManager->GrainCollectSound();
-    show(particle(), true);
+    setShown(particle(), true);
     co_await at(5.0);
-    show(loading(), true);
+    setShown(loading(), true);
     co_await at(10.0);
-    show(particle(), false);
+    setShown(particle(), false);
     co_await at(10.5);
-    show(trolly, false);
-    show(grainCollectCam, false);
-    if (camManagement) {
-        camManagement->showFollowCamera(true);
-        camManagement->setFollowDistance(10.0f);
-    }
+    setShown(trolly, false);
+    setShown(grainCollectCam, false);
     if (trolleyController) {
-        show(trolleyController->vehicle, true);
-        trolleyController->IsTrolleyControllable(true, 0.01f);
+        trolleyController->showFollowCamera(true);
+        trolleyController->setFollowDistance(10.0f);
+        trolleyController->show(true);
+        trolleyController->release(0.01f);
     }
     isCollected = true;
     eng::invokeBindings(onPickedUp);
     int i = crop();
     if (i < 0) co_return;
     if (trolleyController) {
-        show(trolleyController->loaded(i), true);
+        setShown(trolleyController->loaded(i), true);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
 }

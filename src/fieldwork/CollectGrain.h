@@ -13,7 +13,6 @@ class TweenAnimation;
 namespace fd {
 
 class CropTrolley;
-class FollowView;
 class SoundManager;
 
 class CollectGrain : public eng::Component {
@@ -23,7 +22,6 @@ class CollectGrain : public eng::Component {
     eng::Ref<eng::SceneObject> wheatLoading, riceLoading, cornLoading;
     eng::Ref<eng::TweenAnimation> tubeAnimation;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<FollowView> camManagement;
     eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
     eng::Ref<CropTrolley> trolleyController;
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put

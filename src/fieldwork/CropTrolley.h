@@ -1,18 +1,12 @@
 #pragma once
-// What the crop pick-up and the selling place need of the trolley vehicle: its root, the
-// driver figure, the crop loads on its trailer and whether it may be driven.
-#include "platform/SceneObject.h"
+// What the crop pick-up and the selling place need of the trolley vehicle beyond any vehicle:
+// the crop loads on its trailer.
+#include "vehicles/Vehicle.h"
 
 namespace fd {
 
-class CropTrolley : public eng::Component {
+class CropTrolley : public Vehicle {
   public:
-    eng::Ref<eng::SceneObject> vehicle;
-    eng::Ref<eng::SceneObject> driver, wheatLoaded, riceLoaded, cornLoaded, sunflowerLoaded,
-        cottonLoaded;
-
-    virtual void IsTrolleyControllable(bool state, float drag) = 0;
-
     // The load shown for a crop index (wheat 0 .. cotton 4); empty for any other index.
     eng::Ref<eng::SceneObject> loaded(int crop) const {
         switch (crop) {
@@ -30,8 +24,9 @@ class CropTrolley : public eng::Component {
                 return {};
         }
     }
-    // Puts the trolley at a pose: position and rotation of `spot`.
-    void placeAt(const eng::SceneObject& spot, bool withRotation = true);
+
+  protected:
+    eng::Ref<eng::SceneObject> wheatLoaded, riceLoaded, cornLoaded, sunflowerLoaded, cottonLoaded;
 };
 
 }  // namespace fd

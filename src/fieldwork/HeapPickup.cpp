@@ -1,13 +1,11 @@
 #include "fieldwork/HeapPickup.h"
 
 #include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
 #include "platform/physics/Collider.h"
 
 namespace fd {
 
 void HeapPickup::baseFields(eng::FieldVisitor& v) {
-    v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
     v.field("afterCollectionSpot", afterCollectionSpot);
     v.field("onArrived", onArrived);
@@ -18,7 +16,7 @@ void HeapPickup::baseFields(eng::FieldVisitor& v) {
 void HeapPickup::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isLoaded) return;
     eng::invokeBindings(onArrived);
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    if (trolleyController) trolleyController->hold(3.0f);
     isLoaded = true;
     startSequence(load(heap()));
 }
@@ -29,10 +27,10 @@ eng::Sequence HeapPickup::load(eng::Ref<eng::SceneObject> heap) {
     co_await eng::wait(0.5f);
     // The swap happens under the fade.
     if (heap) heap->setActive(false);
-    if (camManagement) camManagement->setFollowDistance(10.0f);
     if (trolleyController) {
+        trolleyController->setFollowDistance(10.0f);
         if (auto load = trolleyController->loaded(crop_)) load->setActive(true);
-        trolleyController->IsTrolleyControllable(true, 0.01f);
+        trolleyController->release(0.01f);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
     eng::invokeBindings(onPickedUp);

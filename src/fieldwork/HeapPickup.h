@@ -10,11 +10,9 @@
 namespace fd {
 
 class CropTrolley;
-class FollowView;
 
 class HeapPickup : public eng::Component {
   public:
-    eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
     // Bound in scene data: the arrival (HUD off), the fade, and the crop on board (HUD back,

@@ -5,7 +5,6 @@
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
 #include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +20,6 @@ void SellingPlace::fields(eng::FieldVisitor& v) {
     v.field("dancingFarmer", dancingFarmer);
     v.field("salePointPosition", salePointPosition);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
     v.field("onFade", onFade);
     v.field("onSold", onSold);
@@ -36,7 +34,7 @@ bool SellingPlace::cropCollected() const {
 
 void SellingPlace::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || shopEnter || !cropCollected()) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 4.0f);
+    if (trolleyController) trolleyController->hold(4.0f);
     startSequence(CropSold());
     shopEnter = true;
 }
@@ -50,9 +48,10 @@ eng::Sequence SellingPlace::CropSold() {
     co_await at(2.0);
     eng::invokeBindings(onFade);
     co_await at(2.5);
-    if (trolleyController && salePointPosition)
-        trolleyController->placeAt(*salePointPosition, false);
-    if (camManagement) camManagement->setFollowDistance(6.0f);
+    if (trolleyController) {
+        if (salePointPosition) trolleyController->placeAt(*salePointPosition, false);
+        trolleyController->setFollowDistance(6.0f);
+    }
     if (dancingFarmer) dancingFarmer->setActive(true);
     eng::invokeBindings(onSold);
     if (soundManager) {
@@ -60,7 +59,7 @@ eng::Sequence SellingPlace::CropSold() {
         soundManager->DanceSound();
     }
     if (trolleyController) {
-        if (trolleyController->driver) trolleyController->driver->setActive(false);
+        trolleyController->showDriver(false);
         for (int crop = 0; crop < 5; ++crop)
             if (auto load = trolleyController->loaded(crop)) load->setActive(false);
     }

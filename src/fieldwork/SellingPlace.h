@@ -12,7 +12,6 @@ class CollectGrain;
 class SunflowerLoad;
 class CottonCarried;
 class CropTrolley;
-class FollowView;
 class SoundManager;
 
 class SellingPlace : public eng::Component {
@@ -23,7 +22,6 @@ class SellingPlace : public eng::Component {
     eng::Ref<eng::SceneObject> dancingFarmer;
     eng::Ref<eng::SceneObject> salePointPosition;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<FollowView> camManagement;
     eng::Ref<CropTrolley> trolleyController;
     // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
     std::vector<eng::Binding> onFade, onSold, onCompleted;

@@ -51,6 +51,26 @@ void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
     followCamera->snap();
 }
 
+eng::Ref<eng::SceneObject> CamManagement::choreView(ChoreView view) const {
+    switch (view) {
+        case ChoreView::CowMilking:
+            return cowMilkingCam;
+        case ChoreView::TractorWash:
+            return tractorWashCam;
+        case ChoreView::PickEgg:
+            return pickEggCam;
+    }
+    return {};
+}
+
+bool CamManagement::followCameraShown() const {
+    return followCamera && followCamera->object().activeInHierarchy();
+}
+
+bool CamManagement::fieldViewShown() const {
+    return fieldCam && fieldCam->activeInHierarchy();
+}
+
 void CamManagement::RoundCompleteCamera() {
     if (mainCamera) mainCamera->setEnabled(true);
     if (audioListener) audioListener->setEnabled(true);

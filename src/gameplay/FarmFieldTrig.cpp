@@ -6,7 +6,6 @@
 #include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/vehicle/FollowCamera.h"
 
 namespace fd {
 
@@ -55,8 +54,7 @@ void FarmFieldTrig::onTriggerExit(eng::Collider& other) {
 
 void FarmFieldTrig::ToField() {
     auto* gc = GameController::instance.get();
-    bool followShown = camManagement && camManagement->followCamera &&
-                       camManagement->followCamera->object().activeInHierarchy();
+    bool followShown = camManagement && camManagement->followCameraShown();
     if (followShown && gc && gc->levelTask && !gc->levelTask->fieldEntered && checkBack)
         checkBack->setActive(true);
 }

@@ -6,6 +6,7 @@
 #include "fieldwork/FieldArea.h"
 #include "fieldwork/WorkLeft.h"
 #include "model/LevelTask.h"
+#include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -25,12 +26,6 @@ void FieldMap::fields(eng::FieldVisitor& v) {
     v.field("minDot", minDot);
     v.field("dotShare", dotShare);
 }
-
-namespace {
-void setShown(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-}  // namespace
 
 void FieldMap::onFrame() {
     auto field = shownField(fieldAreas);

@@ -13,9 +13,11 @@
 #include "gameplay/TrolleyController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "monetisation/AdBreak.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -28,12 +30,6 @@
 namespace fd {
 
 namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-void showAt(const std::vector<eng::Ref<eng::SceneObject>>& list, int index, bool on) {
-    if (index >= 0 && index < static_cast<int>(list.size())) show(list[index], on);
-}
 void enable(const eng::Ref<eng::Canvas>& c, bool on) {
     if (c) c->setEnabled(on);
 }
@@ -153,10 +149,10 @@ void GameController::InitializeData() {
     }
     if (levelTask) levelTask->farmChores = farmChoresFlag(mode_) != 0;
     SwitchControl(SaveGameData::instance ? SaveGameData::instance->gameData.control : 1);
-    show(controls, true);
-    show(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
+    setShown(controls, true);
+    setShown(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
     // Only the tractor's field tasks start with a machine to hitch; hitching hides the hint.
-    show(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
+    setShown(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
     // A chore has no objective panel: its instruction is on screen from the start, under the
     // driving controls, so it goes with them when the chore's own panel takes over.
     size_t chore = static_cast<size_t>(mode_ / 2 - 1);
@@ -168,7 +164,7 @@ void GameController::InitializeData() {
 }
 
 void GameController::Farm() {
-    showAt(allModes, mode_ - 1, true);
+    setShown(allModes, mode_ - 1, true);
     if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[kTractor]);
     if (tractorController) tractorController->IsTractorControllable(true, true, 0.01f);
     switch (mode_) {
@@ -212,13 +208,13 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
             LevelStart(levelName, 3);
             break;
         case 5: {
-            showAt(vehicles, kTractor, false);
-            showAt(vehicles, kHarvester, !isGrainCollectHarvester);
-            showAt(vehicles, kSpare, false);
-            showAt(vehicles, kTrolleyTractor, true);
+            setShown(vehicles, kTractor, false);
+            setShown(vehicles, kHarvester, !isGrainCollectHarvester);
+            setShown(vehicles, kSpare, false);
+            setShown(vehicles, kTrolleyTractor, true);
             if (camManagement && vehicles.size() > kTrolleyTractor)
                 camManagement->TractorCam(vehicles[kTrolleyTractor]);
-            show(grainCollectHarvester, isGrainCollectHarvester);
+            setShown(grainCollectHarvester, isGrainCollectHarvester);
             int crop = cropIndex(mode_);
             if (isGrainCollectHarvester && grainCollectHarvester && crop >= 0 &&
                 crop < static_cast<int>(grainCollectHarvesterPosition.size()) &&
@@ -226,7 +222,7 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
                 grainCollectHarvester->transform().setPosition(
                     grainCollectHarvesterPosition[crop]->transform().position());
             LevelStart(levelName, 4);
-            show(colorSwitch, false);
+            setShown(colorSwitch, false);
             break;
         }
         default:
@@ -235,51 +231,51 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
 }
 
 void GameController::ChangeVehicle() {
-    showAt(vehicles, kTractor, false);
-    showAt(vehicles, kHarvester, false);
-    showAt(vehicles, kSpare, false);
-    showAt(vehicles, kTrolleyTractor, true);
+    setShown(vehicles, kTractor, false);
+    setShown(vehicles, kHarvester, false);
+    setShown(vehicles, kSpare, false);
+    setShown(vehicles, kTrolleyTractor, true);
     if (camManagement && vehicles.size() > kTrolleyTractor)
         camManagement->TractorCam(vehicles[kTrolleyTractor]);
 }
 
 void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
                                 const std::vector<eng::Ref<eng::SceneObject>>& tool, int index) {
-    showAt(modeLevel, index, true);
-    showAt(tool, index, true);
+    setShown(modeLevel, index, true);
+    setShown(tool, index, true);
 }
 
 void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
                                 int index) {
-    showAt(modeLevel, index, true);
+    setShown(modeLevel, index, true);
 }
 
 void GameController::SwitchControl(int control) {
     auto* kit = engine().system<eng::VehicleSystem>();
     if (control == 1) {
-        show(rightButton, true);
-        show(leftButton, true);
-        show(steerWheel, false);
+        setShown(rightButton, true);
+        setShown(leftButton, true);
+        setShown(steerWheel, false);
         if (kit) kit->steerWithWheel = false;
     } else {
-        show(rightButton, false);
-        show(leftButton, false);
-        show(steerWheel, true);
+        setShown(rightButton, false);
+        setShown(leftButton, false);
+        setShown(steerWheel, true);
         if (kit) kit->steerWithWheel = true;
     }
     if (SaveGameData::instance) SaveGameData::instance->gameData.control = control;
 }
 
 void GameController::FieldDirection() {
-    showAt(fieldArrows, cropIndex(mode_), true);
+    setShown(fieldArrows, cropIndex(mode_), true);
 }
 
 void GameController::HideFieldDirection() {
-    showAt(fieldArrows, cropIndex(mode_), false);
+    setShown(fieldArrows, cropIndex(mode_), false);
 }
 
 void GameController::PloughDirection(bool state) {
-    showAt(ploughArrows, cropIndex(mode_), state);
+    setShown(ploughArrows, cropIndex(mode_), state);
 }
 
 // ---- field task flow ----------------------------------------------------------------------
@@ -302,11 +298,11 @@ const char* GameController::objectiveText(int level) {
 void GameController::FieldPanel() {
     if (fieldText) fieldText->text = objectiveText(level_);
     if (level_ == 5) return;
-    show(controls, false);
+    setShown(controls, false);
     // The panels canvas is off after a pause was resumed; without it the objective would be
     // hidden and the controls gone with no way on.
     enable(canvasPanels, true);
-    show(fieldPanel, true);
+    setShown(fieldPanel, true);
     // The tractor stands while the objective is read, instead of rolling on behind it.
     holdVehicle(Hold::Objective, true);
 }
@@ -315,28 +311,24 @@ void GameController::CloseFieldUI() {
     if (soundManager) soundManager->ButtonClickSound();
     holdVehicle(Hold::Objective, false);
     enable(canvasPanels, true);
-    show(loadingPanel, true);
-    startSequence(closeFieldSequence());
-}
-
-eng::Sequence GameController::closeFieldSequence() {
-    co_await eng::wait(1.0f);
-    show(fieldPanel, false);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
-    co_await eng::wait(1.0f);
-    // A pause that came meanwhile keeps its panel on screen: turning the panels off would
-    // leave a blank screen with no way to resume.
-    if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
-    show(loadingPanel, false);
-    show(controls, true);
+    setShown(loadingPanel, true);
+    startSequence(adBreak(
+        [this] {
+            // A pause that came meanwhile keeps its panel on screen: turning the panels off
+            // would leave a blank screen with no way to resume.
+            if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
+            setShown(loadingPanel, false);
+            setShown(controls, true);
+        },
+        [this] { setShown(fieldPanel, false); }));
 }
 
 void GameController::MachineStart() {
     if (!levelTask) return;
     levelTask->doTask = true;
     if (!levelTask->fieldEntered) return;
-    show(switchOn, true);
-    show(hand, false);
+    setShown(switchOn, true);
+    setShown(hand, false);
     switch (level_) {
         case 1:
             if (tractorController) tractorController->DrawPlough();
@@ -344,11 +336,11 @@ void GameController::MachineStart() {
             break;
         case 2:
             for (auto& s : seeding)
-                if (s) show(s->seedingParticles, true);
+                if (s) setShown(s->seedingParticles, true);
             break;
         case 3:
             for (auto& w : waterTank)
-                if (w) show(w->waterParticles, true);
+                if (w) setShown(w->waterParticles, true);
             break;
         case 4:
             if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->play();
@@ -360,7 +352,7 @@ void GameController::MachineStart() {
 }
 
 void GameController::MachineStop() {
-    show(switchOn, false);
+    setShown(switchOn, false);
     switch (level_) {
         case 1:
             if (tractorController) tractorController->WithdrawPlough();
@@ -368,11 +360,11 @@ void GameController::MachineStop() {
             break;
         case 2:
             for (auto& s : seeding)
-                if (s) show(s->seedingParticles, false);
+                if (s) setShown(s->seedingParticles, false);
             break;
         case 3:
             for (auto& w : waterTank)
-                if (w) show(w->waterParticles, false);
+                if (w) setShown(w->waterParticles, false);
             break;
         case 4:
             if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->pause();
@@ -394,9 +386,9 @@ void GameController::StopPloughing() {
 void GameController::TaskFinished() {
     if (levelTask) levelTask->doTask = false;
     MachineStop();
-    show(controls, false);
+    setShown(controls, false);
     // Nothing is left to pause: the closing scene runs to the completion panel.
-    show(pauseButton, false);
+    setShown(pauseButton, false);
     invoke("UpperCam", 1.0f);
 }
 

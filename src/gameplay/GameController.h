@@ -136,7 +136,6 @@ class GameController : public eng::Component {
     void StopPloughing();
     void EarnedCoins();
     void ShowPanels();
-    eng::Sequence closeFieldSequence();
     eng::Sequence unlockSequence();
     eng::Sequence loadSceneSequence(std::string scene);
     eng::RigidBody* activeVehicleBody() const;

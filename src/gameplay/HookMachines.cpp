@@ -1,13 +1,10 @@
 #include "gameplay/HookMachines.h"
 
-#include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
 #include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
-#include "platform/vehicle/FollowCamera.h"
-#include "platform/vehicle/VehicleController.h"
 #include "settings/SoundManager.h"
 
 namespace fd {
@@ -22,7 +19,6 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("waterTankMat", waterTankMat);
     v.field("objectsToDisable", objectsToDisable);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("workingSpeed", workingSpeed);
 }
@@ -40,7 +36,6 @@ void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneOb
 void HookMachines::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& machine = other.object();
     auto* gc = GameController::instance.get();
-    eng::FollowCamera* follow = camManagement ? camManagement->followCamera.get() : nullptr;
     if (machine.tag == plough) {
         attach(machine, ploughTransform, ploughMat);
         if (tractorController) tractorController->plough = eng::Ref<eng::SceneObject>(&machine);
@@ -49,12 +44,12 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
         attach(machine, seederTransform, seederMat);
         if (tractorController) tractorController->seeder = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->FieldDirection();
-        if (follow) follow->followDistance = 8.0f;
+        if (tractorController) tractorController->setFollowDistance(8.0f);
     } else if (machine.tag == waterTank) {
         attach(machine, waterTankerTransform, waterTankMat);
         if (tractorController) tractorController->waterTank = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->FieldDirection();
-        if (follow) follow->followDistance = 9.8f;
+        if (tractorController) tractorController->setFollowDistance(9.8f);
     } else {
         return;
     }
@@ -65,7 +60,7 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
 void HookMachines::MachineAttached() {
     if (tractorController) {
         tractorController->TractorKinematics();
-        if (auto& vc = tractorController->vehicleController) vc->speedLimit = workingSpeed;
+        tractorController->setSpeedLimit(workingSpeed);
     }
     if (auto* gc = GameController::instance.get()) {
         if (gc->engineSwitch) gc->engineSwitch->setActive(true);

@@ -8,7 +8,6 @@
 namespace fd {
 
 class SoundManager;
-class CamManagement;
 class TractorController;
 
 class HookMachines : public eng::Component {
@@ -18,7 +17,6 @@ class HookMachines : public eng::Component {
     eng::Material ploughMat, seederMat, waterTankMat;
     std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
     // m/s: the tractor's top speed with a machine in tow, a pace at which a full-lock U-turn
     // fits between two passes over the field.

@@ -4,18 +4,20 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
 
 void TractorController::fields(eng::FieldVisitor& v) {
-    v.field("farmer", farmer);
+    v.field("farmer", driver);
     v.field("vehicle", vehicle);
     v.field("pathArrow", pathArrow);
     v.field("body", body);
     v.field("wheels", wheels);
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
+    v.field("followCamera", followCamera);
 }
 
 void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
@@ -33,12 +35,8 @@ void TractorController::IsTractorControllable(bool farmerState, bool state, floa
     // hitched, the tractor has just ended a field job with the player at the wheel, so the
     // driver stays aboard; a tractor parked for another vehicle has no machine, nor driver.
     bool jobEnded = plough || seeder || waterTank;
-    if (farmer) farmer->setActive(farmerState || state || jobEnded);
-    if (vehicleController) {
-        vehicleController->engineRunning = state;
-        vehicleController->controllable = state;
-    }
-    if (rb) rb->setDrag(drag);
+    showDriver(farmerState || state || jobEnded);
+    drivable(state, drag);
 }
 
 void TractorController::Park(bool driverStays) {
@@ -65,6 +63,17 @@ void TractorController::WithdrawPlough() {
     if (!plough) return;
     eng::tweenLocalRotation(plough->transform(), {62.0f, 0.0f, 0.0f}, 1.0f);
     eng::tweenLocalPosition(plough->transform(), {-0.03f, -0.63f, -2.83f}, 1.0f);
+}
+
+void TractorController::paint(const eng::Material& bodyPaint, const eng::Material& wheelPaint) {
+    // The body's first material is its paint; the dirt and the clean look replace only that.
+    if (body) body->setMaterial(bodyPaint);
+    for (auto& w : wheels)
+        if (w) w->paintAll(wheelPaint);
+}
+
+void TractorController::setSpeedLimit(float metresPerSecond) {
+    if (vehicleController) vehicleController->speedLimit = metresPerSecond;
 }
 
 void TractorController::PositionReset() {

@@ -1,6 +1,7 @@
 #include "gameplay/TrolleyController.h"
 
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
@@ -15,14 +16,7 @@ void TrolleyController::fields(eng::FieldVisitor& v) {
     v.field("cornLoaded", cornLoaded);
     v.field("sunflowerLoaded", sunflowerLoaded);
     v.field("cottonLoaded", cottonLoaded);
-}
-
-void TrolleyController::IsTrolleyControllable(bool state, float drag) {
-    if (vehicleController) {
-        vehicleController->engineRunning = state;
-        vehicleController->controllable = state;
-    }
-    if (rb) rb->setDrag(drag);
+    v.field("followCamera", followCamera);
 }
 
 }  // namespace fd

@@ -1,20 +1,11 @@
 #pragma once
 #include "fieldwork/CropTrolley.h"
 
-namespace eng {
-class RigidBody;
-class VehicleController;
-}  // namespace eng
-
 namespace fd {
 
-// The trolley tractor: who may drive it, and the crop loads on its trailer.
+// The trolley tractor: who may drive it, its driver and the crop loads on its trailer.
 class TrolleyController : public CropTrolley {
   public:
-    eng::Ref<eng::VehicleController> vehicleController;
-    eng::Ref<eng::RigidBody> rb;
-
-    void IsTrolleyControllable(bool state, float drag) override;
     void fields(eng::FieldVisitor& v) override;
 };
 
