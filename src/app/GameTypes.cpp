@@ -11,8 +11,10 @@
 #include "chores/WashVehicle.h"
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
+#include "fieldwork/CropContent.h"
 #include "fieldwork/Harvest.h"
 #include "fieldwork/Plough.h"
+#include "fieldwork/PloughLift.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
 #include "fieldwork/SeedDrill.h"
@@ -32,10 +34,10 @@
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
 #include "gameplay/FarmFieldTrig.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GizmosTrig.h"
 #include "gameplay/FieldMap.h"
 #include "gameplay/FieldReturnHint.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GizmosTrig.h"
 #include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
@@ -44,6 +46,7 @@
 #include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
 #include "machines/DustEmitter.h"
+#include "machines/Machine.h"
 #include "machines/MachineParts.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
@@ -98,6 +101,8 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<Water>("Water");
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
+    t.add<PloughLift>("PloughLift");
+    t.add<CropContent>("CropContent");
     t.add<SeedDrill>("SeedDrill");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
@@ -123,6 +128,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PlayerController>("PlayerController");
     t.add<FarmerMovement>("FarmerMovement");
     t.add<Rotation>("Rotation");
+    t.add<Machine>("Machine");
     t.add<MachineParts>("MachineParts");
     t.add<DustEmitter>("DustEmitter");
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "fieldwork/CropContent.h"
 #include "fieldwork/CropTrolley.h"
-#include "model/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
 #include "platform/physics/Collider.h"
@@ -15,12 +15,7 @@ namespace fd {
 void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("trolly", trolly);
     v.field("grainCollectCam", grainCollectCam);
-    v.field("wheatParticle", wheatParticle);
-    v.field("riceParticle", riceParticle);
-    v.field("cornParticle", cornParticle);
-    v.field("wheatLoading", wheatLoading);
-    v.field("riceLoading", riceLoading);
-    v.field("cornLoading", cornLoading);
+    v.field("crops", crops);
     v.field("tubeAnimation", tubeAnimation);
     v.field("soundManager", soundManager);
     v.field("tractorController", tractorController);
@@ -32,26 +27,6 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
 
 void CollectGrain::onFirstFrame() {
     if (tubeAnimation) tubeAnimation->pause();
-    CheckMode();
-}
-
-void CollectGrain::CheckMode() {
-    int mode = LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0;
-    isCorn = mode == LevelManager::Corn;
-    isRice = mode == LevelManager::Rice;
-    isWheat = mode == LevelManager::Wheat;
-}
-
-int CollectGrain::crop() const {
-    return isWheat ? 0 : isRice ? 1 : isCorn ? 2 : -1;
-}
-
-eng::Ref<eng::SceneObject> CollectGrain::particle() const {
-    return isWheat ? wheatParticle : isRice ? riceParticle : isCorn ? cornParticle : nullptr;
-}
-
-eng::Ref<eng::SceneObject> CollectGrain::loading() const {
-    return isWheat ? wheatLoading : isRice ? riceLoading : isCorn ? cornLoading : nullptr;
 }
 
 void CollectGrain::onTriggerEnter(eng::Collider& other) {
@@ -65,6 +40,9 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     // The steps fall on half seconds after the arrival, counted from the arrival itself so
     // that frame rounding does not add up over the cut-scene.
     const double start = engine().time().time();
+    // Only a grain crop's record names a stream; any other has none to show.
+    const CropRecord* crop = crops ? crops->current() : nullptr;
+    const eng::Ref<eng::SceneObject> stream = crop ? crop->grainStream : nullptr;
     auto at = [&](double t) {
         return eng::wait(static_cast<float>(std::max(0.0, start + t - engine().time().time())));
     };
@@ -80,11 +58,11 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
     if (soundManager) soundManager->GrainCollectSound();
-    setShown(particle(), true);
+    setShown(stream, true);
     co_await at(5.0);
-    setShown(loading(), true);
+    if (crop) setShown(crop->grainLoading, true);
     co_await at(10.0);
-    setShown(particle(), false);
+    setShown(stream, false);
     co_await at(10.5);
     setShown(trolly, false);
     setShown(grainCollectCam, false);
@@ -96,10 +74,9 @@ eng::Sequence CollectGrain::SetAttachmentPos() {
     }
     isCollected = true;
     eng::invokeBindings(onPickedUp);
-    int i = crop();
-    if (i < 0) co_return;
+    if (!crop || !crop->isGrain()) co_return;
     if (trolleyController) {
-        setShown(trolleyController->loaded(i), true);
+        setShown(crop->load, true);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
 }

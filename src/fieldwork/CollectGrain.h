@@ -12,14 +12,14 @@ class TweenAnimation;
 
 namespace fd {
 
+class CropContent;
 class CropTrolley;
 class SoundManager;
 
 class CollectGrain : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> trolly, grainCollectCam;
-    eng::Ref<eng::SceneObject> wheatParticle, riceParticle, cornParticle;
-    eng::Ref<eng::SceneObject> wheatLoading, riceLoading, cornLoading;
+    eng::Ref<CropContent> crops;  // the crop's grain stream, its heap in the trailer and its load
     eng::Ref<eng::TweenAnimation> tubeAnimation;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
@@ -39,15 +39,9 @@ class CollectGrain : public eng::Component {
     void onTriggerEnter(eng::Collider& other) override;
 
   private:
-    void CheckMode();
     eng::Sequence SetAttachmentPos();
-    // The current crop's stream and heap; empty when the mode is no grain crop.
-    eng::Ref<eng::SceneObject> particle() const;
-    eng::Ref<eng::SceneObject> loading() const;
-    int crop() const;
 
     bool isCollectionStart = false;
-    bool isWheat = false, isRice = false, isCorn = false;
 };
 
 }  // namespace fd

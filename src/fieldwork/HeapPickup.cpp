@@ -1,5 +1,6 @@
 #include "fieldwork/HeapPickup.h"
 
+#include "fieldwork/CropContent.h"
 #include "fieldwork/CropTrolley.h"
 #include "platform/physics/Collider.h"
 
@@ -7,6 +8,7 @@ namespace fd {
 
 void HeapPickup::baseFields(eng::FieldVisitor& v) {
     v.field("trolleyController", trolleyController);
+    v.field("crops", crops);
     v.field("afterCollectionSpot", afterCollectionSpot);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
@@ -29,7 +31,8 @@ eng::Sequence HeapPickup::load(eng::Ref<eng::SceneObject> heap) {
     if (heap) heap->setActive(false);
     if (trolleyController) {
         trolleyController->setFollowDistance(10.0f);
-        if (auto load = trolleyController->loaded(crop_)) load->setActive(true);
+        const CropRecord* crop = crops ? crops->current() : nullptr;
+        if (crop && crop->load) crop->load->setActive(true);
         trolleyController->release(0.01f);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }

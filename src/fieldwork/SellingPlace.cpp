@@ -4,6 +4,7 @@
 
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
+#include "fieldwork/CropContent.h"
 #include "fieldwork/CropTrolley.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
@@ -21,6 +22,7 @@ void SellingPlace::fields(eng::FieldVisitor& v) {
     v.field("salePointPosition", salePointPosition);
     v.field("soundManager", soundManager);
     v.field("trolleyController", trolleyController);
+    v.field("crops", crops);
     v.field("onFade", onFade);
     v.field("onSold", onSold);
     v.field("onCompleted", onCompleted);
@@ -60,8 +62,8 @@ eng::Sequence SellingPlace::CropSold() {
     }
     if (trolleyController) {
         trolleyController->showDriver(false);
-        for (int crop = 0; crop < 5; ++crop)
-            if (auto load = trolleyController->loaded(crop)) load->setActive(false);
+        const CropRecord* crop = crops ? crops->current() : nullptr;
+        if (crop && crop->load) crop->load->setActive(false);
     }
     co_await at(9.5);
     eng::invokeBindings(onCompleted);

@@ -11,6 +11,7 @@ namespace fd {
 class CollectGrain;
 class SunflowerLoad;
 class CottonCarried;
+class CropContent;
 class CropTrolley;
 class SoundManager;
 
@@ -23,6 +24,7 @@ class SellingPlace : public eng::Component {
     eng::Ref<eng::SceneObject> salePointPosition;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<CropContent> crops;  // the crop's load, taken off at the sale
     // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
     std::vector<eng::Binding> onFade, onSold, onCompleted;
 

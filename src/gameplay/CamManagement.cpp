@@ -1,8 +1,8 @@
 #include "gameplay/CamManagement.h"
 
+#include "fieldwork/CropContent.h"
 #include "gameplay/DriverView.h"
 #include "gameplay/GameController.h"
-#include "model/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
@@ -16,11 +16,7 @@ void CamManagement::fields(eng::FieldVisitor& v) {
     v.field("mainCamera", mainCamera);
     v.field("followCamera", followCamera);
     v.field("fieldCam", fieldCam);
-    v.field("wheatUpperCam", wheatUpperCam);
-    v.field("riceUpperCam", riceUpperCam);
-    v.field("cornUpperCam", cornUpperCam);
-    v.field("sunflowerUpperCam", sunflowerUpperCam);
-    v.field("cottonUpperCam", cottonUpperCam);
+    v.field("crops", crops);
     v.field("cowMilkingCam", cowMilkingCam);
     v.field("grainCollectCam", grainCollectCam);
     v.field("tractorWashCam", tractorWashCam);
@@ -76,26 +72,8 @@ void CamManagement::RoundCompleteCamera() {
     if (audioListener) audioListener->setEnabled(true);
     if (followCamera) followCamera->object().setActive(false);
     if (fieldCam) fieldCam->setActive(true);
-    eng::Ref<eng::SceneObject> view;
-    switch (LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0) {
-        case LevelManager::Wheat:
-            view = wheatUpperCam;
-            break;
-        case LevelManager::Rice:
-            view = riceUpperCam;
-            break;
-        case LevelManager::Corn:
-            view = cornUpperCam;
-            break;
-        case LevelManager::Sunflower:
-            view = sunflowerUpperCam;
-            break;
-        case LevelManager::Cotton:
-            view = cottonUpperCam;
-            break;
-        default:
-            break;
-    }
+    const CropRecord* crop = crops ? crops->current() : nullptr;
+    eng::Ref<eng::SceneObject> view = crop ? crop->upperCam : nullptr;
     if (view) {
         view->setActive(true);
         if (fieldCam) {

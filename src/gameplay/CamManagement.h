@@ -16,6 +16,7 @@ class FollowCamera;
 
 namespace fd {
 
+class CropContent;
 class SoundManager;
 
 class CamManagement : public eng::Component {
@@ -41,8 +42,7 @@ class CamManagement : public eng::Component {
     eng::Ref<eng::Camera> mainCamera;
     eng::Ref<eng::FollowCamera> followCamera;
     eng::Ref<eng::SceneObject> fieldCam;
-    eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam,
-        cottonUpperCam;
+    eng::Ref<CropContent> crops;  // the view from above each crop's field
     eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
     eng::Ref<eng::AudioListener> audioListener;
     eng::Ref<SoundManager> soundManager;

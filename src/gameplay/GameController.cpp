@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fieldwork/CropContent.h"
 #include "fieldwork/Harvest.h"
-#include "fieldwork/PloughTrail.h"
-#include "fieldwork/Seed.h"
-#include "fieldwork/WaterTank.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/TractorController.h"
 #include "gameplay/TrolleyController.h"
+#include "machines/Machine.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "monetisation/AdBreak.h"
@@ -30,6 +29,9 @@
 namespace fd {
 
 namespace {
+void showIn(const CropRecord* crop, eng::Ref<eng::SceneObject> CropRecord::*what, bool on) {
+    if (crop) eng::setShown(crop->*what, on);
+}
 void enable(const eng::Ref<eng::Canvas>& c, bool on) {
     if (c) c->setEnabled(on);
 }
@@ -38,19 +40,7 @@ void enable(const eng::Ref<eng::Canvas>& c, bool on) {
 void GameController::fields(eng::FieldVisitor& v) {
     v.field("vehicles", vehicles);
     v.field("allModes", allModes);
-    v.field("wheatLevels", wheatLevels);
-    v.field("riceLevels", riceLevels);
-    v.field("cornLevels", cornLevels);
-    v.field("sunflowerLevels", sunflowerLevels);
-    v.field("cottonLevels", cottonLevels);
-    v.field("wheatTool", wheatTool);
-    v.field("riceTool", riceTool);
-    v.field("cornTool", cornTool);
-    v.field("sunflowerTool", sunflowerTool);
-    v.field("cottonTool", cottonTool);
-    v.field("fieldArrows", fieldArrows);
-    v.field("ploughArrows", ploughArrows);
-    v.field("grainCollectHarvesterPosition", grainCollectHarvesterPosition);
+    v.field("crops", crops);
     v.field("grainCollectHarvester", grainCollectHarvester);
     v.field("switchSkin", switchSkin);
     v.field("rankingSystem", rankingSystem);
@@ -87,8 +77,6 @@ void GameController::fields(eng::FieldVisitor& v) {
     v.field("harvest", harvest);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
-    v.field("seeding", seeding);
-    v.field("waterTank", waterTank);
     v.field("levelTask", levelTask);
 }
 
@@ -100,8 +88,6 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
         .op("CloseFieldUI", &GameController::CloseFieldUI)
         .op("MachineStart", &GameController::MachineStart)
         .op("MachineStop", &GameController::MachineStop)
-        .op("StartPloughing", &GameController::StartPloughing)
-        .op("StopPloughing", &GameController::StopPloughing)
         .op("LevelCompleted", &GameController::LevelCompleted)
         .op("SaveDataOnLevelCompleted", &GameController::SaveDataOnLevelCompleted)
         .op("GamePaused", &GameController::GamePaused)
@@ -114,7 +100,6 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
         .op("PlayScreenFade", &GameController::PlayScreenFade)
         .op("TaskFinished", &GameController::TaskFinished)
         .op("UpperCam", &GameController::UpperCam)
-        .later("StartPloughing")
         .later("UpperCam");
 }
 
@@ -167,45 +152,37 @@ void GameController::Farm() {
     setShown(allModes, mode_ - 1, true);
     if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[kTractor]);
     if (tractorController) tractorController->IsTractorControllable(true, true, 0.01f);
-    switch (mode_) {
-        case LevelManager::Wheat:
-            OpenLevel(wheatLevels, wheatTool, true);
-            break;
-        case LevelManager::Rice:
-            OpenLevel(riceLevels, riceTool, true);
-            break;
-        case LevelManager::Corn:
-            OpenLevel(cornLevels, cornTool, true);
-            break;
-        case LevelManager::Sunflower:
-            OpenLevel(sunflowerLevels, sunflowerTool, false);
-            break;
-        case LevelManager::Cotton:
-            OpenLevel(cottonLevels, cottonTool, false);
-            break;
-        case LevelManager::Woods:
-            ChangeVehicle();
-            break;
-        default:
-            break;  // the chore's own content runs it with the tractor
-    }
+    if (const CropRecord* crop = cropRecord())
+        OpenLevel(*crop);
+    else if (mode_ == LevelManager::Woods)
+        ChangeVehicle();
+    // Any other chore's own content runs it with the tractor.
 }
 
-void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,
-                               const std::vector<eng::Ref<eng::SceneObject>>& toolName,
-                               bool isGrainCollectHarvester) {
+const CropRecord* GameController::cropRecord() const {
+    return crops ? crops->of(mode_) : nullptr;
+}
+
+Machine* GameController::activeMachine() const {
+    const CropRecord* crop = cropRecord();
+    const CropLevel* level = crop ? crop->level(level_) : nullptr;
+    return level ? level->machine.get() : nullptr;
+}
+
+void GameController::OpenLevel(const CropRecord& crop) {
+    const bool isGrainCollectHarvester = crop.isGrain();
     switch (level_) {
         case 1:
         case 2:
         case 3:
-            LevelStart(levelName, toolName, level_ - 1);
+            LevelStart(crop);
             break;
         case 4:
             if (tractorController) tractorController->IsTractorControllable(false, false, 2.0f);
             if (harvest) harvest->IsHarvesterControllable(true, 0.01f);
             if (camManagement && vehicles.size() > kHarvester)
                 camManagement->TractorCam(vehicles[kHarvester]);
-            LevelStart(levelName, 3);
+            LevelStart(crop);
             break;
         case 5: {
             setShown(vehicles, kTractor, false);
@@ -215,13 +192,10 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
             if (camManagement && vehicles.size() > kTrolleyTractor)
                 camManagement->TractorCam(vehicles[kTrolleyTractor]);
             setShown(grainCollectHarvester, isGrainCollectHarvester);
-            int crop = cropIndex(mode_);
-            if (isGrainCollectHarvester && grainCollectHarvester && crop >= 0 &&
-                crop < static_cast<int>(grainCollectHarvesterPosition.size()) &&
-                grainCollectHarvesterPosition[crop])
+            if (isGrainCollectHarvester && grainCollectHarvester)
                 grainCollectHarvester->transform().setPosition(
-                    grainCollectHarvesterPosition[crop]->transform().position());
-            LevelStart(levelName, 4);
+                    crop.grainCollectPosition->transform().position());
+            LevelStart(crop);
             setShown(colorSwitch, false);
             break;
         }
@@ -239,15 +213,12 @@ void GameController::ChangeVehicle() {
         camManagement->TractorCam(vehicles[kTrolleyTractor]);
 }
 
-void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
-                                const std::vector<eng::Ref<eng::SceneObject>>& tool, int index) {
-    setShown(modeLevel, index, true);
-    setShown(tool, index, true);
-}
-
-void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
-                                int index) {
-    setShown(modeLevel, index, true);
+void GameController::LevelStart(const CropRecord& crop) {
+    const CropLevel* level = crop.level(level_);
+    if (!level) return;
+    setShown(level->content, true);
+    // The machine waiting to be hitched; the harvester, a vehicle, is out already.
+    if (level->machine) level->machine->object().setActive(true);
 }
 
 void GameController::SwitchControl(int control) {
@@ -267,15 +238,15 @@ void GameController::SwitchControl(int control) {
 }
 
 void GameController::FieldDirection() {
-    setShown(fieldArrows, cropIndex(mode_), true);
+    showIn(cropRecord(), &CropRecord::fieldArrow, true);
 }
 
 void GameController::HideFieldDirection() {
-    setShown(fieldArrows, cropIndex(mode_), false);
+    showIn(cropRecord(), &CropRecord::fieldArrow, false);
 }
 
 void GameController::PloughDirection(bool state) {
-    setShown(ploughArrows, cropIndex(mode_), state);
+    showIn(cropRecord(), &CropRecord::ploughArrows, state);
 }
 
 // ---- field task flow ----------------------------------------------------------------------
@@ -329,58 +300,12 @@ void GameController::MachineStart() {
     if (!levelTask->fieldEntered) return;
     setShown(switchOn, true);
     setShown(hand, false);
-    switch (level_) {
-        case 1:
-            if (tractorController) tractorController->DrawPlough();
-            invoke("StartPloughing", 1.0f);
-            break;
-        case 2:
-            for (auto& s : seeding)
-                if (s) setShown(s->seedingParticles, true);
-            break;
-        case 3:
-            for (auto& w : waterTank)
-                if (w) setShown(w->waterParticles, true);
-            break;
-        case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->play();
-            if (soundManager) soundManager->HarvesterSoundOn();
-            break;
-        default:
-            break;
-    }
+    if (Machine* m = activeMachine()) m->Start();
 }
 
 void GameController::MachineStop() {
     setShown(switchOn, false);
-    switch (level_) {
-        case 1:
-            if (tractorController) tractorController->WithdrawPlough();
-            StopPloughing();
-            break;
-        case 2:
-            for (auto& s : seeding)
-                if (s) setShown(s->seedingParticles, false);
-            break;
-        case 3:
-            for (auto& w : waterTank)
-                if (w) setShown(w->waterParticles, false);
-            break;
-        case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->pause();
-            if (soundManager) soundManager->HarvesterSoundOff();
-            break;
-        default:
-            break;
-    }
-}
-
-void GameController::StartPloughing() {
-    if (PloughTrail::instance) PloughTrail::instance->StartEmitting();
-}
-
-void GameController::StopPloughing() {
-    if (PloughTrail::instance) PloughTrail::instance->StopEmitting();
+    if (Machine* m = activeMachine()) m->Stop();
 }
 
 void GameController::TaskFinished() {

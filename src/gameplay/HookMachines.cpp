@@ -38,16 +38,13 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
     auto* gc = GameController::instance.get();
     if (machine.tag == plough) {
         attach(machine, ploughTransform, ploughMat);
-        if (tractorController) tractorController->plough = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->PloughDirection(true);
     } else if (machine.tag == seeder) {
         attach(machine, seederTransform, seederMat);
-        if (tractorController) tractorController->seeder = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->FieldDirection();
         if (tractorController) tractorController->setFollowDistance(8.0f);
     } else if (machine.tag == waterTank) {
         attach(machine, waterTankerTransform, waterTankMat);
-        if (tractorController) tractorController->waterTank = eng::Ref<eng::SceneObject>(&machine);
         if (gc) gc->FieldDirection();
         if (tractorController) tractorController->setFollowDistance(9.8f);
     } else {

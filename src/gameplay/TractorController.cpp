@@ -3,7 +3,6 @@
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
-#include "platform/tween/Tween.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -23,8 +22,6 @@ void TractorController::fields(eng::FieldVisitor& v) {
 void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
     b.op("TractorKinematics", &TractorController::TractorKinematics)
         .op("KinematicsFalse", &TractorController::KinematicsFalse)
-        .op("DrawPlough", &TractorController::DrawPlough)
-        .op("WithdrawPlough", &TractorController::WithdrawPlough)
         .op("PositionReset", &TractorController::PositionReset)
         .op("Park", &TractorController::Park)
         .later("KinematicsFalse");
@@ -51,18 +48,6 @@ void TractorController::TractorKinematics() {
 void TractorController::KinematicsFalse() {
     // Ends the freeze only: a pause that began inside it still holds the tractor.
     if (rb) rb->hold(kFreezeHold, false);
-}
-
-void TractorController::DrawPlough() {
-    if (!plough) return;
-    eng::tweenLocalRotation(plough->transform(), {11.236f, 0.0f, 0.0f}, 1.0f);
-    eng::tweenLocalPosition(plough->transform(), {-0.03f, -1.15f, -2.49f}, 1.0f);
-}
-
-void TractorController::WithdrawPlough() {
-    if (!plough) return;
-    eng::tweenLocalRotation(plough->transform(), {62.0f, 0.0f, 0.0f}, 1.0f);
-    eng::tweenLocalPosition(plough->transform(), {-0.03f, -0.63f, -2.83f}, 1.0f);
 }
 
 void TractorController::paint(const eng::Material& bodyPaint, const eng::Material& wheelPaint) {

@@ -1,6 +1,6 @@
 #pragma once
-// The tractor as the game sees it: who may drive it, a short freeze, the attached plough
-// going down and up, a fixed parking spot and its paint.
+// The tractor as the game sees it: who may drive it, a short freeze, a fixed parking spot
+// and its paint.
 #include <vector>
 
 #include "vehicles/Vehicle.h"
@@ -19,12 +19,8 @@ inline constexpr const char* kObjectiveHold = "objective";
 
 class TractorController : public Vehicle {
   public:
-    eng::Ref<eng::SceneObject> plough, seeder, waterTank;  // the machines attached last
-
     void IsTractorControllable(bool farmerState, bool state, float drag);
     void TractorKinematics();
-    void DrawPlough();
-    void WithdrawPlough();
     void PositionReset();
     // Repaints the body's paint and every material of the wheels.
     void paint(const eng::Material& body, const eng::Material& wheels);

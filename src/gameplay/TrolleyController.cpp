@@ -11,11 +11,6 @@ void TrolleyController::fields(eng::FieldVisitor& v) {
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
     v.field("driver", driver);
-    v.field("wheatLoaded", wheatLoaded);
-    v.field("riceLoaded", riceLoaded);
-    v.field("cornLoaded", cornLoaded);
-    v.field("sunflowerLoaded", sunflowerLoaded);
-    v.field("cottonLoaded", cottonLoaded);
     v.field("followCamera", followCamera);
 }
 

@@ -3,7 +3,7 @@
 
 namespace fd {
 
-// The trolley tractor: who may drive it, its driver and the crop loads on its trailer.
+// The trolley tractor: who may drive it and its driver.
 class TrolleyController : public CropTrolley {
   public:
     void fields(eng::FieldVisitor& v) override;

@@ -122,7 +122,7 @@ void BeforeFarming::Mode() {
 void BeforeFarming::LoadData() {
     engine().time().setTimeScale(1.0f);
     engine().setAudioPaused(false);
-    if (loadingBar) loadingBar->object().setActive(true);
+    setShown(loadingBar, true);
     Mode();
     if (coinsText && SaveGameData::instance)
         coinsText->text = std::to_string(
