@@ -1,5 +1,6 @@
 #include "gameplay/TractorController.h"
 
+#include "machines/Machine.h"
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
@@ -31,7 +32,7 @@ void TractorController::IsTractorControllable(bool farmerState, bool state, floa
     // The driver sits in the tractor whenever the player drives it. Parked with a machine
     // hitched, the tractor has just ended a field job with the player at the wheel, so the
     // driver stays aboard; a tractor parked for another vehicle has no machine, nor driver.
-    bool jobEnded = plough || seeder || waterTank;
+    bool jobEnded = !object().getComponentsInChildren<Machine>().empty();
     showDriver(farmerState || state || jobEnded);
     drivable(state, drag);
 }
