@@ -2,9 +2,7 @@
 
 #include "fieldwork/CropContent.h"
 #include "gameplay/DriverView.h"
-#include "gameplay/GameController.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -23,6 +21,7 @@ void CamManagement::fields(eng::FieldVisitor& v) {
     v.field("pickEggCam", pickEggCam);
     v.field("audioListener", audioListener);
     v.field("soundManager", soundManager);
+    v.field("onOverheadView", onOverheadView);
     v.field("onLevelDone", onLevelDone);
 }
 
@@ -81,10 +80,11 @@ void CamManagement::RoundCompleteCamera() {
             fieldCam->transform().setRotation(view->transform().rotation());
         }
     }
-    if (GameController::instance && GameController::instance->canvasHub)
-        GameController::instance->canvasHub->setEnabled(false);
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
-    if (soundManager) soundManager->CropDone();
+    eng::invokeBindings(onOverheadView);
+    if (soundManager) {
+        soundManager->StopMusic();
+        soundManager->CropDone();
+    }
     invoke("LevelDone", 3.5f);
 }
 

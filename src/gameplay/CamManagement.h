@@ -48,6 +48,8 @@ class CamManagement : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     // Announced 3.5 s after the overhead view: the level is done (bound to LevelCompleted).
     std::vector<eng::Binding> onLevelDone;
+    // Announced as the overhead view comes up (bound to the HUD going off).
+    std::vector<eng::Binding> onOverheadView;
 };
 
 }  // namespace fd

@@ -1,13 +1,14 @@
 #include "GameplayFixture.h"
 #include "fieldwork/Plough.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 namespace {
@@ -292,9 +293,12 @@ TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     // The camera cut comes exactly one second later, the completion 3.5 s after it.
     g.seconds(0.95);
     EXPECT_FALSE(g.shown("/Cameras/Field Cam"));
+    auto* music = g.at("/Sound").getComponent<eng::AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
     g.seconds(0.1);
     EXPECT_TRUE(g.shown("/Cameras/Field Cam"));
     EXPECT_FALSE(g.shown("/Cameras/Follow Camera"));
+    EXPECT_FALSE(music->isPlaying());  // the crop-done cue plays alone
     glm::vec3 view = g.at("/Cameras/Wheat Upper Cam").transform().position();
     EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f,
                 1e-3f);

@@ -1,4 +1,4 @@
-#include "gameplay/TractorController.h"
+#include "vehicles/TractorController.h"
 
 #include "machines/Machine.h"
 #include "platform/Engine.h"
