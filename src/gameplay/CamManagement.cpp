@@ -1,12 +1,12 @@
 #include "gameplay/CamManagement.h"
 
 #include "fieldwork/CropContent.h"
-#include "gameplay/DriverView.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "settings/SoundManager.h"
+#include "vehicles/DriverView.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "gameplay/DriverView.h"
+#include "vehicles/DriverView.h"
 
 namespace fd {
 
