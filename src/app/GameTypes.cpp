@@ -17,6 +17,7 @@
 #include "fieldwork/PloughLift.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/DoneLook.h"
 #include "fieldwork/SeedDrill.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
@@ -102,6 +103,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PloughLift>("PloughLift");
     t.add<CropContent>("CropContent");
     t.add<SeedDrill>("SeedDrill");
+    t.add<DoneLook>("DoneLook");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
     t.add<SunflowerLoad>("SunflowerLoad");

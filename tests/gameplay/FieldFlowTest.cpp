@@ -121,7 +121,7 @@ class Ploughing : public ::testing::Test {
     void SetUp() override { g.enter(kHitch, "/Farm/Wheat/Tools/Wheat Plough"); }
     std::string plough() const { return "/Vehicles/Tractor/Wheat Plough"; }
     std::string piece(int i) const {
-        // The pieces are one repeat: "Piece (0)" to "Piece (34)".
+        // The pieces are one repeat: "Piece (0)" to "Piece (32)".
         return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece (" + std::to_string(i) + ")";
     }
     std::string progressText() { return g.gc().progressText->text; }
@@ -287,9 +287,10 @@ TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     auto* vc = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
     EXPECT_FALSE(vc->controllable);
     EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 0.5f);
-    // The 34th piece counts nothing.
-    g.exit(piece(33), plough());
+    // A piece crossed again after the end counts nothing; none is left unploughed.
+    g.exit(piece(5), plough());
     EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 33.0f);
+    EXPECT_EQ(g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Pieces").transform().children().size(), 33u);
     // The camera cut comes exactly one second later, the completion 3.5 s after it.
     g.seconds(0.95);
     EXPECT_FALSE(g.shown("/Cameras/Field Cam"));
