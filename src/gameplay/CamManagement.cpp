@@ -1,13 +1,12 @@
 #include "gameplay/CamManagement.h"
 
 #include "fieldwork/CropContent.h"
-#include "gameplay/GameController.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "settings/SoundManager.h"
+#include "vehicles/DriverView.h"
 
 namespace fd {
 
@@ -22,6 +21,7 @@ void CamManagement::fields(eng::FieldVisitor& v) {
     v.field("pickEggCam", pickEggCam);
     v.field("audioListener", audioListener);
     v.field("soundManager", soundManager);
+    v.field("onOverheadView", onOverheadView);
     v.field("onLevelDone", onLevelDone);
 }
 
@@ -33,6 +33,15 @@ void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
 
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
     if (!followCamera) return;
+    if (!ownView_)
+        ownView_ = {followCamera->followDistance, followCamera->height, followCamera->lookHeight};
+    // A vehicle with a view of its own gets it; any other the camera's own.
+    auto* view = vehicle ? vehicle->getComponent<DriverView>() : nullptr;
+    glm::vec3 want =
+        view ? glm::vec3{view->followDistance, view->height, view->lookHeight} : *ownView_;
+    followCamera->followDistance = want.x;
+    followCamera->height = want.y;
+    followCamera->lookHeight = want.z;
     followCamera->target = vehicle;
     followCamera->snap();
 }
@@ -71,10 +80,11 @@ void CamManagement::RoundCompleteCamera() {
             fieldCam->transform().setRotation(view->transform().rotation());
         }
     }
-    if (GameController::instance && GameController::instance->canvasHub)
-        GameController::instance->canvasHub->setEnabled(false);
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
-    if (soundManager) soundManager->CropDone();
+    eng::invokeBindings(onOverheadView);
+    if (soundManager) {
+        soundManager->StopMusic();
+        soundManager->CropDone();
+    }
     invoke("LevelDone", 3.5f);
 }
 

@@ -7,8 +7,6 @@
 #include "fieldwork/CropContent.h"
 #include "fieldwork/Harvest.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
-#include "gameplay/TrolleyController.h"
 #include "machines/Machine.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
@@ -25,6 +23,8 @@
 #include "rewards/RankingSystem.h"
 #include "rewards/SwitchSkin.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
@@ -83,6 +83,7 @@ void GameController::fields(eng::FieldVisitor& v) {
 void GameController::describe(eng::TypeBuilder<GameController>& b) {
     b.op("SwitchControl", &GameController::SwitchControl)
         .op("FieldDirection", &GameController::FieldDirection)
+        .op("HideFieldDirection", &GameController::HideFieldDirection)
         .op("PloughDirection", &GameController::PloughDirection)
         .op("FieldPanel", &GameController::FieldPanel)
         .op("CloseFieldUI", &GameController::CloseFieldUI)

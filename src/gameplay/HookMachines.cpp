@@ -1,11 +1,11 @@
 #include "gameplay/HookMachines.h"
 
-#include "gameplay/GameController.h"
-#include "gameplay/TractorController.h"
+#include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -20,6 +20,11 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("objectsToDisable", objectsToDisable);
     v.field("soundManager", soundManager);
     v.field("tractorController", tractorController);
+    v.field("levelTask", levelTask);
+    v.field("onPloughHitched", onPloughHitched);
+    v.field("onSeederHitched", onSeederHitched);
+    v.field("onWaterTankHitched", onWaterTankHitched);
+    v.field("onHitched", onHitched);
     v.field("workingSpeed", workingSpeed);
 }
 
@@ -35,17 +40,16 @@ void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneOb
 
 void HookMachines::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& machine = other.object();
-    auto* gc = GameController::instance.get();
     if (machine.tag == plough) {
         attach(machine, ploughTransform, ploughMat);
-        if (gc) gc->PloughDirection(true);
+        eng::invokeBindings(onPloughHitched);
     } else if (machine.tag == seeder) {
         attach(machine, seederTransform, seederMat);
-        if (gc) gc->FieldDirection();
+        eng::invokeBindings(onSeederHitched);
         if (tractorController) tractorController->setFollowDistance(8.0f);
     } else if (machine.tag == waterTank) {
         attach(machine, waterTankerTransform, waterTankMat);
-        if (gc) gc->FieldDirection();
+        eng::invokeBindings(onWaterTankHitched);
         if (tractorController) tractorController->setFollowDistance(9.8f);
     } else {
         return;
@@ -59,11 +63,8 @@ void HookMachines::MachineAttached() {
         tractorController->TractorKinematics();
         tractorController->setSpeedLimit(workingSpeed);
     }
-    if (auto* gc = GameController::instance.get()) {
-        if (gc->engineSwitch) gc->engineSwitch->setActive(true);
-        if (gc->progressCircle) gc->progressCircle->setActive(true);
-        if (gc->levelTask) gc->levelTask->fieldEntered = true;
-    }
+    eng::invokeBindings(onHitched);
+    if (levelTask) levelTask->fieldEntered = true;
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }

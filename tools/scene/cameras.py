@@ -21,6 +21,7 @@ def cameras():
          "tractorWashCam": "/Cameras/Tractor Wash Cam",
          "pickEggCam": "/Cameras/Pick Egg Cam",
          "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND,
+         "onOverheadView": [{"target": "/HUD#Canvas", "setEnabled": False}],
          "onLevelDone": [{"target": GC, "call": "LevelCompleted"}]}],
         children=[
             obj("Main Camera", pos=(0, 60, -60), rot=(40, 0, 0), components=[{"type": "Camera",
