@@ -17,6 +17,7 @@
 #include "fieldwork/PloughLift.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/DoneLook.h"
 #include "fieldwork/SeedDrill.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
@@ -41,8 +42,6 @@
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
 #include "gameplay/PauseOnBackground.h"
-#include "gameplay/TractorController.h"
-#include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
 #include "machines/DustEmitter.h"
 #include "machines/Machine.h"
@@ -58,6 +57,8 @@
 #include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
+#include "vehicles/TrolleyController.h"
 #include "yard/BeforeFarming.h"
 #include "yard/PlayerController.h"
 #include "yard/VehicleMarket.h"
@@ -102,6 +103,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PloughLift>("PloughLift");
     t.add<CropContent>("CropContent");
     t.add<SeedDrill>("SeedDrill");
+    t.add<DoneLook>("DoneLook");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
     t.add<SunflowerLoad>("SunflowerLoad");

@@ -1,8 +1,8 @@
 #include "chores/LoadWoods.h"
 
 #include "chores/ChoreFill.h"
-#include "gameplay/TrolleyController.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 

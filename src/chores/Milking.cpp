@@ -2,13 +2,13 @@
 
 #include "chores/ChoreFill.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

@@ -2,10 +2,10 @@
 
 #include "chores/ChoreFill.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SmoothFollow.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

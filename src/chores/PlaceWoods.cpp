@@ -2,8 +2,8 @@
 
 #include "chores/ChoreFill.h"
 #include "chores/LoadWoods.h"
-#include "gameplay/TrolleyController.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 

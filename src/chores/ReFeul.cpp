@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "chores/ChoreFill.h"
-#include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "fieldwork/CropContent.h"
-#include "fieldwork/CropTrolley.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 

@@ -13,7 +13,7 @@ class TweenAnimation;
 namespace fd {
 
 class CropContent;
-class CropTrolley;
+class TrolleyController;
 class SoundManager;
 
 class CollectGrain : public eng::Component {
@@ -23,7 +23,7 @@ class CollectGrain : public eng::Component {
     eng::Ref<eng::TweenAnimation> tubeAnimation;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
-    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<TrolleyController> trolleyController;
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
     // Bound in scene data: the cut-scene starts (HUD off) and the crop is on board (HUD back,
     // the way to the sale shown).

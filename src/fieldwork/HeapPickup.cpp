@@ -1,8 +1,8 @@
 #include "fieldwork/HeapPickup.h"
 
 #include "fieldwork/CropContent.h"
-#include "fieldwork/CropTrolley.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 

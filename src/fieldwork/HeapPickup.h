@@ -10,11 +10,11 @@
 namespace fd {
 
 class CropContent;
-class CropTrolley;
+class TrolleyController;
 
 class HeapPickup : public eng::Component {
   public:
-    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<TrolleyController> trolleyController;
     eng::Ref<CropContent> crops;                     // the crop's load on the trailer
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
     // Bound in scene data: the arrival (HUD off), the fade, and the crop on board (HUD back,

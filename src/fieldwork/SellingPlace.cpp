@@ -5,12 +5,11 @@
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
 #include "fieldwork/CropContent.h"
-#include "fieldwork/CropTrolley.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
@@ -57,7 +56,7 @@ eng::Sequence SellingPlace::CropSold() {
     if (dancingFarmer) dancingFarmer->setActive(true);
     eng::invokeBindings(onSold);
     if (soundManager) {
-        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+        soundManager->StopMusic();
         soundManager->DanceSound();
     }
     if (trolleyController) {

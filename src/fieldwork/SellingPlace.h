@@ -12,7 +12,7 @@ class CollectGrain;
 class SunflowerLoad;
 class CottonCarried;
 class CropContent;
-class CropTrolley;
+class TrolleyController;
 class SoundManager;
 
 class SellingPlace : public eng::Component {
@@ -23,7 +23,7 @@ class SellingPlace : public eng::Component {
     eng::Ref<eng::SceneObject> dancingFarmer;
     eng::Ref<eng::SceneObject> salePointPosition;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<TrolleyController> trolleyController;
     eng::Ref<CropContent> crops;  // the crop's load, taken off at the sale
     // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
     std::vector<eng::Binding> onFade, onSold, onCompleted;

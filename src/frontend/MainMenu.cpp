@@ -14,7 +14,6 @@
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -119,7 +118,7 @@ void MainMenu::InitializeData() {
     setText(coinsText, std::to_string(std::llabs(static_cast<long long>(g->coins))));
     // A hand-edited NaN or infinity would silence or blast the music: it plays as a new save's.
     float volume = std::isfinite(g->musicVolume) ? g->musicVolume : GameData{}.musicVolume;
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(volume);
+    if (soundManager) soundManager->SetMusicVolume(volume);
     if (musicSlider) musicSlider->setValue(volume);
 }
 
@@ -276,7 +275,7 @@ void MainMenu::ResetScroll() {
 }
 
 void MainMenu::LoadScene(const std::string& scene) {
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(0.0f);
+    if (soundManager) soundManager->SetMusicVolume(0.0f);
     setShown(loadingPanel, true);
     startSequence(adBreak([this, scene] { engine().scenes().loadSceneAsync(scene); }));
 }

@@ -3,7 +3,6 @@
 #include "model/SaveGameData.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "settings/SoundManager.h"
@@ -24,7 +23,7 @@ void MainMenu::onFrame() {
 void MainMenu::MusicVolume() {
     if (!musicSlider) return;
     float v = musicSlider->value();
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(v);
+    if (soundManager) soundManager->SetMusicVolume(v);
     if (SaveGameData::instance) SaveGameData::instance->gameData.musicVolume = v;
 }
 

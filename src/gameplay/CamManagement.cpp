@@ -2,7 +2,6 @@
 
 #include "fieldwork/CropContent.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -72,8 +71,10 @@ void CamManagement::RoundCompleteCamera() {
         }
     }
     eng::invokeBindings(onOverheadView);
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
-    if (soundManager) soundManager->CropDone();
+    if (soundManager) {
+        soundManager->StopMusic();
+        soundManager->CropDone();
+    }
     invoke("LevelDone", 3.5f);
 }
 

@@ -2,10 +2,10 @@
 
 #include "fieldwork/Harvest.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

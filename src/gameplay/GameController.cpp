@@ -7,8 +7,6 @@
 #include "fieldwork/CropContent.h"
 #include "fieldwork/Harvest.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
-#include "gameplay/TrolleyController.h"
 #include "machines/Machine.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
@@ -25,6 +23,8 @@
 #include "rewards/RankingSystem.h"
 #include "rewards/SwitchSkin.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 

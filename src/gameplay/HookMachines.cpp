@@ -1,11 +1,11 @@
 #include "gameplay/HookMachines.h"
 
-#include "gameplay/TractorController.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 

@@ -82,6 +82,10 @@ void RankingSystem::Rank() {
     SaveGameData::BinarySaveData(g);
 }
 
+void RankingSystem::HideBadgePanel() {
+    if (badgeUnlockedPanel) badgeUnlockedPanel->setActive(false);
+}
+
 void RankingSystem::BadgeUnlocked() {
     if (mode == LevelManager::Milking) LiveStockMaster();
     if (mode == LevelManager::Woods) Innovative();

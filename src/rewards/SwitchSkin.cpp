@@ -122,6 +122,10 @@ void SwitchSkin::ChangeSkin(const std::string& color) {
         tractorMesh->setMaterial(tractorPaint(color));
 }
 
+void SwitchSkin::HideSkinPanel() {
+    if (skinUnlockedPanel) skinUnlockedPanel->setActive(false);
+}
+
 void SwitchSkin::CheckSkinUnlocked() {
     if (mode != LevelManager::Milking && mode != LevelManager::Woods &&
         mode != LevelManager::Fueling)

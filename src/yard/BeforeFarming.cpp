@@ -10,7 +10,6 @@
 #include "monetisation/AdBreak.h"
 #include "platform/Engine.h"
 #include "platform/Shown.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "settings/SoundManager.h"
@@ -249,7 +248,7 @@ void BeforeFarming::UiPanel() {
     setShown(loadingPanel, true);
     if (soundManager) {
         soundManager->SelectedSound();
-        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+        soundManager->StopMusic();
     }
 }
 

@@ -1,5 +1,6 @@
 // The folders of src/ include downwards only: the engine layer names no game folder, and no
-// folder includes a folder that includes it back, directly or through others.
+// folder includes a folder that includes it back, directly or through others. A component
+// talks to a component of another folder through its operations, never its fields.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,73 @@ std::vector<std::string> engineIncludesGame(const FolderGraph& graph) {
     return found;
 }
 
+// The game's own types, by the folder that declares them.
+std::map<std::string, std::string> gameTypes(const fs::path& src) {
+    static const std::regex decl(R"(^(?:class|struct)\s+(\w+)\b[^;]*$)");
+    std::map<std::string, std::string> types;
+    for (const auto& f : fs::recursive_directory_iterator(src)) {
+        if (!f.is_regular_file() || f.path().extension() != ".h") continue;
+        std::string folder = fs::relative(f.path(), src).begin()->string();
+        if (folder == "platform") continue;
+        std::ifstream in(f.path());
+        std::smatch m;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, m, decl)) types.emplace(m[1], folder);
+    }
+    return types;
+}
+
+// Reads of another folder's component fields: for each header's `Ref<T>` members whose T is
+// declared in another folder, every `member->name` in that header and its .cpp that is not a
+// call. The model's records and shared level state are exempt: they are the state everyone
+// shares. The app folder is the harness and the bot, which look into everything.
+std::vector<std::string> foreignFieldReads(const fs::path& src) {
+    static const std::regex member(
+        R"(^\s*(?:std::vector<)?(?:eng::)?Ref<(?:fd::)?(\w+)>>?\s+([\w\s,]+);)");
+    static const std::regex name(R"(\w+)");
+    auto types = gameTypes(src);
+    std::vector<std::string> found;
+    for (const auto& f : fs::recursive_directory_iterator(src)) {
+        if (!f.is_regular_file() || f.path().extension() != ".h") continue;
+        std::string folder = fs::relative(f.path(), src).begin()->string();
+        if (folder == "platform" || folder == "app") continue;
+        std::set<std::string> foreign;
+        std::ifstream in(f.path());
+        std::smatch m;
+        for (std::string line; std::getline(in, line);) {
+            if (!std::regex_search(line, m, member)) continue;
+            auto t = types.find(m[1]);
+            if (t == types.end() || t->second == folder || t->second == "model") continue;
+            std::string names = m[2];
+            for (std::sregex_iterator n(names.begin(), names.end(), name), end; n != end; ++n)
+                foreign.insert(n->str());
+        }
+        if (foreign.empty()) continue;
+        std::vector<std::pair<std::string, std::regex>> reads;
+        for (const auto& n : foreign)
+            reads.emplace_back(n, std::regex("\\b" + n + R"(->(\w+)\b(?!\s*\())"));
+        // The header and the .cpp files of its class: GameController.cpp,
+        // GameControllerCompletion.cpp.
+        std::string stem = f.path().stem().string();
+        for (const auto& file : fs::directory_iterator(f.path().parent_path())) {
+            std::string fileName = file.path().filename().string();
+            if (file.path() != f.path() &&
+                (file.path().extension() != ".cpp" || fileName.rfind(stem, 0) != 0))
+                continue;
+            std::ifstream code(file.path());
+            int number = 0;
+            for (std::string line; std::getline(code, line);) {
+                ++number;
+                for (const auto& [n, read] : reads)
+                    if (std::regex_search(line, m, read))
+                        found.push_back(fs::relative(file.path(), src).generic_string() + ":" +
+                                        std::to_string(number) + ": " + n + "->" + m[1].str());
+            }
+        }
+    }
+    return found;
+}
+
 TEST(SourceFolders, IncludeDownwardsOnly) {
     FolderGraph graph = folderGraph(kSrc);
     ASSERT_GT(graph.size(), 8u) << kSrc;
@@ -87,9 +155,13 @@ TEST(SourceFolders, IncludeDownwardsOnly) {
     EXPECT_EQ(engineIncludesGame(graph), std::vector<std::string>{});
 }
 
-// The check itself: a small tree with a folder pair that includes each other and an engine
-// that includes the game, each named with the file that does it.
-TEST(SourceFolders, TheCheckNamesEachCycleAndTheFile) {
+TEST(SourceFolders, ComponentsOfOtherFoldersAreReachedThroughTheirOperations) {
+    EXPECT_EQ(foreignFieldReads(kSrc), std::vector<std::string>{});
+}
+
+// The checks themselves: a small tree with a folder pair that includes each other, an engine
+// that includes the game and a component that reads another folder's field.
+TEST(SourceFolders, TheChecksNameEachCycleAndFieldReadWithItsFile) {
     FolderGraph graph = folderGraph(kFixture);
     EXPECT_EQ(cycles(graph),
               (std::vector<std::string>{"barn -> farm (barn/Barn.h) -> barn (farm/Farm.h)",
@@ -97,6 +169,8 @@ TEST(SourceFolders, TheCheckNamesEachCycleAndTheFile) {
                                         "(platform/Engine.h) -> barn (farm/Farm.h)"}));
     EXPECT_EQ(engineIncludesGame(graph),
               std::vector<std::string>{"platform/Engine.h includes farm"});
+    // A call is fine, a field is not, whichever of the two names it comes through.
+    EXPECT_EQ(foreignFieldReads(kFixture), std::vector<std::string>{"barn/Barn.h:12: yard->hay"});
 }
 
 }  // namespace

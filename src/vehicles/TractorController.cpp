@@ -1,4 +1,4 @@
-#include "gameplay/TractorController.h"
+#include "vehicles/TractorController.h"
 
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"

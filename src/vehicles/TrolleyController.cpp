@@ -1,4 +1,4 @@
-#include "gameplay/TrolleyController.h"
+#include "vehicles/TrolleyController.h"
 
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/FollowCamera.h"
