@@ -22,6 +22,7 @@ constexpr double kStuckSeconds = 4.0;  // standing still with RESET VEHICLE show
 // The game's own marker over what is left to do: the bot follows it once its route is done
 // and the task is not (a detour or a reset left pieces behind the route).
 constexpr const char* kGuidanceMarker = "/Guidance/Marker";
+constexpr float kRouteEndReach = 2.0f;  // metres from the last point of the route that count as there
 // Full lock held through more than a whole turn: the point lies inside the turning circle.
 constexpr float kOrbitTurn = 7.0f;        // radians
 constexpr double kBackUpSeconds = 3.0;    // at most, for the back-up of a three-point turn
@@ -342,6 +343,14 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
     }
     if (segment_ + 1 >= route_.size()) {
         if (followMarker(vehicle)) return;
+        // No marker either (it counts a place as reached within a few metres, trigger or
+        // not): back to where the route ends, which is where its task starts.
+        glm::vec2 end{route_.back().x, route_.back().z};
+        if (glm::distance(pos, end) > kRouteEndReach) {
+            say("back to the end of the route");
+            steerTo(vehicle, end);
+            return;
+        }
         stop();
         say("route done");
         phase_ = Phase::Done;

@@ -6,6 +6,8 @@
 #include "../gameplay/GameplayFixture.h"
 #include "app/Autoplay.h"
 #include "app/AutoplayRoute.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fd {
 namespace {
@@ -69,6 +71,24 @@ TEST(Autoplay, APointInsideTheTurningCircleIsReachedByBackingUp) {
         return glm::distance(glm::vec2(at.x, at.z), glm::vec2(b.x, b.z)) < 3.0f || at.z > 40;
     };
     EXPECT_TRUE(botUntil(g, bot, past, 60)) << "the bot is at: " << bot.status();
+}
+
+// Driven past the cotton pick-up (a detour can do that): close enough for the marker to count
+// the place as reached, outside its trigger, and with the route done.
+TEST(Autoplay, PastTheEndOfItsRouteItGoesBackToWhereTheTaskStarts) {
+    Gameplay g(9, 5, "bot-route-end");
+    Autoplay bot(*g.engine);
+    ASSERT_TRUE(botUntil(g, bot, [&] { return bot.status() == "driving"; }, 30));
+    auto& trolley = g.at("/Vehicles/Trolley Tractor").transform();
+    glm::vec3 pick = g.at("/Farm/Cotton/Levels/Level 5 Selling/Pick Up").transform().position();
+    trolley.setPosition({pick.x + 5.5f, trolley.position().y, pick.z - 5});
+    trolley.setRotation(glm::quat(glm::vec3(0, glm::radians(180.0f), 0)));
+    auto* body = g.at("/Vehicles/Trolley Tractor").getComponent<eng::RigidBody>();
+    body->setVelocity(glm::vec3(0.0f));
+    body->setAngularVelocity(0);
+    auto& controls = g.at("/HUD/Controls");
+    EXPECT_TRUE(botUntil(g, bot, [&] { return !g.engine->ui().shown(controls); }, 60))
+        << "the pick-up never started; the bot is at: " << bot.status();
 }
 
 }  // namespace
