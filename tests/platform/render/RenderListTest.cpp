@@ -178,6 +178,12 @@ TEST_F(RenderList, ChangesMadeInCodeShowInTheNextFrame) {
     frames(1);
     expectMatNear(rendered().meshes[1].world,
                   eng::RenderSystem::toDisplay(tractor.worldMatrix() * wheel));
+    // A shape moved on an object that stays.
+    r.shapes[1].position.y = 3;
+    frames(1);
+    wheel[3].y = 3;
+    expectMatNear(rendered().meshes[1].world,
+                  eng::RenderSystem::toDisplay(tractor.worldMatrix() * wheel));
 }
 
 TEST_F(RenderList, BrokenMaterialsFileIsReportedOnceHeadlessAndRefusesScenesThatPaint) {
