@@ -60,7 +60,7 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
     cfg.assetsDir = assetsRoot();
     cfg.dataDir = dataDirOf(o);
     cfg.buildList = sceneList();
-    cfg.fixedDt = o.fixedDt > 0                                  ? o.fixedDt
+    cfg.fixedDt = o.fixedDt > 0                              ? o.fixedDt
                   : o.headless && !o.frameTimesFromRecording ? 1.0f / 60.0f
                                                              : 0.0f;
     cfg.repeatable = !o.record.empty() || !o.replay.empty() || o.chaos.has_value();
@@ -108,9 +108,7 @@ struct LevelTimeline {
         bool working = gc->levelTask->doTask;
         if (wasWorking && !working && taskDoneAt < 0) taskDoneAt = now;
         wasWorking = working;
-        if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldCam &&
-            gc->camManagement->fieldCam->activeInHierarchy())
-            cutAt = now;
+        if (cutAt < 0 && gc->camManagement && gc->camManagement->fieldViewShown()) cutAt = now;
         if (completedAt < 0 && gc->levelCompletedRan()) completedAt = now;
     }
 };
@@ -244,10 +242,9 @@ int runGame(const Options& o) {
     if (!backend) return 1;
     Run run;
     // Chaos runs always record, and keep the recording only when they fail.
-    std::filesystem::path recordTo =
-        !o.record.empty() ? std::filesystem::path(o.record)
-        : o.chaos        ? recordingBeside(dataDir)
-                         : std::filesystem::path();
+    std::filesystem::path recordTo = !o.record.empty() ? std::filesystem::path(o.record)
+                                     : o.chaos         ? recordingBeside(dataDir)
+                                                       : std::filesystem::path();
     RecordingHeader header;
     if (!recordTo.empty()) {
         header.files = readStartFiles(dataDir);
@@ -456,8 +453,7 @@ int replay(const Options& given) {
     // A replay writes its own saves: it never plays into a folder that holds a game.
     for (const char* name : {"GameData", "preferences.json"})
         if (std::error_code ec; std::filesystem::exists(dataDir / name, ec)) {
-            std::fprintf(stderr,
-                         "fieldday: --replay: %s already holds %s; give an empty folder\n",
+            std::fprintf(stderr, "fieldday: --replay: %s already holds %s; give an empty folder\n",
                          dataDir.c_str(), name);
             return 2;
         }
@@ -467,8 +463,7 @@ int replay(const Options& given) {
         std::ofstream out(dataDir / name, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) {
-            std::fprintf(stderr, "fieldday: --replay: cannot write %s\n",
-                         (dataDir / name).c_str());
+            std::fprintf(stderr, "fieldday: --replay: cannot write %s\n", (dataDir / name).c_str());
             return 1;
         }
     }

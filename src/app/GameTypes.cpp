@@ -11,10 +11,13 @@
 #include "chores/WashVehicle.h"
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
+#include "fieldwork/CropContent.h"
 #include "fieldwork/Harvest.h"
 #include "fieldwork/Plough.h"
+#include "fieldwork/PloughLift.h"
 #include "fieldwork/PloughTrail.h"
 #include "fieldwork/Seed.h"
+#include "fieldwork/DoneLook.h"
 #include "fieldwork/SeedDrill.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
@@ -31,18 +34,17 @@
 #include "gameplay/CheckPointTrig.h"
 #include "gameplay/DirectionTrig.h"
 #include "gameplay/FarmFieldTrig.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GizmosTrig.h"
 #include "gameplay/FieldMap.h"
 #include "gameplay/FieldReturnHint.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GizmosTrig.h"
 #include "gameplay/GuidanceMarker.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
 #include "gameplay/PauseOnBackground.h"
-#include "gameplay/TractorController.h"
-#include "gameplay/TrolleyController.h"
 #include "gameplay/VehicleReset.h"
 #include "machines/DustEmitter.h"
+#include "machines/Machine.h"
 #include "machines/MachineParts.h"
 #include "model/LevelManager.h"
 #include "model/LevelTask.h"
@@ -55,6 +57,8 @@
 #include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
+#include "vehicles/TrolleyController.h"
 #include "yard/BeforeFarming.h"
 #include "yard/PlayerController.h"
 #include "yard/VehicleMarket.h"
@@ -96,7 +100,10 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<Water>("Water");
     t.add<WaterTank>("WaterTank");
     t.add<PloughTrail>("PloughTrail");
+    t.add<PloughLift>("PloughLift");
+    t.add<CropContent>("CropContent");
     t.add<SeedDrill>("SeedDrill");
+    t.add<DoneLook>("DoneLook");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");
     t.add<SunflowerLoad>("SunflowerLoad");
@@ -121,6 +128,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PlayerController>("PlayerController");
     t.add<FarmerMovement>("FarmerMovement");
     t.add<Rotation>("Rotation");
+    t.add<Machine>("Machine");
     t.add<MachineParts>("MachineParts");
     t.add<DustEmitter>("DustEmitter");
 }

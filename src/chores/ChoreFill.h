@@ -1,13 +1,9 @@
 #pragma once
-// Small helpers the chores share: showing an object that may be unset, and filling a bar.
-#include "platform/SceneObject.h"
+// Filling a chore's bar. The chores show and hide their objects with eng::setShown.
+#include "platform/Shown.h"
 #include "platform/ui/Image.h"
 
 namespace fd {
-
-inline void setShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 // Adds `amount` to the bar, kept within 0 to 1; true in the call that makes it full. Sums of
 // small steps land a hair under 1 (120 frames of 1/120 of the bar, 250 scrubs of 0.004), so

@@ -1,10 +1,8 @@
 #include "chores/LoadWoods.h"
 
 #include "chores/ChoreFill.h"
-#include "gameplay/CamManagement.h"
-#include "gameplay/TrolleyController.h"
 #include "platform/physics/Collider.h"
-#include "platform/vehicle/FollowCamera.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
@@ -14,7 +12,6 @@ void LoadWoods::fields(eng::FieldVisitor& v) {
     v.field("loadWaypoints", loadWaypoints);
     v.field("dropWaypoints", dropWaypoints);
     v.field("afterLoadPostion", afterLoadPostion);
-    v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
@@ -24,7 +21,7 @@ void LoadWoods::fields(eng::FieldVisitor& v) {
 void LoadWoods::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || loading) return;
     eng::invokeBindings(onArrived);
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 2);
+    if (trolleyController) trolleyController->hold(2);
     startSequence(LoadLogs());
     loading = true;
 }
@@ -37,15 +34,10 @@ eng::Sequence LoadWoods::LoadLogs() {
     setShown(logsToLoad, false);
     setShown(loadWaypoints, false);
     eng::invokeBindings(onLoaded);
-    if (camManagement && camManagement->followCamera)
-        camManagement->followCamera->followDistance = 10;
     if (trolleyController) {
-        trolleyController->IsTrolleyControllable(true, 0.01f);
-        if (trolleyController->vehicle && afterLoadPostion) {
-            eng::Transform& t = trolleyController->vehicle->transform();
-            t.setPosition(afterLoadPostion->transform().position());
-            t.setRotation(afterLoadPostion->transform().rotation());
-        }
+        trolleyController->setFollowDistance(10);
+        trolleyController->release(0.01f);
+        if (afterLoadPostion) trolleyController->placeAt(*afterLoadPostion);
     }
     setShown(dropWaypoints, true);
 }

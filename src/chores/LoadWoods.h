@@ -12,14 +12,12 @@ class Collider;
 
 namespace fd {
 
-class CamManagement;
 class TrolleyController;
 
 class LoadWoods : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> logsToLoad, loadedLogs, loadWaypoints, dropWaypoints,
         afterLoadPostion;
-    eng::Ref<CamManagement> camManagement;
     eng::Ref<TrolleyController> trolleyController;
     // Bound in scene data: the arrival, the screen fade, and the logs on board.
     std::vector<eng::Binding> onArrived, onFade, onLoaded;

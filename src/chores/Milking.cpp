@@ -2,15 +2,13 @@
 
 #include "chores/ChoreFill.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
-#include "platform/vehicle/FollowCamera.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -44,7 +42,7 @@ void Milking::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Tractor" || arrived_) return;
     arrived_ = true;
     if (soundManager) soundManager->CockSound();
-    if (tractorController && tractorController->rb) tractorController->rb->setDrag(3);
+    if (tractorController) tractorController->brake(3);
     eng::invokeBindings(onArrived);
     startSequence(ChangeScene());
 }
@@ -62,16 +60,16 @@ eng::Sequence Milking::ChangeScene() {
         animator->setBool("Idle", true);
         animator->setBool("Milking", false);
     }
-    if (tractorController && tractorController->vehicle)
-        tractorController->vehicle->setActive(false);
-    if (camManagement) {
-        if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
-        setShown(camManagement->cowMilkingCam, true);
+    if (tractorController) {
+        tractorController->show(false);
+        tractorController->showFollowCamera(false);
     }
+    if (camManagement)
+        setShown(camManagement->choreView(CamManagement::ChoreView::CowMilking), true);
 }
 
 void Milking::OnPointerDown() {
-    isMouseDown = true;
+    fill_.press();
     setShown(hand, false);
     if (!cowSoundDone_) {
         if (soundManager) soundManager->CowSound();
@@ -85,19 +83,17 @@ void Milking::OnPointerDown() {
 }
 
 void Milking::OnPointerUp() {
-    isMouseDown = false;
+    fill_.release();
     // Once the bar is full the closing scene owns the farmer's pose.
-    if (done_) return;
+    if (fill_.full()) return;
     if (animator) animator->setEnabled(false);
 }
 
 void Milking::onFrame() {
-    if (!isMouseDown || !milkingBarFill || done_) return;
-    if (!fillBar(*milkingBarFill, engine().time().deltaTime() * kFillRate)) return;
-    done_ = true;
+    if (fill_.step(milkingBarFill.get(), engine().time().deltaTime()) != HoldToFill::Step::Full)
+        return;
     setShown(milkingUI, false);
     setShown(milk, true);
-    isMouseDown = false;
     startSequence(MilkinDone());
 }
 

@@ -3,6 +3,7 @@
 // holding the milking button fills the bar; a full bar ends the chore and the level.
 #include <vector>
 
+#include "chores/HoldToFill.h"
 #include "platform/Binding.h"
 #include "platform/SceneObject.h"
 
@@ -33,14 +34,12 @@ class Milking : public eng::Component {
     // Bound in scene data: the arrival, each screen fade, and the end of the chore.
     std::vector<eng::Binding> onArrived, onFade, onCompleted;
 
-    bool isMouseDown = false;
-
     // Bound to the press and the release of the milking button.
     void OnPointerDown();
     void OnPointerUp();
 
     bool arrived() const { return arrived_; }
-    bool done() const { return done_; }
+    bool done() const { return fill_.full(); }
 
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<Milking>& b);
@@ -54,7 +53,7 @@ class Milking : public eng::Component {
     eng::Sequence MilkinDone();
     bool cowSoundDone_ = false;
     bool arrived_ = false;
-    bool done_ = false;
+    HoldToFill fill_{kFillRate};
 };
 
 }  // namespace fd

@@ -2,13 +2,10 @@
 
 #include "chores/ChoreFill.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/render/SmoothFollow.h"
-#include "platform/vehicle/FollowCamera.h"
-#include "platform/vehicle/VehicleController.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -38,8 +35,13 @@ void PlaceEggs::onTriggerEnter(eng::Collider& other) {
     setShown(saleCheckPoint, true);
     setShown(eggs, true);
     eng::invokeBindings(onArrived);
-    if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
+    if (tractorController) tractorController->brake(2);
     startSequence(PickTheEggs());
+}
+
+eng::Ref<eng::SceneObject> PlaceEggs::view() const {
+    return camManagement ? camManagement->choreView(CamManagement::ChoreView::PickEgg)
+                         : eng::Ref<eng::SceneObject>{};
 }
 
 namespace {
@@ -55,16 +57,13 @@ eng::Sequence PlaceEggs::PickTheEggs() {
     eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);  // t = 2.5
     if (tractorController) {
-        if (tractorController->vehicleController)
-            tractorController->vehicleController->engineRunning = false;
-        setShown(tractorController->farmer, false);
+        tractorController->stopEngine();
+        tractorController->showDriver(false);
         tractorController->PositionReset();
     }
     setShown(farmer, true);
-    if (camManagement) {
-        if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
-        setShown(camManagement->pickEggCam, true);
-    }
+    if (tractorController) tractorController->showFollowCamera(false);
+    setShown(view(), true);
     eng::invokeBindings(onTakenOver);
     for (int i = 0; i < 2; ++i) co_await two;  // t = 6.5
     if (animator) {
@@ -82,13 +81,11 @@ eng::Sequence PlaceEggs::PickTheEggs() {
         farmer->transform().setParent(&afterPickPosition->transform());
         moveTo(farmer->transform(), afterPickPosition->transform());
     }
-    if (camManagement && camManagement->pickEggCam && afterPickPosition) {
-        eng::Transform& cam = camManagement->pickEggCam->transform();
+    if (auto cam = view(); cam && afterPickPosition) {
         const eng::Transform& spot = afterPickPosition->transform();
-        cam.setPosition(spot.position() + glm::vec3(0, kCamRaise, 0));
-        cam.setRotation(spot.rotation());
-        if (auto* follow = camManagement->pickEggCam->getComponent<eng::SmoothFollow>())
-            follow->setEnabled(true);
+        cam->transform().setPosition(spot.position() + glm::vec3(0, kCamRaise, 0));
+        cam->transform().setRotation(spot.rotation());
+        if (auto* follow = cam->getComponent<eng::SmoothFollow>()) follow->setEnabled(true);
     }
     if (animatorParent) animatorParent->setEnabled(true);
     if (animator) {

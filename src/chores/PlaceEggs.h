@@ -37,6 +37,7 @@ class PlaceEggs : public eng::Component {
 
   private:
     eng::Sequence PickTheEggs();
+    eng::Ref<eng::SceneObject> view() const;
     bool arrived_ = false;
 };
 

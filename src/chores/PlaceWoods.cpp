@@ -2,8 +2,8 @@
 
 #include "chores/ChoreFill.h"
 #include "chores/LoadWoods.h"
-#include "gameplay/TrolleyController.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
@@ -21,7 +21,7 @@ void PlaceWoods::fields(eng::FieldVisitor& v) {
 void PlaceWoods::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || dropping_ || !loadWoods || !loadWoods->loading) return;
     eng::invokeBindings(onArrived);
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 2);
+    if (trolleyController) trolleyController->hold(2);
     startSequence(DropLogs());
     dropping_ = true;
 }

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "chores/ChoreFill.h"
-#include "gameplay/TractorController.h"
 #include "platform/Engine.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -54,7 +53,7 @@ void ReFeul::onTriggerEnter(eng::Collider& other) {
     arrived_ = true;
     setShown(checkPoints, false);
     eng::invokeBindings(onArrived);
-    if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
+    if (tractorController) tractorController->brake(2);
     startSequence(FuelingUI());
 }
 
@@ -67,12 +66,12 @@ eng::Sequence ReFeul::FuelingUI() {
 }
 
 void ReFeul::OnPointerDown() {
-    isMouseDown = true;
+    fill_.press();
     setShown(hand, false);
 }
 
 void ReFeul::OnPointerUp() {
-    isMouseDown = false;
+    fill_.release();
 }
 
 void ReFeul::showBar(size_t i) {
@@ -80,19 +79,17 @@ void ReFeul::showBar(size_t i) {
 }
 
 void ReFeul::onFrame() {
-    if (!isMouseDown || !fuelBarFill || done_) return;
-    bool full = fillBar(*fuelBarFill, engine().time().deltaTime() * kFillRate);
+    HoldToFill::Step step = fill_.step(fuelBarFill.get(), engine().time().deltaTime());
+    if (step == HoldToFill::Step::Idle) return;
     float fill = fuelBarFill->fillAmount;
     if (fuelPercentage) fuelPercentage->text = percentLabel(fill);
     if (fill > 0.25f) showBar(0);
     if (fill > 0.5f) showBar(1);
-    if (!full) return;
-    done_ = true;
+    if (step != HoldToFill::Step::Full) return;
     showBar(2);
     setShown(refillBar, false);
     if (anim) anim->setEnabled(true);
     if (soundManager) soundManager->WinSound();
-    isMouseDown = false;
     startSequence(FuelDone());
 }
 

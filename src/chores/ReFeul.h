@@ -1,10 +1,10 @@
 #pragma once
 // The refuelling chore: the tractor arrives at the fuel station, the refill panel opens, and
 // holding the refill button fills the tank, shown as a percentage and three step bars.
+#include <string>
 #include <vector>
 
-#include <vector>
-
+#include "chores/HoldToFill.h"
 #include "platform/Binding.h"
 #include "platform/SceneObject.h"
 
@@ -36,8 +36,6 @@ class ReFeul : public eng::Component {
     // Bound in scene data: the arrival, each screen fade, and the end of the chore.
     std::vector<eng::Binding> onArrived, onFade, onCompleted;
 
-    bool isMouseDown = false;
-
     // Bound to the press and the release of the refill button.
     void OnPointerDown();
     void OnPointerUp();
@@ -59,7 +57,7 @@ class ReFeul : public eng::Component {
     eng::Sequence FuelDone();
     void showBar(size_t i);
     bool arrived_ = false;
-    bool done_ = false;
+    HoldToFill fill_{kFillRate};
 };
 
 }  // namespace fd

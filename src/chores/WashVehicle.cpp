@@ -2,14 +2,10 @@
 
 #include "chores/ChoreFill.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/render/Renderer.h"
-#include "platform/vehicle/FollowCamera.h"
-#include "platform/vehicle/VehicleController.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -37,11 +33,7 @@ void WashVehicle::describe(eng::TypeBuilder<WashVehicle>& b) {
 }
 
 void WashVehicle::paint(const eng::Material& body, const eng::Material& wheels) {
-    if (!tractorController) return;
-    // The body's first material is its paint; the dirt and the clean look replace only that.
-    if (tractorController->body) tractorController->body->setMaterial(body);
-    for (auto& w : tractorController->wheels)
-        if (w) w->paintAll(wheels);
+    if (tractorController) tractorController->paint(body, wheels);
 }
 
 void WashVehicle::onFirstFrame() {
@@ -63,7 +55,7 @@ void WashVehicle::onTriggerEnter(eng::Collider& other) {
     setShown(checkPoints, false);
     for (auto& o : colourChoice) setShown(o, false);
     eng::invokeBindings(onArrived);
-    if (tractorController && tractorController->rb) tractorController->rb->setDrag(2);
+    if (tractorController) tractorController->brake(2);
     startSequence(FarmerOff());
 }
 
@@ -72,20 +64,14 @@ eng::Sequence WashVehicle::FarmerOff() {
     eng::invokeBindings(onFade);
     co_await eng::wait(0.5f);
     if (tractorController) {
-        if (tractorController->vehicleController)
-            tractorController->vehicleController->engineRunning = false;
-        setShown(tractorController->farmer, false);
-        if (tractorController->vehicle && washPosition) {
-            eng::Transform& t = tractorController->vehicle->transform();
-            t.setPosition(washPosition->transform().position());
-            t.setRotation(washPosition->transform().rotation());
-        }
+        tractorController->stopEngine();
+        tractorController->showDriver(false);
+        if (washPosition) tractorController->placeAt(*washPosition);
     }
     setShown(farmer, true);
-    if (camManagement) {
-        if (camManagement->followCamera) camManagement->followCamera->object().setActive(false);
-        setShown(camManagement->tractorWashCam, true);
-    }
+    if (tractorController) tractorController->showFollowCamera(false);
+    if (camManagement)
+        setShown(camManagement->choreView(CamManagement::ChoreView::TractorWash), true);
     co_await eng::wait(2.0f);
     setShown(washUI, true);
 }

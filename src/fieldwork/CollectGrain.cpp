@@ -2,28 +2,22 @@
 
 #include <algorithm>
 
-#include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
-#include "model/LevelManager.h"
+#include "fieldwork/CropContent.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
 void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("trolly", trolly);
     v.field("grainCollectCam", grainCollectCam);
-    v.field("wheatParticle", wheatParticle);
-    v.field("riceParticle", riceParticle);
-    v.field("cornParticle", cornParticle);
-    v.field("wheatLoading", wheatLoading);
-    v.field("riceLoading", riceLoading);
-    v.field("cornLoading", cornLoading);
+    v.field("crops", crops);
     v.field("tubeAnimation", tubeAnimation);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
     v.field("afterCollectionSpot", afterCollectionSpot);
@@ -33,80 +27,56 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
 
 void CollectGrain::onFirstFrame() {
     if (tubeAnimation) tubeAnimation->pause();
-    CheckMode();
-}
-
-void CollectGrain::CheckMode() {
-    int mode = LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0;
-    isCorn = mode == LevelManager::Corn;
-    isRice = mode == LevelManager::Rice;
-    isWheat = mode == LevelManager::Wheat;
-}
-
-int CollectGrain::crop() const {
-    return isWheat ? 0 : isRice ? 1 : isCorn ? 2 : -1;
-}
-
-eng::Ref<eng::SceneObject> CollectGrain::particle() const {
-    return isWheat ? wheatParticle : isRice ? riceParticle : isCorn ? cornParticle : nullptr;
-}
-
-eng::Ref<eng::SceneObject> CollectGrain::loading() const {
-    return isWheat ? wheatLoading : isRice ? riceLoading : isCorn ? cornLoading : nullptr;
 }
 
 void CollectGrain::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isCollectionStart) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    if (trolleyController) trolleyController->hold(3.0f);
     isCollectionStart = true;
     startSequence(SetAttachmentPos());
 }
-
-namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-}  // namespace
 
 eng::Sequence CollectGrain::SetAttachmentPos() {
     // The steps fall on half seconds after the arrival, counted from the arrival itself so
     // that frame rounding does not add up over the cut-scene.
     const double start = engine().time().time();
+    // Only a grain crop's record names a stream; any other has none to show.
+    const CropRecord* crop = crops ? crops->current() : nullptr;
+    const eng::Ref<eng::SceneObject> stream = crop ? crop->grainStream : nullptr;
     auto at = [&](double t) {
         return eng::wait(static_cast<float>(std::max(0.0, start + t - engine().time().time())));
     };
     co_await at(1.0);
     eng::invokeBindings(onCutScene);
-    show(grainCollectCam, true);
-    show(trolly, true);
-    if (trolleyController) show(trolleyController->vehicle, false);
-    if (camManagement) camManagement->showFollowCamera(false);
+    setShown(grainCollectCam, true);
+    setShown(trolly, true);
+    if (trolleyController) {
+        trolleyController->show(false);
+        trolleyController->showFollowCamera(false);
+    }
     co_await at(2.0);
     if (tubeAnimation) tubeAnimation->play();
     co_await at(4.0);
     if (soundManager) soundManager->GrainCollectSound();
-    show(particle(), true);
+    setShown(stream, true);
     co_await at(5.0);
-    show(loading(), true);
+    if (crop) setShown(crop->grainLoading, true);
     co_await at(10.0);
-    show(particle(), false);
+    setShown(stream, false);
     co_await at(10.5);
-    show(trolly, false);
-    show(grainCollectCam, false);
-    if (camManagement) {
-        camManagement->showFollowCamera(true);
-        camManagement->setFollowDistance(10.0f);
-    }
+    setShown(trolly, false);
+    setShown(grainCollectCam, false);
     if (trolleyController) {
-        show(trolleyController->vehicle, true);
-        trolleyController->IsTrolleyControllable(true, 0.01f);
+        trolleyController->showFollowCamera(true);
+        trolleyController->setFollowDistance(10.0f);
+        trolleyController->show(true);
+        trolleyController->release(0.01f);
     }
     isCollected = true;
     eng::invokeBindings(onPickedUp);
-    int i = crop();
-    if (i < 0) co_return;
+    if (!crop || !crop->isGrain()) co_return;
     if (trolleyController) {
-        show(trolleyController->loaded(i), true);
+        setShown(crop->load, true);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
 }

@@ -12,20 +12,18 @@ class TweenAnimation;
 
 namespace fd {
 
-class CropTrolley;
-class FollowView;
+class CropContent;
+class TrolleyController;
 class SoundManager;
 
 class CollectGrain : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> trolly, grainCollectCam;
-    eng::Ref<eng::SceneObject> wheatParticle, riceParticle, cornParticle;
-    eng::Ref<eng::SceneObject> wheatLoading, riceLoading, cornLoading;
+    eng::Ref<CropContent> crops;  // the crop's grain stream, its heap in the trailer and its load
     eng::Ref<eng::TweenAnimation> tubeAnimation;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<FollowView> camManagement;
     eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
-    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<TrolleyController> trolleyController;
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
     // Bound in scene data: the cut-scene starts (HUD off) and the crop is on board (HUD back,
     // the way to the sale shown).
@@ -41,15 +39,9 @@ class CollectGrain : public eng::Component {
     void onTriggerEnter(eng::Collider& other) override;
 
   private:
-    void CheckMode();
     eng::Sequence SetAttachmentPos();
-    // The current crop's stream and heap; empty when the mode is no grain crop.
-    eng::Ref<eng::SceneObject> particle() const;
-    eng::Ref<eng::SceneObject> loading() const;
-    int crop() const;
 
     bool isCollectionStart = false;
-    bool isWheat = false, isRice = false, isCorn = false;
 };
 
 }  // namespace fd

@@ -7,7 +7,6 @@ namespace fd {
 class CottonCarried : public HeapPickup {
   public:
     eng::Ref<eng::SceneObject> cottonToLoad;
-    CottonCarried() : HeapPickup(4) {}
     void fields(eng::FieldVisitor& v) override {
         v.field("cottonToLoad", cottonToLoad);
         baseFields(v);

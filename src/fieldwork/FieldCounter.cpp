@@ -1,5 +1,6 @@
 #include "fieldwork/FieldCounter.h"
 
+#include "fieldwork/DoneLook.h"
 #include "platform/physics/Collider.h"
 
 namespace fd {
@@ -26,6 +27,7 @@ void FieldCounter::countContact(eng::Collider& other) {
         task->progress += 1;
         if (toDoLook) toDoLook->setActive(false);
     } else {
+        if (auto* left = other.object().getComponent<DoneLook>()) left->Show();
         other.object().setActive(false);
         tally_ += 1;
     }

@@ -1,14 +1,14 @@
 #include "fieldwork/HeapPickup.h"
 
-#include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
+#include "fieldwork/CropContent.h"
 #include "platform/physics/Collider.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
 void HeapPickup::baseFields(eng::FieldVisitor& v) {
-    v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
+    v.field("crops", crops);
     v.field("afterCollectionSpot", afterCollectionSpot);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
@@ -18,7 +18,7 @@ void HeapPickup::baseFields(eng::FieldVisitor& v) {
 void HeapPickup::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isLoaded) return;
     eng::invokeBindings(onArrived);
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 3.0f);
+    if (trolleyController) trolleyController->hold(3.0f);
     isLoaded = true;
     startSequence(load(heap()));
 }
@@ -29,10 +29,11 @@ eng::Sequence HeapPickup::load(eng::Ref<eng::SceneObject> heap) {
     co_await eng::wait(0.5f);
     // The swap happens under the fade.
     if (heap) heap->setActive(false);
-    if (camManagement) camManagement->setFollowDistance(10.0f);
     if (trolleyController) {
-        if (auto load = trolleyController->loaded(crop_)) load->setActive(true);
-        trolleyController->IsTrolleyControllable(true, 0.01f);
+        trolleyController->setFollowDistance(10.0f);
+        const CropRecord* crop = crops ? crops->current() : nullptr;
+        if (crop && crop->load) crop->load->setActive(true);
+        trolleyController->release(0.01f);
         if (afterCollectionSpot) trolleyController->placeAt(*afterCollectionSpot);
     }
     eng::invokeBindings(onPickedUp);

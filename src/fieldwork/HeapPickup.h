@@ -9,13 +9,13 @@
 
 namespace fd {
 
-class CropTrolley;
-class FollowView;
+class CropContent;
+class TrolleyController;
 
 class HeapPickup : public eng::Component {
   public:
-    eng::Ref<FollowView> camManagement;
-    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<TrolleyController> trolleyController;
+    eng::Ref<CropContent> crops;                     // the crop's load on the trailer
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
     // Bound in scene data: the arrival (HUD off), the fade, and the crop on board (HUD back,
     // the way to the sale shown).
@@ -24,14 +24,10 @@ class HeapPickup : public eng::Component {
     bool isCollected = false;  // the crop is on the trolley
 
   protected:
-    explicit HeapPickup(int crop) : crop_(crop) {}
     void onTriggerEnter(eng::Collider& other) override;
     void baseFields(eng::FieldVisitor& v);
     eng::Sequence load(eng::Ref<eng::SceneObject> heap);
     virtual eng::Ref<eng::SceneObject> heap() const = 0;
-
-  private:
-    int crop_;
 };
 
 }  // namespace fd

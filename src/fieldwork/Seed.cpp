@@ -3,7 +3,6 @@
 namespace fd {
 
 void Seed::fields(eng::FieldVisitor& v) {
-    v.field("seedingParticles", seedingParticles);
     FieldCounter::fields(v);
 }
 

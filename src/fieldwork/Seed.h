@@ -7,7 +7,6 @@ namespace fd {
 class Seed : public FieldCounter {
   public:
     static constexpr float kTotal = 5;
-    eng::Ref<eng::SceneObject> seedingParticles;
 
     Seed() : FieldCounter(Kind::Pickup, "Arrow", kTotal) {}
     float arrowCount() const { return count(); }

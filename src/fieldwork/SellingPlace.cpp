@@ -4,13 +4,12 @@
 
 #include "fieldwork/CollectGrain.h"
 #include "fieldwork/CottonCarried.h"
-#include "fieldwork/CropTrolley.h"
-#include "fieldwork/FollowView.h"
+#include "fieldwork/CropContent.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
@@ -21,8 +20,8 @@ void SellingPlace::fields(eng::FieldVisitor& v) {
     v.field("dancingFarmer", dancingFarmer);
     v.field("salePointPosition", salePointPosition);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("trolleyController", trolleyController);
+    v.field("crops", crops);
     v.field("onFade", onFade);
     v.field("onSold", onSold);
     v.field("onCompleted", onCompleted);
@@ -36,7 +35,7 @@ bool SellingPlace::cropCollected() const {
 
 void SellingPlace::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || shopEnter || !cropCollected()) return;
-    if (trolleyController) trolleyController->IsTrolleyControllable(false, 4.0f);
+    if (trolleyController) trolleyController->hold(4.0f);
     startSequence(CropSold());
     shopEnter = true;
 }
@@ -50,19 +49,20 @@ eng::Sequence SellingPlace::CropSold() {
     co_await at(2.0);
     eng::invokeBindings(onFade);
     co_await at(2.5);
-    if (trolleyController && salePointPosition)
-        trolleyController->placeAt(*salePointPosition, false);
-    if (camManagement) camManagement->setFollowDistance(6.0f);
+    if (trolleyController) {
+        if (salePointPosition) trolleyController->placeAt(*salePointPosition, false);
+        trolleyController->setFollowDistance(6.0f);
+    }
     if (dancingFarmer) dancingFarmer->setActive(true);
     eng::invokeBindings(onSold);
     if (soundManager) {
-        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+        soundManager->StopMusic();
         soundManager->DanceSound();
     }
     if (trolleyController) {
-        if (trolleyController->driver) trolleyController->driver->setActive(false);
-        for (int crop = 0; crop < 5; ++crop)
-            if (auto load = trolleyController->loaded(crop)) load->setActive(false);
+        trolleyController->showDriver(false);
+        const CropRecord* crop = crops ? crops->current() : nullptr;
+        if (crop && crop->load) crop->load->setActive(false);
     }
     co_await at(9.5);
     eng::invokeBindings(onCompleted);

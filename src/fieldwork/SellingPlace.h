@@ -11,8 +11,8 @@ namespace fd {
 class CollectGrain;
 class SunflowerLoad;
 class CottonCarried;
-class CropTrolley;
-class FollowView;
+class CropContent;
+class TrolleyController;
 class SoundManager;
 
 class SellingPlace : public eng::Component {
@@ -23,8 +23,8 @@ class SellingPlace : public eng::Component {
     eng::Ref<eng::SceneObject> dancingFarmer;
     eng::Ref<eng::SceneObject> salePointPosition;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<FollowView> camManagement;
-    eng::Ref<CropTrolley> trolleyController;
+    eng::Ref<TrolleyController> trolleyController;
+    eng::Ref<CropContent> crops;  // the crop's load, taken off at the sale
     // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
     std::vector<eng::Binding> onFade, onSold, onCompleted;
 

@@ -7,7 +7,6 @@ namespace fd {
 class SunflowerLoad : public HeapPickup {
   public:
     eng::Ref<eng::SceneObject> sunflowerToLoad;
-    SunflowerLoad() : HeapPickup(3) {}
     void fields(eng::FieldVisitor& v) override {
         v.field("sunflowerToLoad", sunflowerToLoad);
         baseFields(v);

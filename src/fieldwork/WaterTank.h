@@ -7,10 +7,8 @@ namespace fd {
 
 class WaterTank : public eng::Component {
   public:
-    eng::Ref<eng::SceneObject> waterParticles;
     eng::Ref<LevelTask> levelTask;
     void fields(eng::FieldVisitor& v) override {
-        v.field("waterParticles", waterParticles);
         v.field("levelTask", levelTask);
     }
 

@@ -10,10 +10,10 @@
 #include "frontend/ScrollRectOnItem.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
-#include "monetisation/AdsIdzcalling.h"
+#include "monetisation/AdBreak.h"
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/Shown.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -28,13 +28,6 @@ namespace fd {
 namespace {
 constexpr int kCropLevels = 5;
 
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-template <class C>
-void showObjectOf(const eng::Ref<C>& c, bool on) {
-    if (c) c->object().setActive(on);
-}
 void setText(const eng::Ref<eng::Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
@@ -125,7 +118,7 @@ void MainMenu::InitializeData() {
     setText(coinsText, std::to_string(std::llabs(static_cast<long long>(g->coins))));
     // A hand-edited NaN or infinity would silence or blast the music: it plays as a new save's.
     float volume = std::isfinite(g->musicVolume) ? g->musicVolume : GameData{}.musicVolume;
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(volume);
+    if (soundManager) soundManager->SetMusicVolume(volume);
     if (musicSlider) musicSlider->setValue(volume);
 }
 
@@ -189,8 +182,8 @@ void MainMenu::ActivateMode() {
     int m = LevelManager::isNextLevel && LevelManager::instance ? LevelManager::instance->mode
                                                                 : unlocked;
     for (int k = 0; k < static_cast<int>(activeModes.size()) && k < unlocked; ++k) {
-        show(activeModes[k], true);
-        if (k < static_cast<int>(lockedModes.size())) show(lockedModes[k], false);
+        setShown(activeModes[k], true);
+        if (k < static_cast<int>(lockedModes.size())) setShown(lockedModes[k], false);
     }
     ModeEnum(m);
     ModeGlow(m);
@@ -210,28 +203,28 @@ void MainMenu::OpenMode() {
     int m = LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 1;
     int c = ModeLevelUnlocked(m);
     if (levelObjective && levelObjective->activeInHierarchy()) {
-        show(modeSelection, false);
+        setShown(modeSelection, false);
         if (soundManager) soundManager->SelectedSound();
         if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::PreFarming;
         logAnalyticsEvent(engine(), startEventName(m, c));
         LoadScene(LevelManager::PreFarming);
         return;
     }
-    showObjectOf(scrollRect, false);
-    show(levelObjective, true);
+    setShown(scrollRect, false);
+    setShown(levelObjective, true);
     setText(buttonText, "PLAY");
     if (isFarmChore(m)) {
         setText(headingText, entry(modeNames, m / 2 - 1));
         setText(levelObjectiveText, entry(modeGuidlines, m / 2 - 1));
         return;
     }
-    showObjectOf(progressBar, true);
+    setShown(progressBar, true);
     if (c > kCropLevels) {
         setText(levelObjectiveText, "You Have Succesfully Completed All The Levels");
         setText(headingText, "LEVELS COMPLETED");
         if (progressBar) progressBar->setValue(1.0f);
-        showObjectOf(playButton, false);
-        showObjectOf(againPlayButton, true);
+        setShown(playButton, false);
+        setShown(againPlayButton, true);
         LevelEnum(5);
     } else {
         for (int j = 0; j < kCropLevels && j < c; ++j) {
@@ -258,13 +251,13 @@ void MainMenu::NewGamePlay() {
 
 void MainMenu::OnClickCloseButton() {
     if (levelObjective && levelObjective->activeInHierarchy()) {
-        show(levelObjective, false);
-        showObjectOf(progressBar, false);
-        showObjectOf(againPlayButton, false);
-        showObjectOf(playButton, true);
+        setShown(levelObjective, false);
+        setShown(progressBar, false);
+        setShown(againPlayButton, false);
+        setShown(playButton, true);
         setText(headingText, "MODE SELECTION");
         setText(buttonText, "SELECT");
-        showObjectOf(scrollRect, true);
+        setShown(scrollRect, true);
         ResetScroll();
         return;
     }
@@ -282,16 +275,9 @@ void MainMenu::ResetScroll() {
 }
 
 void MainMenu::LoadScene(const std::string& scene) {
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(0.0f);
-    show(loadingPanel, true);
-    startSequence(loading(scene));
-}
-
-eng::Sequence MainMenu::loading(std::string scene) {
-    co_await eng::wait(1.0f);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
-    co_await eng::wait(1.0f);
-    engine().scenes().loadSceneAsync(scene);
+    if (soundManager) soundManager->SetMusicVolume(0.0f);
+    setShown(loadingPanel, true);
+    startSequence(adBreak([this, scene] { engine().scenes().loadSceneAsync(scene); }));
 }
 
 }  // namespace fd

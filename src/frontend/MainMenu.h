@@ -81,7 +81,6 @@ class MainMenu : public eng::Component {
     void LoadScene(const std::string& scene);
     void ResetScroll();
     void moveFrameTo(int mode);
-    eng::Sequence loading(std::string scene);
 };
 
 // The start event of a mode at a crop counter: "MOD_1_Lvl_1STRT", or "MOD_2_STRT" for a chore.

@@ -2,7 +2,7 @@
 #include "frontend/MainMenu.h"
 #include "model/SaveGameData.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/Shown.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "settings/SoundManager.h"
@@ -23,17 +23,16 @@ void MainMenu::onFrame() {
 void MainMenu::MusicVolume() {
     if (!musicSlider) return;
     float v = musicSlider->value();
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setVolume(v);
+    if (soundManager) soundManager->SetMusicVolume(v);
     if (SaveGameData::instance) SaveGameData::instance->gameData.musicVolume = v;
 }
 
 void MainMenu::OnClickRateUsButton() {
-    if (rateUsPanel) rateUsPanel->setActive(true);
-    if (feedbackDialogue) feedbackDialogue->setActive(false);
-    if (rateUsButton) rateUsButton->setActive(false);
-    if (feedbackButton) feedbackButton->setActive(true);
-    for (auto& s : activeStars)
-        if (s) s->setActive(false);
+    setShown(rateUsPanel, true);
+    setShown(feedbackDialogue, false);
+    setShown(rateUsButton, false);
+    setShown(feedbackButton, true);
+    for (auto& s : activeStars) setShown(s, false);
     if (soundManager) soundManager->ButtonClickSound();
 }
 
@@ -44,8 +43,8 @@ void MainMenu::StarClicked(int starNumber) {
         if (static_cast<int>(k) < starNumber) activeStars[k]->setActive(true);
     }
     bool good = starNumber > 3;
-    if (rateUsButton) rateUsButton->setActive(good);
-    if (feedbackButton) feedbackButton->setActive(!good);
+    setShown(rateUsButton, good);
+    setShown(feedbackButton, !good);
 }
 
 void MainMenu::QuitGame() {
@@ -53,7 +52,7 @@ void MainMenu::QuitGame() {
 }
 
 void MainMenu::ShowMessage() {
-    if (moreGames) moreGames->setActive(true);
+    setShown(moreGames, true);
 }
 
 void MainMenu::OpenLink(const std::string& link) {

@@ -1,9 +1,7 @@
 #include "gameplay/CamManagement.h"
 
-#include "gameplay/GameController.h"
-#include "model/LevelManager.h"
+#include "fieldwork/CropContent.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -15,17 +13,14 @@ void CamManagement::fields(eng::FieldVisitor& v) {
     v.field("mainCamera", mainCamera);
     v.field("followCamera", followCamera);
     v.field("fieldCam", fieldCam);
-    v.field("wheatUpperCam", wheatUpperCam);
-    v.field("riceUpperCam", riceUpperCam);
-    v.field("cornUpperCam", cornUpperCam);
-    v.field("sunflowerUpperCam", sunflowerUpperCam);
-    v.field("cottonUpperCam", cottonUpperCam);
+    v.field("crops", crops);
     v.field("cowMilkingCam", cowMilkingCam);
     v.field("grainCollectCam", grainCollectCam);
     v.field("tractorWashCam", tractorWashCam);
     v.field("pickEggCam", pickEggCam);
     v.field("audioListener", audioListener);
     v.field("soundManager", soundManager);
+    v.field("onOverheadView", onOverheadView);
     v.field("onLevelDone", onLevelDone);
 }
 
@@ -41,31 +36,33 @@ void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
     followCamera->snap();
 }
 
+eng::Ref<eng::SceneObject> CamManagement::choreView(ChoreView view) const {
+    switch (view) {
+        case ChoreView::CowMilking:
+            return cowMilkingCam;
+        case ChoreView::TractorWash:
+            return tractorWashCam;
+        case ChoreView::PickEgg:
+            return pickEggCam;
+    }
+    return {};
+}
+
+bool CamManagement::followCameraShown() const {
+    return followCamera && followCamera->object().activeInHierarchy();
+}
+
+bool CamManagement::fieldViewShown() const {
+    return fieldCam && fieldCam->activeInHierarchy();
+}
+
 void CamManagement::RoundCompleteCamera() {
     if (mainCamera) mainCamera->setEnabled(true);
     if (audioListener) audioListener->setEnabled(true);
     if (followCamera) followCamera->object().setActive(false);
     if (fieldCam) fieldCam->setActive(true);
-    eng::Ref<eng::SceneObject> view;
-    switch (LevelManager::instance ? static_cast<int>(LevelManager::instance->mode) : 0) {
-        case LevelManager::Wheat:
-            view = wheatUpperCam;
-            break;
-        case LevelManager::Rice:
-            view = riceUpperCam;
-            break;
-        case LevelManager::Corn:
-            view = cornUpperCam;
-            break;
-        case LevelManager::Sunflower:
-            view = sunflowerUpperCam;
-            break;
-        case LevelManager::Cotton:
-            view = cottonUpperCam;
-            break;
-        default:
-            break;
-    }
+    const CropRecord* crop = crops ? crops->current() : nullptr;
+    eng::Ref<eng::SceneObject> view = crop ? crop->upperCam : nullptr;
     if (view) {
         view->setActive(true);
         if (fieldCam) {
@@ -73,10 +70,11 @@ void CamManagement::RoundCompleteCamera() {
             fieldCam->transform().setRotation(view->transform().rotation());
         }
     }
-    if (GameController::instance && GameController::instance->canvasHub)
-        GameController::instance->canvasHub->setEnabled(false);
-    if (soundManager && soundManager->audioSource) soundManager->audioSource->setClip({});
-    if (soundManager) soundManager->CropDone();
+    eng::invokeBindings(onOverheadView);
+    if (soundManager) {
+        soundManager->StopMusic();
+        soundManager->CropDone();
+    }
     invoke("LevelDone", 3.5f);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The gameplay scene's camera director: points the follow camera at the active vehicle and
-// cuts to the crop's overhead view when a field task ends.
+// cuts to the crop's overhead view when a field task ends. It holds the chores' fixed views,
+// which the chores switch on themselves.
 #include <vector>
 
-#include "fieldwork/FollowView.h"
+#include "platform/Binding.h"
+#include "platform/SceneObject.h"
 
 namespace eng {
 class Camera;
@@ -13,28 +15,39 @@ class FollowCamera;
 
 namespace fd {
 
+class CropContent;
 class SoundManager;
 
-class CamManagement : public FollowView {
+class CamManagement : public eng::Component {
   public:
-    eng::Ref<eng::Camera> mainCamera;
-    eng::Ref<eng::SceneObject> fieldCam;
-    eng::Ref<eng::SceneObject> wheatUpperCam, riceUpperCam, cornUpperCam, sunflowerUpperCam,
-        cottonUpperCam;
-    eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
-    eng::Ref<eng::AudioListener> audioListener;
-    eng::Ref<SoundManager> soundManager;
-    // Announced 3.5 s after the overhead view: the level is done (bound to LevelCompleted).
-    std::vector<eng::Binding> onLevelDone;
+    enum class ChoreView { CowMilking, TractorWash, PickEgg };
 
     void TractorCam(const eng::Ref<eng::SceneObject>& vehicle);
     void RoundCompleteCamera();
+
+    // The fixed view of a chore; empty when the scene has none.
+    eng::Ref<eng::SceneObject> choreView(ChoreView view) const;
+    bool followCameraShown() const;
+    // True once the view has cut to the field from above.
+    bool fieldViewShown() const;
 
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<CamManagement>& b);
 
   private:
     void LevelDone();
+
+    eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<eng::FollowCamera> followCamera;
+    eng::Ref<eng::SceneObject> fieldCam;
+    eng::Ref<CropContent> crops;  // the view from above each crop's field
+    eng::Ref<eng::SceneObject> cowMilkingCam, grainCollectCam, tractorWashCam, pickEggCam;
+    eng::Ref<eng::AudioListener> audioListener;
+    eng::Ref<SoundManager> soundManager;
+    // Announced 3.5 s after the overhead view: the level is done (bound to LevelCompleted).
+    std::vector<eng::Binding> onLevelDone;
+    // Announced as the overhead view comes up (bound to the HUD going off).
+    std::vector<eng::Binding> onOverheadView;
 };
 
 }  // namespace fd

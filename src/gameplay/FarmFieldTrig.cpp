@@ -2,11 +2,10 @@
 
 #include "fieldwork/Harvest.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/GameController.h"
-#include "gameplay/TractorController.h"
+#include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/vehicle/FollowCamera.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -16,6 +15,11 @@ void FarmFieldTrig::fields(eng::FieldVisitor& v) {
     v.field("camManagement", camManagement);
     v.field("harvest", harvest);
     v.field("tractorController", tractorController);
+    v.field("levelTask", levelTask);
+    v.field("onFirstEntered", onFirstEntered);
+    v.field("onWorkReentered", onWorkReentered);
+    v.field("onMachineEntered", onMachineEntered);
+    v.field("onMachineLeft", onMachineLeft);
 }
 
 void FarmFieldTrig::describe(eng::TypeBuilder<FarmFieldTrig>& b) {
@@ -27,37 +31,33 @@ bool FarmFieldTrig::isMachineTag(const std::string& tag) {
 }
 
 void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
-    auto* gc = GameController::instance.get();
-    LevelTask* task = gc ? gc->levelTask.get() : nullptr;
+    LevelTask* task = levelTask.get();
     if (!task) return;
     const std::string& tag = other.object().tag;
     if (!isFieldPanel) {
         isFieldPanel = true;
-        gc->FieldPanel();
+        eng::invokeBindings(onFirstEntered);
         if (tractorController) tractorController->TractorKinematics();
     }
     task->fieldEntered = true;
-    if (task->doTask && isMachineTag(tag)) gc->MachineStart();
+    if (task->doTask && isMachineTag(tag)) eng::invokeBindings(onWorkReentered);
     if (tag == "Harvester" && harvest) harvest->StopInField();
     if (checkpoints) checkpoints->setActive(false);
     if (checkBack) checkBack->setActive(false);
     // The arrow that points to the field has done its work once a machine is in.
-    if (isMachineTag(tag)) gc->HideFieldDirection();
+    if (isMachineTag(tag)) eng::invokeBindings(onMachineEntered);
 }
 
 void FarmFieldTrig::onTriggerExit(eng::Collider& other) {
-    auto* gc = GameController::instance.get();
-    if (!gc || !gc->levelTask || !isMachineTag(other.object().tag)) return;
-    gc->levelTask->fieldEntered = false;
+    if (!levelTask || !isMachineTag(other.object().tag)) return;
+    levelTask->fieldEntered = false;
     invoke("ToField", 3.0f);
-    gc->MachineStop();
+    eng::invokeBindings(onMachineLeft);
 }
 
 void FarmFieldTrig::ToField() {
-    auto* gc = GameController::instance.get();
-    bool followShown = camManagement && camManagement->followCamera &&
-                       camManagement->followCamera->object().activeInHierarchy();
-    if (followShown && gc && gc->levelTask && !gc->levelTask->fieldEntered && checkBack)
+    bool followShown = camManagement && camManagement->followCameraShown();
+    if (followShown && levelTask && !levelTask->fieldEntered && checkBack)
         checkBack->setActive(true);
 }
 

@@ -6,6 +6,7 @@
 #include "fieldwork/FieldArea.h"
 #include "fieldwork/WorkLeft.h"
 #include "model/LevelTask.h"
+#include "platform/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -23,14 +24,9 @@ void FieldMap::fields(eng::FieldVisitor& v) {
     v.field("dots", dots);
     v.field("vehicle", vehicle);
     v.field("minDot", minDot);
+    v.field("margin", margin);
     v.field("dotShare", dotShare);
 }
-
-namespace {
-void setShown(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-}  // namespace
 
 void FieldMap::onFrame() {
     auto field = shownField(fieldAreas);
@@ -38,20 +34,39 @@ void FieldMap::onFrame() {
         levelTask && !levelTask->workDone ? workLeft(workAreas) : std::vector<eng::SceneObject*>{};
     eng::SceneObject* driven =
         followCamera && followCamera->target ? followCamera->target.get() : nullptr;
+    auto* frame = map ? map->getComponent<eng::RectTransform>() : nullptr;
     auto* box = area ? area->getComponent<eng::RectTransform>() : nullptr;
-    bool on = field && box && !left.empty() && showWith && showWith->activeInHierarchy();
+    bool on = field && frame && box && !left.empty() && showWith && showWith->activeInHierarchy();
     setShown(map.get(), on);
     if (!on) return;
 
-    // Field metres to map units; u across is x, v along the way in is y (up).
-    const glm::vec2 size = box->sizeDelta;
-    const glm::vec2 k = size / (field->half * 2.0f);
-    auto place = [&](eng::SceneObject& o, glm::vec2 at, glm::vec2 extent) {
+    // Heading up: the map turns with the camera, so what is on the player's left on the screen
+    // is on the left of the map too. Scaled so the field fits the frame at any angle.
+    const glm::quat toField = glm::inverse(field->field->transform().rotation());
+    auto headingOf = [&](const glm::vec3& worldForward) {
+        glm::vec3 f = toField * worldForward;
+        return std::atan2(f.x, f.z);  // clockwise from up the field
+    };
+    const float view = followCamera ? headingOf(followCamera->transform().forward()) : 0.0f;
+    const float c = std::cos(view), s = std::sin(view);
+    const auto turn = [&](glm::vec2 p) {  // counter-clockwise by the view's heading
+        return glm::vec2(p.x * c - p.y * s, p.x * s + p.y * c);
+    };
+    const glm::vec2 room = frame->sizeDelta - glm::vec2(2.0f * margin);
+    const float k = std::max(std::min(room.x, room.y), 1.0f) / (2.0f * glm::length(field->half));
+    box->anchorMin = box->anchorMax = box->pivot = {0.5f, 0.5f};
+    box->anchoredPosition = {0.0f, 0.0f};
+    box->sizeDelta = field->half * 2.0f * k;
+    const float turnDeg = glm::degrees(view);
+    area->transform().setLocalEulerAngles({0.0f, 0.0f, turnDeg});
+
+    auto place = [&](eng::SceneObject& o, glm::vec2 fieldAt) {
         if (auto* rt = o.getComponent<eng::RectTransform>()) {
             rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-            rt->anchoredPosition = at;
-            rt->sizeDelta = extent;
+            rt->anchoredPosition = turn(fieldAt * k);
+            return rt;
         }
+        return static_cast<eng::RectTransform*>(nullptr);
     };
     int i = 0;
     if (dots) {
@@ -59,13 +74,15 @@ void FieldMap::onFrame() {
         for (eng::SceneObject* piece : left) {
             if (i >= static_cast<int>(pool.size())) break;
             glm::vec2 extent{minDot};
-            if (auto* c = piece->getComponent<eng::BoxCollider>()) {
-                glm::vec3 s = piece->transform().lossyScale();
-                glm::vec2 piece2{c->size.x * std::abs(s.x), c->size.z * std::abs(s.z)};
+            if (auto* b = piece->getComponent<eng::BoxCollider>()) {
+                glm::vec3 sc = piece->transform().lossyScale();
+                glm::vec2 piece2{b->size.x * std::abs(sc.x), b->size.z * std::abs(sc.z)};
                 extent = glm::max(extent, piece2 * k * std::clamp(dotShare, 0.1f, 1.0f));
             }
             eng::SceneObject& dot = pool[i++]->object();
-            place(dot, field->local(piece->transform().position()) * k, extent);
+            if (auto* rt = place(dot, field->local(piece->transform().position())))
+                rt->sizeDelta = extent;
+            dot.transform().setLocalEulerAngles({0.0f, 0.0f, turnDeg});
             setShown(&dot, true);
         }
         for (size_t j = i; j < pool.size(); ++j) setShown(&pool[j]->object(), false);
@@ -74,16 +91,10 @@ void FieldMap::onFrame() {
 
     setShown(vehicle.get(), driven != nullptr);
     if (!driven || !vehicle) return;
-    // Off the field it keeps to the map's edge on its side, so the way back shows.
-    glm::vec2 at = glm::clamp(field->local(driven->transform().position()) * k, -size * 0.5f,
-                              size * 0.5f);
-    auto* rt = vehicle->getComponent<eng::RectTransform>();
-    if (rt) {
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-        rt->anchoredPosition = at;
-    }
-    glm::vec3 f = glm::inverse(field->field->transform().rotation()) * driven->transform().forward();
-    float heading = std::atan2(f.x, f.z);  // clockwise from up the field
+    // Off the field it keeps to the field's edge on its side, so the way back shows.
+    place(*vehicle, glm::clamp(field->local(driven->transform().position()), -field->half,
+                               field->half));
+    float heading = headingOf(driven->transform().forward()) - view;
     vehicle->transform().setLocalEulerAngles({0.0f, 0.0f, -glm::degrees(heading)});
 }
 

@@ -4,18 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fieldwork/CropContent.h"
 #include "fieldwork/Harvest.h"
-#include "fieldwork/PloughTrail.h"
-#include "fieldwork/Seed.h"
-#include "fieldwork/WaterTank.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
-#include "gameplay/TrolleyController.h"
+#include "machines/Machine.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
+#include "monetisation/AdBreak.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "monetisation/AnalyticsInitialization.h"
 #include "platform/Engine.h"
+#include "platform/Shown.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -24,15 +23,14 @@
 #include "rewards/RankingSystem.h"
 #include "rewards/SwitchSkin.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
+#include "vehicles/TrolleyController.h"
 
 namespace fd {
 
 namespace {
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-void showAt(const std::vector<eng::Ref<eng::SceneObject>>& list, int index, bool on) {
-    if (index >= 0 && index < static_cast<int>(list.size())) show(list[index], on);
+void showIn(const CropRecord* crop, eng::Ref<eng::SceneObject> CropRecord::*what, bool on) {
+    if (crop) eng::setShown(crop->*what, on);
 }
 void enable(const eng::Ref<eng::Canvas>& c, bool on) {
     if (c) c->setEnabled(on);
@@ -42,19 +40,7 @@ void enable(const eng::Ref<eng::Canvas>& c, bool on) {
 void GameController::fields(eng::FieldVisitor& v) {
     v.field("vehicles", vehicles);
     v.field("allModes", allModes);
-    v.field("wheatLevels", wheatLevels);
-    v.field("riceLevels", riceLevels);
-    v.field("cornLevels", cornLevels);
-    v.field("sunflowerLevels", sunflowerLevels);
-    v.field("cottonLevels", cottonLevels);
-    v.field("wheatTool", wheatTool);
-    v.field("riceTool", riceTool);
-    v.field("cornTool", cornTool);
-    v.field("sunflowerTool", sunflowerTool);
-    v.field("cottonTool", cottonTool);
-    v.field("fieldArrows", fieldArrows);
-    v.field("ploughArrows", ploughArrows);
-    v.field("grainCollectHarvesterPosition", grainCollectHarvesterPosition);
+    v.field("crops", crops);
     v.field("grainCollectHarvester", grainCollectHarvester);
     v.field("switchSkin", switchSkin);
     v.field("rankingSystem", rankingSystem);
@@ -91,21 +77,18 @@ void GameController::fields(eng::FieldVisitor& v) {
     v.field("harvest", harvest);
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
-    v.field("seeding", seeding);
-    v.field("waterTank", waterTank);
     v.field("levelTask", levelTask);
 }
 
 void GameController::describe(eng::TypeBuilder<GameController>& b) {
     b.op("SwitchControl", &GameController::SwitchControl)
         .op("FieldDirection", &GameController::FieldDirection)
+        .op("HideFieldDirection", &GameController::HideFieldDirection)
         .op("PloughDirection", &GameController::PloughDirection)
         .op("FieldPanel", &GameController::FieldPanel)
         .op("CloseFieldUI", &GameController::CloseFieldUI)
         .op("MachineStart", &GameController::MachineStart)
         .op("MachineStop", &GameController::MachineStop)
-        .op("StartPloughing", &GameController::StartPloughing)
-        .op("StopPloughing", &GameController::StopPloughing)
         .op("LevelCompleted", &GameController::LevelCompleted)
         .op("SaveDataOnLevelCompleted", &GameController::SaveDataOnLevelCompleted)
         .op("GamePaused", &GameController::GamePaused)
@@ -118,7 +101,6 @@ void GameController::describe(eng::TypeBuilder<GameController>& b) {
         .op("PlayScreenFade", &GameController::PlayScreenFade)
         .op("TaskFinished", &GameController::TaskFinished)
         .op("UpperCam", &GameController::UpperCam)
-        .later("StartPloughing")
         .later("UpperCam");
 }
 
@@ -153,10 +135,10 @@ void GameController::InitializeData() {
     }
     if (levelTask) levelTask->farmChores = farmChoresFlag(mode_) != 0;
     SwitchControl(SaveGameData::instance ? SaveGameData::instance->gameData.control : 1);
-    show(controls, true);
-    show(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
+    setShown(controls, true);
+    setShown(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
     // Only the tractor's field tasks start with a machine to hitch; hitching hides the hint.
-    show(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
+    setShown(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
     // A chore has no objective panel: its instruction is on screen from the start, under the
     // driving controls, so it goes with them when the chore's own panel takes over.
     size_t chore = static_cast<size_t>(mode_ / 2 - 1);
@@ -168,65 +150,54 @@ void GameController::InitializeData() {
 }
 
 void GameController::Farm() {
-    showAt(allModes, mode_ - 1, true);
+    setShown(allModes, mode_ - 1, true);
     if (camManagement && !vehicles.empty()) camManagement->TractorCam(vehicles[kTractor]);
     if (tractorController) tractorController->IsTractorControllable(true, true, 0.01f);
-    switch (mode_) {
-        case LevelManager::Wheat:
-            OpenLevel(wheatLevels, wheatTool, true);
-            break;
-        case LevelManager::Rice:
-            OpenLevel(riceLevels, riceTool, true);
-            break;
-        case LevelManager::Corn:
-            OpenLevel(cornLevels, cornTool, true);
-            break;
-        case LevelManager::Sunflower:
-            OpenLevel(sunflowerLevels, sunflowerTool, false);
-            break;
-        case LevelManager::Cotton:
-            OpenLevel(cottonLevels, cottonTool, false);
-            break;
-        case LevelManager::Woods:
-            ChangeVehicle();
-            break;
-        default:
-            break;  // the chore's own content runs it with the tractor
-    }
+    if (const CropRecord* crop = cropRecord())
+        OpenLevel(*crop);
+    else if (mode_ == LevelManager::Woods)
+        ChangeVehicle();
+    // Any other chore's own content runs it with the tractor.
 }
 
-void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,
-                               const std::vector<eng::Ref<eng::SceneObject>>& toolName,
-                               bool isGrainCollectHarvester) {
+const CropRecord* GameController::cropRecord() const {
+    return crops ? crops->of(mode_) : nullptr;
+}
+
+Machine* GameController::activeMachine() const {
+    const CropRecord* crop = cropRecord();
+    const CropLevel* level = crop ? crop->level(level_) : nullptr;
+    return level ? level->machine.get() : nullptr;
+}
+
+void GameController::OpenLevel(const CropRecord& crop) {
+    const bool isGrainCollectHarvester = crop.isGrain();
     switch (level_) {
         case 1:
         case 2:
         case 3:
-            LevelStart(levelName, toolName, level_ - 1);
+            LevelStart(crop);
             break;
         case 4:
             if (tractorController) tractorController->IsTractorControllable(false, false, 2.0f);
             if (harvest) harvest->IsHarvesterControllable(true, 0.01f);
             if (camManagement && vehicles.size() > kHarvester)
                 camManagement->TractorCam(vehicles[kHarvester]);
-            LevelStart(levelName, 3);
+            LevelStart(crop);
             break;
         case 5: {
-            showAt(vehicles, kTractor, false);
-            showAt(vehicles, kHarvester, !isGrainCollectHarvester);
-            showAt(vehicles, kSpare, false);
-            showAt(vehicles, kTrolleyTractor, true);
+            setShown(vehicles, kTractor, false);
+            setShown(vehicles, kHarvester, !isGrainCollectHarvester);
+            setShown(vehicles, kSpare, false);
+            setShown(vehicles, kTrolleyTractor, true);
             if (camManagement && vehicles.size() > kTrolleyTractor)
                 camManagement->TractorCam(vehicles[kTrolleyTractor]);
-            show(grainCollectHarvester, isGrainCollectHarvester);
-            int crop = cropIndex(mode_);
-            if (isGrainCollectHarvester && grainCollectHarvester && crop >= 0 &&
-                crop < static_cast<int>(grainCollectHarvesterPosition.size()) &&
-                grainCollectHarvesterPosition[crop])
+            setShown(grainCollectHarvester, isGrainCollectHarvester);
+            if (isGrainCollectHarvester && grainCollectHarvester)
                 grainCollectHarvester->transform().setPosition(
-                    grainCollectHarvesterPosition[crop]->transform().position());
-            LevelStart(levelName, 4);
-            show(colorSwitch, false);
+                    crop.grainCollectPosition->transform().position());
+            LevelStart(crop);
+            setShown(colorSwitch, false);
             break;
         }
         default:
@@ -235,51 +206,48 @@ void GameController::OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& le
 }
 
 void GameController::ChangeVehicle() {
-    showAt(vehicles, kTractor, false);
-    showAt(vehicles, kHarvester, false);
-    showAt(vehicles, kSpare, false);
-    showAt(vehicles, kTrolleyTractor, true);
+    setShown(vehicles, kTractor, false);
+    setShown(vehicles, kHarvester, false);
+    setShown(vehicles, kSpare, false);
+    setShown(vehicles, kTrolleyTractor, true);
     if (camManagement && vehicles.size() > kTrolleyTractor)
         camManagement->TractorCam(vehicles[kTrolleyTractor]);
 }
 
-void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
-                                const std::vector<eng::Ref<eng::SceneObject>>& tool, int index) {
-    showAt(modeLevel, index, true);
-    showAt(tool, index, true);
-}
-
-void GameController::LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
-                                int index) {
-    showAt(modeLevel, index, true);
+void GameController::LevelStart(const CropRecord& crop) {
+    const CropLevel* level = crop.level(level_);
+    if (!level) return;
+    setShown(level->content, true);
+    // The machine waiting to be hitched; the harvester, a vehicle, is out already.
+    if (level->machine) level->machine->object().setActive(true);
 }
 
 void GameController::SwitchControl(int control) {
     auto* kit = engine().system<eng::VehicleSystem>();
     if (control == 1) {
-        show(rightButton, true);
-        show(leftButton, true);
-        show(steerWheel, false);
+        setShown(rightButton, true);
+        setShown(leftButton, true);
+        setShown(steerWheel, false);
         if (kit) kit->steerWithWheel = false;
     } else {
-        show(rightButton, false);
-        show(leftButton, false);
-        show(steerWheel, true);
+        setShown(rightButton, false);
+        setShown(leftButton, false);
+        setShown(steerWheel, true);
         if (kit) kit->steerWithWheel = true;
     }
     if (SaveGameData::instance) SaveGameData::instance->gameData.control = control;
 }
 
 void GameController::FieldDirection() {
-    showAt(fieldArrows, cropIndex(mode_), true);
+    showIn(cropRecord(), &CropRecord::fieldArrow, true);
 }
 
 void GameController::HideFieldDirection() {
-    showAt(fieldArrows, cropIndex(mode_), false);
+    showIn(cropRecord(), &CropRecord::fieldArrow, false);
 }
 
 void GameController::PloughDirection(bool state) {
-    showAt(ploughArrows, cropIndex(mode_), state);
+    showIn(cropRecord(), &CropRecord::ploughArrows, state);
 }
 
 // ---- field task flow ----------------------------------------------------------------------
@@ -302,11 +270,11 @@ const char* GameController::objectiveText(int level) {
 void GameController::FieldPanel() {
     if (fieldText) fieldText->text = objectiveText(level_);
     if (level_ == 5) return;
-    show(controls, false);
+    setShown(controls, false);
     // The panels canvas is off after a pause was resumed; without it the objective would be
     // hidden and the controls gone with no way on.
     enable(canvasPanels, true);
-    show(fieldPanel, true);
+    setShown(fieldPanel, true);
     // The tractor stands while the objective is read, instead of rolling on behind it.
     holdVehicle(Hold::Objective, true);
 }
@@ -315,88 +283,38 @@ void GameController::CloseFieldUI() {
     if (soundManager) soundManager->ButtonClickSound();
     holdVehicle(Hold::Objective, false);
     enable(canvasPanels, true);
-    show(loadingPanel, true);
-    startSequence(closeFieldSequence());
-}
-
-eng::Sequence GameController::closeFieldSequence() {
-    co_await eng::wait(1.0f);
-    show(fieldPanel, false);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
-    co_await eng::wait(1.0f);
-    // A pause that came meanwhile keeps its panel on screen: turning the panels off would
-    // leave a blank screen with no way to resume.
-    if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
-    show(loadingPanel, false);
-    show(controls, true);
+    setShown(loadingPanel, true);
+    startSequence(adBreak(
+        [this] {
+            // A pause that came meanwhile keeps its panel on screen: turning the panels off
+            // would leave a blank screen with no way to resume.
+            if (!(pausePanel && pausePanel->activeSelf())) enable(canvasPanels, false);
+            setShown(loadingPanel, false);
+            setShown(controls, true);
+        },
+        [this] { setShown(fieldPanel, false); }));
 }
 
 void GameController::MachineStart() {
     if (!levelTask) return;
     levelTask->doTask = true;
     if (!levelTask->fieldEntered) return;
-    show(switchOn, true);
-    show(hand, false);
-    switch (level_) {
-        case 1:
-            if (tractorController) tractorController->DrawPlough();
-            invoke("StartPloughing", 1.0f);
-            break;
-        case 2:
-            for (auto& s : seeding)
-                if (s) show(s->seedingParticles, true);
-            break;
-        case 3:
-            for (auto& w : waterTank)
-                if (w) show(w->waterParticles, true);
-            break;
-        case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->play();
-            if (soundManager) soundManager->HarvesterSoundOn();
-            break;
-        default:
-            break;
-    }
+    setShown(switchOn, true);
+    setShown(hand, false);
+    if (Machine* m = activeMachine()) m->Start();
 }
 
 void GameController::MachineStop() {
-    show(switchOn, false);
-    switch (level_) {
-        case 1:
-            if (tractorController) tractorController->WithdrawPlough();
-            StopPloughing();
-            break;
-        case 2:
-            for (auto& s : seeding)
-                if (s) show(s->seedingParticles, false);
-            break;
-        case 3:
-            for (auto& w : waterTank)
-                if (w) show(w->waterParticles, false);
-            break;
-        case 4:
-            if (harvest && harvest->cutterAnimation) harvest->cutterAnimation->pause();
-            if (soundManager) soundManager->HarvesterSoundOff();
-            break;
-        default:
-            break;
-    }
-}
-
-void GameController::StartPloughing() {
-    if (PloughTrail::instance) PloughTrail::instance->StartEmitting();
-}
-
-void GameController::StopPloughing() {
-    if (PloughTrail::instance) PloughTrail::instance->StopEmitting();
+    setShown(switchOn, false);
+    if (Machine* m = activeMachine()) m->Stop();
 }
 
 void GameController::TaskFinished() {
     if (levelTask) levelTask->doTask = false;
     MachineStop();
-    show(controls, false);
+    setShown(controls, false);
     // Nothing is left to pause: the closing scene runs to the completion panel.
-    show(pauseButton, false);
+    setShown(pauseButton, false);
     invoke("UpperCam", 1.0f);
 }
 

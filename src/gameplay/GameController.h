@@ -18,11 +18,12 @@ namespace fd {
 
 class SoundManager;
 class CamManagement;
+class CropContent;
+struct CropRecord;
 class Harvest;
+class Machine;
 class TractorController;
 class TrolleyController;
-class Seed;
-class WaterTank;
 class SwitchSkin;
 class RankingSystem;
 
@@ -36,12 +37,7 @@ class GameController : public eng::Component {
     // Scene content.
     std::vector<eng::Ref<eng::SceneObject>> vehicles;  // by the slots above
     std::vector<eng::Ref<eng::SceneObject>> allModes;
-    std::vector<eng::Ref<eng::SceneObject>> wheatLevels, riceLevels, cornLevels, sunflowerLevels,
-        cottonLevels;
-    std::vector<eng::Ref<eng::SceneObject>> wheatTool, riceTool, cornTool, sunflowerTool,
-        cottonTool;
-    std::vector<eng::Ref<eng::SceneObject>> fieldArrows, ploughArrows;
-    std::vector<eng::Ref<eng::SceneObject>> grainCollectHarvesterPosition;
+    eng::Ref<CropContent> crops;  // each crop's levels, machines and arrows
     eng::Ref<eng::SceneObject> grainCollectHarvester;
     eng::Ref<SwitchSkin> switchSkin;
     eng::Ref<RankingSystem> rankingSystem;
@@ -67,8 +63,6 @@ class GameController : public eng::Component {
     eng::Ref<Harvest> harvest;
     eng::Ref<TractorController> tractorController;
     eng::Ref<TrolleyController> trolleyController;
-    std::vector<eng::Ref<Seed>> seeding;
-    std::vector<eng::Ref<WaterTank>> waterTank;
 
     bool levelCompletedRan() const { return levelCompletedRan_; }
     int levelNumber() const { return level_; }
@@ -123,18 +117,14 @@ class GameController : public eng::Component {
     unsigned holds_ = 0;
     void InitializeData();
     void Farm();
-    void OpenLevel(const std::vector<eng::Ref<eng::SceneObject>>& levelName,
-                   const std::vector<eng::Ref<eng::SceneObject>>& toolName,
-                   bool isGrainCollectHarvester);
+    void OpenLevel(const CropRecord& crop);
     void ChangeVehicle();
-    void LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel,
-                    const std::vector<eng::Ref<eng::SceneObject>>& tool, int index);
-    void LevelStart(const std::vector<eng::Ref<eng::SceneObject>>& modeLevel, int index);
-    void StartPloughing();
-    void StopPloughing();
+    void LevelStart(const CropRecord& crop);
+    const CropRecord* cropRecord() const;
+    // The machine of the level being played, if it has one.
+    Machine* activeMachine() const;
     void EarnedCoins();
     void ShowPanels();
-    eng::Sequence closeFieldSequence();
     eng::Sequence unlockSequence();
     eng::Sequence loadSceneSequence(std::string scene);
     eng::RigidBody* activeVehicleBody() const;

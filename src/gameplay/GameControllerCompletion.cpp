@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gameplay/GameController.h"
-#include "gameplay/TractorController.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "model/SavedNumbers.h"
@@ -17,6 +16,7 @@
 #include "rewards/RankingSystem.h"
 #include "rewards/SwitchSkin.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -76,11 +76,11 @@ void GameController::SaveDataOnLevelCompleted() {
 eng::Sequence GameController::unlockSequence() {
     if (rankingSystem) {
         rankingSystem->BadgeUnlocked();
-        if (rankingSystem->isBadgeUnlocked) co_await eng::wait(3.0f);
+        if (rankingSystem->badgeUnlocked()) co_await eng::wait(3.0f);
     }
     if (switchSkin) {
         switchSkin->CheckSkinUnlocked();
-        if (switchSkin->isSkinUnlocked) {
+        if (switchSkin->skinUnlocked()) {
             if (soundManager) soundManager->WinSound();
             co_await eng::wait(4.0f);
         }
@@ -147,10 +147,8 @@ void GameController::LoadScene(const std::string& scene) {
     for (auto* o : {&pausePanel, &objectiveCompleted, &modeCompleted})
         if (*o) (*o)->setActive(false);
     // The award panels too: nothing else hides them, and they would cover the loading screen.
-    if (rankingSystem && rankingSystem->badgeUnlockedPanel)
-        rankingSystem->badgeUnlockedPanel->setActive(false);
-    if (switchSkin && switchSkin->skinUnlockedPanel)
-        switchSkin->skinUnlockedPanel->setActive(false);
+    if (rankingSystem) rankingSystem->HideBadgePanel();
+    if (switchSkin) switchSkin->HideSkinPanel();
     if (loadingPanel) loadingPanel->setActive(true);
     startSequence(loadSceneSequence(scene));
 }

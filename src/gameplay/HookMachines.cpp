@@ -1,14 +1,11 @@
 #include "gameplay/HookMachines.h"
 
-#include "gameplay/CamManagement.h"
-#include "gameplay/GameController.h"
-#include "gameplay/TractorController.h"
+#include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
-#include "platform/vehicle/FollowCamera.h"
-#include "platform/vehicle/VehicleController.h"
 #include "settings/SoundManager.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 
@@ -22,8 +19,12 @@ void HookMachines::fields(eng::FieldVisitor& v) {
     v.field("waterTankMat", waterTankMat);
     v.field("objectsToDisable", objectsToDisable);
     v.field("soundManager", soundManager);
-    v.field("camManagement", camManagement);
     v.field("tractorController", tractorController);
+    v.field("levelTask", levelTask);
+    v.field("onPloughHitched", onPloughHitched);
+    v.field("onSeederHitched", onSeederHitched);
+    v.field("onWaterTankHitched", onWaterTankHitched);
+    v.field("onHitched", onHitched);
     v.field("workingSpeed", workingSpeed);
 }
 
@@ -39,22 +40,17 @@ void HookMachines::attach(eng::SceneObject& machine, const eng::Ref<eng::SceneOb
 
 void HookMachines::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& machine = other.object();
-    auto* gc = GameController::instance.get();
-    eng::FollowCamera* follow = camManagement ? camManagement->followCamera.get() : nullptr;
     if (machine.tag == plough) {
         attach(machine, ploughTransform, ploughMat);
-        if (tractorController) tractorController->plough = eng::Ref<eng::SceneObject>(&machine);
-        if (gc) gc->PloughDirection(true);
+        eng::invokeBindings(onPloughHitched);
     } else if (machine.tag == seeder) {
         attach(machine, seederTransform, seederMat);
-        if (tractorController) tractorController->seeder = eng::Ref<eng::SceneObject>(&machine);
-        if (gc) gc->FieldDirection();
-        if (follow) follow->followDistance = 8.0f;
+        eng::invokeBindings(onSeederHitched);
+        if (tractorController) tractorController->setFollowDistance(8.0f);
     } else if (machine.tag == waterTank) {
         attach(machine, waterTankerTransform, waterTankMat);
-        if (tractorController) tractorController->waterTank = eng::Ref<eng::SceneObject>(&machine);
-        if (gc) gc->FieldDirection();
-        if (follow) follow->followDistance = 9.8f;
+        eng::invokeBindings(onWaterTankHitched);
+        if (tractorController) tractorController->setFollowDistance(9.8f);
     } else {
         return;
     }
@@ -65,13 +61,10 @@ void HookMachines::onTriggerEnter(eng::Collider& other) {
 void HookMachines::MachineAttached() {
     if (tractorController) {
         tractorController->TractorKinematics();
-        if (auto& vc = tractorController->vehicleController) vc->speedLimit = workingSpeed;
+        tractorController->setSpeedLimit(workingSpeed);
     }
-    if (auto* gc = GameController::instance.get()) {
-        if (gc->engineSwitch) gc->engineSwitch->setActive(true);
-        if (gc->progressCircle) gc->progressCircle->setActive(true);
-        if (gc->levelTask) gc->levelTask->fieldEntered = true;
-    }
+    eng::invokeBindings(onHitched);
+    if (levelTask) levelTask->fieldEntered = true;
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }

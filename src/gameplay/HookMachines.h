@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Binding.h"
 #include "platform/SceneObject.h"
 
 namespace fd {
 
+class LevelTask;
 class SoundManager;
-class CamManagement;
 class TractorController;
 
 class HookMachines : public eng::Component {
@@ -18,8 +19,11 @@ class HookMachines : public eng::Component {
     eng::Material ploughMat, seederMat, waterTankMat;
     std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
     eng::Ref<SoundManager> soundManager;
-    eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
+    eng::Ref<LevelTask> levelTask;  // a hitched machine counts as in the field
+    // Bound in scene data: the way on for each machine (the plough's arrows, the arrow to the
+    // field), then, for any of them, the engine switch and the progress coming up.
+    std::vector<eng::Binding> onPloughHitched, onSeederHitched, onWaterTankHitched, onHitched;
     // m/s: the tractor's top speed with a machine in tow, a pace at which a full-lock U-turn
     // fits between two passes over the field.
     float workingSpeed = 6.0f;

@@ -1,16 +1,12 @@
 #include "model/LevelManager.h"
 
+#include "platform/FirstInstance.h"
 #include "platform/SceneObject.h"
 
 namespace fd {
 
 void LevelManager::onCreate() {
-    if (instance && instance.get() != this) {
-        object().destroy();
-        return;
-    }
-    instance = eng::Ref<LevelManager>(this);
-    object().markPersistent();
+    if (!eng::keepFirstInstance(*this, instance)) return;
 }
 
 int32_t* levelCounter(GameData& g, int mode) {

@@ -2,6 +2,7 @@
 
 #include "model/RecordStore.h"
 #include "platform/Engine.h"
+#include "platform/FirstInstance.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileAside.h"
 
@@ -23,12 +24,7 @@ std::filesystem::path SaveGameData::filePath() const {
 }
 
 void SaveGameData::onCreate() {
-    if (instance && instance.get() != this) {
-        object().destroy();
-        return;
-    }
-    instance = eng::Ref<SaveGameData>(this);
-    object().markPersistent();
+    if (!eng::keepFirstInstance(*this, instance)) return;
     // What a save killed half-way left behind; a save in progress elsewhere is left alone.
     for (const auto& stale : eng::removeStaleTemporaries(filePath()))
         engine().log().debug("GameData: removed {}, left by an interrupted save", stale.string());

@@ -48,7 +48,7 @@ struct RefSlot {
     std::function<bool(Component*)> accepts;  // does this component fit the field
     std::function<bool(SceneObject*, Component*)> set;
     std::function<std::string()> describe;  // current value, for the inspector
-    std::type_index type{typeid(void)};  // the component type a field holds, for messages
+    std::type_index type{typeid(void)};     // the component type a field holds, for messages
 };
 
 class FieldVisitor {
@@ -80,6 +80,12 @@ class FieldVisitor {
                                  std::function<void(size_t, FieldVisitor&)> visit) = 0;
     // Inside a record: this member must be given (the others keep their defaults).
     virtual void required(std::string_view name) { (void)name; }
+    // The value just read for `name` breaks a rule of its type: a loader refuses the scene
+    // with `why`; visitors that only look ignore it.
+    virtual void refuse(std::string_view name, const std::string& why) {
+        (void)name;
+        (void)why;
+    }
     virtual void refField(std::string_view name, RefSlot slot) = 0;
     // A list of references: `resize` then `at(i)` gives each element's slot.
     virtual void refListField(std::string_view name, std::function<void(size_t)> resize,

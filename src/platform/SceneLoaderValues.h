@@ -19,6 +19,9 @@ namespace sceneload {
 bool readFloat(const json& j, float& out);
 // `n` numbers; one number alone stands for all of them when n >= 3 (a uniform scale).
 bool readVec(const json& j, float* out, int n);
+// What the member `name` of a record takes, for messages: "a whole number", "a Machine".
+std::string memberKind(Context& ctx, const std::function<void(FieldVisitor&)>& visit,
+                       std::string_view name);
 
 // Reads one component's fields from its JSON entry; remembers which keys it used.
 class JsonFieldReader : public FieldVisitor {
@@ -122,13 +125,18 @@ class JsonFieldReader : public FieldVisitor {
             JsonFieldReader member(ctx_, e, obj_, at);
             visit(i, member);
             for (const auto& r : member.required_)
-                if (!e.contains(r)) ctx_.error(at, fmt::format("missing member \"{}\"", r));
+                if (!e.contains(r))
+                    ctx_.error(at,
+                               fmt::format("missing member \"{}\" ({})", r,
+                                           memberKind(
+                                               ctx_, [&](FieldVisitor& k) { visit(i, k); }, r)));
             for (auto& [k, v] : e.items())
                 if (k != "comment" && !member.used(k))
                     ctx_.error(at, fmt::format("unknown member \"{}\"", k));
         }
     }
     void required(std::string_view name) override { required_.emplace_back(name); }
+    void refuse(std::string_view name, const std::string& why) override { bad(name, why); }
     void field(std::string_view name, std::vector<Binding>& v) override {
         auto* j = take(name);
         if (!j) return;

@@ -1,6 +1,7 @@
 #include "platform/TypeRegistry.h"
 
 #include <atomic>
+#include <stdexcept>
 
 namespace eng {
 
@@ -10,6 +11,9 @@ TypeId detail::newTypeId() {
 }
 
 const TypeInfo& TypeRegistry::store(std::unique_ptr<TypeInfo> info) {
+    if (byName_.count(info->name))
+        throw std::logic_error("component type \"" + info->name +
+                               "\" is registered twice; the first registration stays");
     TypeInfo& ref = *info;
     byType_[ref.cppType] = &ref;
     byName_[ref.name] = std::move(info);

@@ -89,7 +89,8 @@ class TypeBuilder {
 class TypeRegistry {
   public:
     // Registers T under `name`. T may have `static void describe(TypeBuilder<T>&)` listing its
-    // operations. Registering a name twice replaces the first entry.
+    // operations. A name registered already throws std::logic_error and keeps its first entry:
+    // components made from that entry point at it for as long as they live.
     template <class T>
     const TypeInfo& add(std::string name) {
         return add<T>(std::move(name), [] { return std::make_unique<T>(); });

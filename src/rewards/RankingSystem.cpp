@@ -6,6 +6,7 @@
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "model/SavedNumbers.h"
+#include "platform/Shown.h"
 #include "platform/ui/Image.h"
 
 namespace fd {
@@ -42,7 +43,7 @@ void RankingSystem::describe(eng::TypeBuilder<RankingSystem>& b) {
 
 void RankingSystem::award(const eng::Sprite& sprite, const char* name) {
     isBadgeUnlocked = true;
-    if (badgeUnlockedPanel) badgeUnlockedPanel->setActive(true);
+    setShown(badgeUnlockedPanel, true);
     if (levelCompleteBadge) levelCompleteBadge->sprite = sprite;
     if (badgeNameText) badgeNameText->text = name;
     // Only a rank step has a number; a badge under a stale one would read as a rank.
@@ -81,6 +82,10 @@ void RankingSystem::Rank() {
     SaveGameData::BinarySaveData(g);
 }
 
+void RankingSystem::HideBadgePanel() {
+    if (badgeUnlockedPanel) badgeUnlockedPanel->setActive(false);
+}
+
 void RankingSystem::BadgeUnlocked() {
     if (mode == LevelManager::Milking) LiveStockMaster();
     if (mode == LevelManager::Woods) Innovative();
@@ -105,7 +110,7 @@ void RankingSystem::CheckBadge() {
     GameData* g = SaveGameData::instance ? &SaveGameData::instance->gameData : nullptr;
     auto hudLevel = [&](int lvl) {
         if (lvl == 1) {
-            if (hudBadge) hudBadge->setActive(false);
+            setShown(hudBadge, false);
         } else if (lvl >= 2 && lvl <= 4) {
             setHud(rankSprite);
         } else if (lvl == 5) {

@@ -18,9 +18,10 @@ class RankingSystem : public eng::Component {
         traderSprite, harvestingSprite, rankSprite;
     eng::Ref<eng::Text> rankText, hudRankText;
     eng::Ref<eng::Text> badgeNameText;  // the award's name on the unlocked panel
-    bool isBadgeUnlocked = false;
-
     void BadgeUnlocked();
+    // True once this level's award was announced.
+    bool badgeUnlocked() const { return isBadgeUnlocked; }
+    void HideBadgePanel();
     void NoviceFarmer();
     void ProFarmer();
     void MasterFarmer();
@@ -40,6 +41,7 @@ class RankingSystem : public eng::Component {
     void CheckBadge();
     void award(const eng::Sprite& sprite, const char* name);
     void setHud(const eng::Sprite& sprite);
+    bool isBadgeUnlocked = false;
     int mode = 0;
     int level = 0;
     bool farmChores = false;

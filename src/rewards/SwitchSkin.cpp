@@ -4,6 +4,7 @@
 
 #include "model/LevelManager.h"
 #include "platform/SceneObject.h"
+#include "platform/Shown.h"
 #include "platform/render/Renderer.h"
 
 namespace fd {
@@ -72,10 +73,10 @@ bool SwitchSkin::colourChoiceOpen(int mode) {
 void SwitchSkin::ColorSwitchPanel() {
     if (!colourChoiceOpen(mode)) return;
     if (mode == LevelManager::Rice) {
-        if (colorSwitchPanel) colorSwitchPanel->setActive(true);
+        setShown(colorSwitchPanel, true);
     } else if (mode >= LevelManager::Corn) {
-        if (colorSwitchPanel) colorSwitchPanel->setActive(true);
-        if (blueColor) blueColor->setActive(true);
+        setShown(colorSwitchPanel, true);
+        setShown(blueColor, true);
         // Fuelling unlocks yellow; modes open in order, so every later mode offers it.
         if (yellowColor && mode > LevelManager::Fueling) yellowColor->setActive(true);
     }
@@ -121,16 +122,20 @@ void SwitchSkin::ChangeSkin(const std::string& color) {
         tractorMesh->setMaterial(tractorPaint(color));
 }
 
+void SwitchSkin::HideSkinPanel() {
+    if (skinUnlockedPanel) skinUnlockedPanel->setActive(false);
+}
+
 void SwitchSkin::CheckSkinUnlocked() {
     if (mode != LevelManager::Milking && mode != LevelManager::Woods &&
         mode != LevelManager::Fueling)
         return;
-    if (skinUnlockedPanel) skinUnlockedPanel->setActive(true);
-    if (tractorDisplay) tractorDisplay->setActive(true);
+    setShown(skinUnlockedPanel, true);
+    setShown(tractorDisplay, true);
     eng::Ref<eng::SceneObject> shown = mode == LevelManager::Milking ? tractorR
                                        : mode == LevelManager::Woods ? tractorB
                                                                      : tractorY;
-    if (shown) shown->setActive(true);
+    setShown(shown, true);
     isSkinUnlocked = true;
 }
 

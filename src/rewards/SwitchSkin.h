@@ -20,10 +20,11 @@ class SwitchSkin : public eng::Component {
     eng::Material tractorGreen, tractorRed, tractorYellow, tractorBlue;
     eng::Material harvesterGreen, harvesterRed, harvesterYellow, harvesterBlue;
     eng::Material tubeGreen, tubeRed, tubeYellow, tubeBlue;
-    bool isSkinUnlocked = false;
-
     void ChangeSkin(const std::string& color);
     void CheckSkinUnlocked();
+    // True once this level unlocked a colour.
+    bool skinUnlocked() const { return isSkinUnlocked; }
+    void HideSkinPanel();
     // The colour each mode starts with.
     static const char* modeColor(int mode);
     // The modes in which the player may choose the colour (Rice, and every mode from Corn on).
@@ -38,6 +39,7 @@ class SwitchSkin : public eng::Component {
 
   private:
     void InitializeData();
+    bool isSkinUnlocked = false;
     void CheckSkin();
     const eng::Material& tractorPaint(const std::string& color) const;
     int mode = 0;

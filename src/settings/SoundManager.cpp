@@ -32,6 +32,14 @@ void SoundManager::describe(eng::TypeBuilder<SoundManager>& b) {
         .op("HarvesterSoundOff", &SoundManager::HarvesterSoundOff);
 }
 
+void SoundManager::StopMusic() {
+    if (audioSource) audioSource->setClip({});
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    if (audioSource) audioSource->setVolume(volume);
+}
+
 void SoundManager::oneShot(const eng::AudioClip& clip, bool needClip) {
     if (!audioSource || (needClip && !clip)) return;
     // The audio layer ignores an unset clip.

@@ -27,6 +27,9 @@ class SoundManager : public eng::Component {
     void GrainCollectSound();
     void HarvesterSoundOn();
     void HarvesterSoundOff();
+    // The scene music: silenced for good (a cut-scene, a scene change) or its volume.
+    void StopMusic();
+    void SetMusicVolume(float volume);
 
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<SoundManager>& b);

@@ -7,9 +7,9 @@
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "model/SavedNumbers.h"
-#include "monetisation/AdsIdzcalling.h"
+#include "monetisation/AdBreak.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/Shown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "settings/SoundManager.h"
@@ -19,10 +19,6 @@ namespace fd {
 namespace {
 const char* const kCropNames[] = {"Wheat", "Rice", "Corn", "Sunflower", "Cotton"};
 constexpr const char* kRentTractor = "Rent Out The Tractor For {0} Coins";
-
-void show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 int yardPrice(int mode, int level) {
@@ -125,7 +121,7 @@ void BeforeFarming::Mode() {
 void BeforeFarming::LoadData() {
     engine().time().setTimeScale(1.0f);
     engine().setAudioPaused(false);
-    if (loadingBar) loadingBar->object().setActive(true);
+    setShown(loadingBar, true);
     Mode();
     if (coinsText && SaveGameData::instance)
         coinsText->text = std::to_string(
@@ -180,14 +176,14 @@ void BeforeFarming::DisplayInstructions() {
         return;
     }
     loadingBar->object().setActive(false);
-    show(instructionPanel, true);
+    setShown(instructionPanel, true);
 }
 
 void BeforeFarming::ShopUI() {
-    show(joystick, false);
+    setShown(joystick, false);
     if (instructionText) instructionText->text = yardOfferText(mode_, level_);
-    show(instructionPanel, true);
-    show(moveAround, false);
+    setShown(instructionPanel, true);
+    setShown(moveAround, false);
     if (!farmChores_ && level_ == 2)
         isPestShop_ = true;
     else
@@ -197,23 +193,23 @@ void BeforeFarming::ShopUI() {
 void BeforeFarming::ExitObjective() {
     if (isVehicleShop_) {
         CoinsDeduction();
-        show(loadingPanel, true);
-        startSequence(Loading());
+        setShown(loadingPanel, true);
+        startSequence(adBreak([this] { ExecuteScene(); }));
     } else if (isPestShop_) {
-        show(pesticidePanel, true);
+        setShown(pesticidePanel, true);
     } else {
         int marker = -1;
         if (farmChores_ || level_ == 1 || level_ == 5) marker = 0;
         if (!farmChores_ && level_ == 2) marker = 2;
         if (!farmChores_ && level_ == 4) marker = 1;
         if (marker >= 0 && marker < static_cast<int>(waypoints.size())) {
-            show(waypoints[marker], true);
+            setShown(waypoints[marker], true);
             hangOverVehicle(waypoints[marker]);
         }
-        show(joystick, true);
+        setShown(joystick, true);
     }
-    show(instructionPanel, false);
-    show(moveAround, true);
+    setShown(instructionPanel, false);
+    setShown(moveAround, true);
     if (soundManager) soundManager->ButtonClickSound();
 }
 
@@ -242,13 +238,6 @@ void BeforeFarming::CoinsDeduction() {
     failedLoadsAtCharge_ = engine().scenes().loadsFailed();
 }
 
-eng::Sequence BeforeFarming::Loading() {
-    co_await eng::wait(1.0f);
-    if (AdsIdzcalling::instance) AdsIdzcalling::instance->ShowInterstitialAd();
-    co_await eng::wait(1.0f);
-    ExecuteScene();
-}
-
 void BeforeFarming::ExecuteScene() {
     if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::Gameplay;
     UiPanel();
@@ -256,10 +245,10 @@ void BeforeFarming::ExecuteScene() {
 }
 
 void BeforeFarming::UiPanel() {
-    show(loadingPanel, true);
+    setShown(loadingPanel, true);
     if (soundManager) {
         soundManager->SelectedSound();
-        if (soundManager->audioSource) soundManager->audioSource->setClip({});
+        soundManager->StopMusic();
     }
 }
 
@@ -276,13 +265,13 @@ void BeforeFarming::TryAgain() {
 
 void BeforeFarming::Pause() {
     engine().time().setTimeScale(0.0f);
-    show(pausePanel, true);
+    setShown(pausePanel, true);
     if (soundManager) soundManager->ButtonClickSound();
 }
 
 void BeforeFarming::Resume() {
     engine().time().setTimeScale(1.0f);
-    show(pausePanel, false);
+    setShown(pausePanel, false);
     if (soundManager) soundManager->ButtonClickSound();
 }
 

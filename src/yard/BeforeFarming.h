@@ -37,10 +37,6 @@ class BeforeFarming : public eng::Component {
     void Pause();
     void Resume();
 
-    bool isVehicleShop() const { return isVehicleShop_; }
-    bool isPestShop() const { return isPestShop_; }
-    bool startLoaded() const { return startLoaded_; }
-
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<BeforeFarming>& b);
 
@@ -54,7 +50,6 @@ class BeforeFarming : public eng::Component {
     void Mode();
     void FarmerRotation(const eng::SceneObject& destination);
     void UiPanel();
-    eng::Sequence Loading();
     bool cropWatering() const { return !farmChores_ && level_ == 3; }
     void hangOverVehicle(eng::Ref<eng::SceneObject>& marker);
 

@@ -18,7 +18,6 @@ class PlayerController : public eng::Component {
     bool rotateByFinger = false;  // a finger is down on the drag area
 
     float moveZ() const { return moveZ_; }
-    float forwardSpeed() const { return forwardSpeed_; }
 
     void fields(eng::FieldVisitor& v) override {
         v.field("turnSpeed", turnSpeed);

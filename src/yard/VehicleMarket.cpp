@@ -2,6 +2,7 @@
 
 #include "model/LevelManager.h"
 #include "platform/SceneObject.h"
+#include "platform/Shown.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ShineEffect.h"
 #include "yard/BeforeFarming.h"
@@ -15,8 +16,8 @@ void VehicleMarket::onTriggerEnter(eng::Collider&) {
 
 void FarmerMarket::onFirstFrame() {
     if (!LevelManager::instance || LevelManager::instance->mode != mode) return;
-    if (glow) glow->setActive(true);
-    if (deactiveState) deactiveState->setActive(false);
+    setShown(glow, true);
+    setShown(deactiveState, false);
     if (auto* s = object().getComponent<eng::ShineEffect>()) s->setEnabled(true);
     if (auto* b = object().getComponent<eng::Button>()) b->interactable = true;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../platform/ScratchDir.h"
 #include "app/Game.h"
 #include "platform/NullBackend.h"
 #include "platform/physics/Collider.h"
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 class Overlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fd-overlay-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         Options o;
         o.headless = true;
         o.dataDir = (dir_ / "data").string();
@@ -33,18 +31,15 @@ class Overlay : public ::testing::Test {
         std::string why;
         ASSERT_TRUE(startGame(*engine_, o, &why)) << why;
     }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { engine_.reset(); }
     void pressF1() {
         backend_->pendingInput().toggleOverlay = true;
         engine_->runFrame();
     }
     const eng::RenderList& shown() const { return backend_->lastRender(); }
 
-    fs::path dir_;
+    enginetest::ScratchDir scratch_{"overlay"};
+    fs::path dir_ = scratch_.path();
     eng::NullBackend* backend_ = nullptr;
     std::unique_ptr<eng::Engine> engine_;
 };

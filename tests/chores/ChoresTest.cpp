@@ -148,6 +148,8 @@ TEST(Milking, TwoOneSecondHoldsFillTheBarOnceAndTheCowSoundsOnce) {
     EXPECT_EQ(bar->fillAmount, 1.0f);
     EXPECT_TRUE(g.shown("/Farm/Milking/Milk"));  // in the frame the bar became full
     f.up();
+    g.frames(1);
+    EXPECT_TRUE(animator->enabled());          // a release after the full bar freezes nothing
     f.down("/HUD/Milking Panel/Milk Button");  // a hidden panel takes no more presses
     g.frames(2);
     f.up();

@@ -3,9 +3,7 @@
 # no frame is stepped while away, an app-open card greets the return, and the bot closes it,
 # resumes from the pause panel and completes the level.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
 if ! "$bin/fieldday" --headless --data-dir "$work" --scene "Gameplay Scene" --mode 1 --level 1 --autoplay \
     --until-complete --background-at 40 --away 60 --ads fill=1,latency=0.2 >"$work/out" 2>&1; then

@@ -4,15 +4,8 @@
 # rent for the farm that never loaded is given back.
 # usage: broken_scene.sh BIN_DIR SOURCE_DIR
 set -u
-bin=$1
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # assets_with NAME: a copy of the assets made of links, with the gameplay scene's file linked
 # afresh so that one case can change it without touching the others or the real one.
@@ -52,8 +45,4 @@ a=$(assets_with prefab)
 rm "$a/prefabs/gameplay/CropHeap.json"
 check prefab "CropHeap"
 
-if [ "$failures" != 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "broken scene: all checks passed"
+finish "broken scene"

@@ -3,9 +3,7 @@
 # from a save with only the first chore open, out through the next-mission button: the next
 # mode opens, the coins rise by the mode reward and the completion event is logged.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
 run() {  # run MODE
   local dir="$work/m$1"
@@ -24,21 +22,15 @@ printf '%s\n' 2 4 6 8 10 | xargs -P "$(nproc)" -n 1 bash -c 'run "$0"' >"$work/r
 sort -n -k3 "$work/results"
 passed=$(grep -c '^ok' "$work/results")
 
-menu="$work/menu"
+menu="$work/milking-to-menu"
 mkdir -p "$menu"
 fail=0
 "$bin/fieldday-save" set "$menu/GameData" modeUnlocked=2 >/dev/null
-before=$("$bin/fieldday-save" show "$menu/GameData" | tr -d ' \n' | sed -E 's/.*"coins":(-?[0-9]+).*/\1/')
-if ! "$bin/fieldday" --headless --data-dir "$menu" --scene "Gameplay Scene" --mode 2 --level 1 --autoplay \
-    --ads off --until-scene "MainMenu Scene" --max-seconds 900 >"$menu/out" 2>&1; then
-  echo "FAIL milking to the menu: $(tail -n 1 "$menu/out")"; fail=1
+before=$(saved_record "$menu" | sed -E 's/.*"coins":(-?[0-9]+).*/\1/')
+if play_to_menu milking-to-menu off 2 1 MOD_2COMPLT '"modeUnlocked":3' "\"coins\":$((before + 2500))"; then
+  echo "ok milking to the menu: modeUnlocked 3, coins $before -> $((before + 2500)), MOD_2COMPLT"
 else
-  json=$("$bin/fieldday-save" show "$menu/GameData" | tr -d ' \n')
-  for want in '"modeUnlocked":3' "\"coins\":$((before + 2500))"; do
-    case "$json" in *"$want"*) ;; *) echo "FAIL milking to the menu: saved $json lacks $want"; fail=1 ;; esac
-  done
-  grep -q '"event":"MOD_2COMPLT"' "$menu/analytics.jsonl" || { echo "FAIL milking to the menu: no MOD_2COMPLT"; fail=1; }
-  [ $fail -eq 0 ] && echo "ok milking to the menu: modeUnlocked 3, coins $before -> $((before + 2500)), MOD_2COMPLT"
+  fail=1
 fi
 echo "chore levels: $passed of 5 passed"
 [ "$passed" -eq 5 ] && [ $fail -eq 0 ]

@@ -3,29 +3,16 @@
 # next-mission button: the campaign ends (counter 6), the next mode opens, the mode's coins are
 # paid (twice with the watched double-reward ad) and the end event is logged.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
 play() {  # play NAME ADS EXPECTED-COINS
-  local dir="$work/$1"
-  mkdir -p "$dir"
-  "$bin/fieldday-save" set "$dir/GameData" mode1_Level=5 modeUnlocked=1 coins=0 termsAccepted=true >/dev/null
-  if ! "$bin/fieldday" --headless --data-dir "$dir" --scene "Gameplay Scene" --mode 1 --level 5 --autoplay \
-      --ads "$2" --until-scene "MainMenu Scene" --max-seconds 900 >"$dir/out" 2>&1; then
-    echo "FAIL $1: did not reach the main menu: $(tail -n 1 "$dir/out")"; return 1
-  fi
-  local json bad=0
-  json=$("$bin/fieldday-save" show "$dir/GameData" | tr -d ' \n')
-  for want in '"mode1_Level":6' '"modeUnlocked":2' "\"coins\":$3"; do
-    case "$json" in *"$want"*) ;; *) echo "FAIL $1: saved record $json lacks $want"; bad=1 ;; esac
-  done
-  grep -q '"event":"MOD_1END_Lvl_5COMPLT"' "$dir/analytics.jsonl" || { echo "FAIL $1: no end event"; bad=1; }
-  return $bad
+  mkdir -p "$work/$1"
+  "$bin/fieldday-save" set "$work/$1/GameData" mode1_Level=5 modeUnlocked=1 coins=0 termsAccepted=true >/dev/null
+  play_to_menu "$1" "$2" 1 5 MOD_1END_Lvl_5COMPLT '"mode1_Level":6' '"modeUnlocked":2' "\"coins\":$3"
 }
 
 # The two plays are independent: side by side they take half the time.
+fail=0
 play watched "fill=1,latency=0.2" 5000 &
 play no-ads off 2500 &
 for job in $(jobs -p); do wait "$job" || fail=1; done

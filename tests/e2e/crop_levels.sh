@@ -3,9 +3,7 @@
 # (levels 1 to 4) keep the end-of-task timing: the camera cut 1 s after the task, the completion
 # 3.5 s after the cut. Selling (level 5) ends at the selling place, with no camera cut.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
 run() {  # run MODE LEVEL
   local dir="$work/m$1-l$2"

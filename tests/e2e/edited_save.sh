@@ -3,9 +3,7 @@
 # plays a level from the launch through the menu and the yard, and the out-of-range value
 # stays on disk until that level completes.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 status=0
 
 for edit in modeUnlocked=0 mode1_Level=0 modeUnlocked=-7 mode1_Level=-1; do

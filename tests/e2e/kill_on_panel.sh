@@ -5,9 +5,7 @@
 # step whenever it holds the level.
 # usage: kill_on_panel.sh BIN_DIR SOURCE_DIR
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
 field() {  # field FILE NAME: a number from the saved record, empty when it cannot be read
     "$bin/fieldday-save" show "$1" 2>/dev/null | sed -n "s/^ *\"$2\": \(-\?[0-9]*\),\?$/\1/p"

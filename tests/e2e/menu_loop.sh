@@ -4,9 +4,7 @@
 # reward), the counter and rank on disk, the start and completion events in order; and the
 # run that cannot finish in time exits 3.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 fail=0
 
 play() {  # play NAME ADS EXPECTED-COINS
@@ -16,11 +14,7 @@ play() {  # play NAME ADS EXPECTED-COINS
       --max-seconds 1200 >"$dir/out" 2>&1; then
     echo "FAIL $1: $(tail -n 1 "$dir/out")"; fail=1; return
   fi
-  local json
-  json=$("$bin/fieldday-save" show "$dir/GameData" | tr -d ' \n')
-  for want in '"mode1_Level":4' '"rank":4' "\"coins\":$3"; do
-    case "$json" in *"$want"*) ;; *) echo "FAIL $1: saved record $json lacks $want"; fail=1 ;; esac
-  done
+  record_holds "$1" "$dir" '"mode1_Level":4' '"rank":4' "\"coins\":$3" || fail=1
   local events
   events=$(grep -o '"event":"MOD_[^"]*"' "$dir/analytics.jsonl" | sed 's/"event"://; s/"//g' | tr '\n' ' ')
   local want="MOD_1_Lvl_1STRT MOD_1_Lvl_1COMPLT MOD_1_Lvl_2STRT MOD_1_Lvl_2COMPLT MOD_1_Lvl_3STRT MOD_1_Lvl_3COMPLT "

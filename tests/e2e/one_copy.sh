@@ -3,15 +3,9 @@
 # line, exits 1 and leaves the first copy's save alone; a copy killed with -9 leaves no lock.
 # usage: one_copy.sh BIN_DIR SOURCE_DIR
 set -u
-bin=$1
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 first=
 trap '[ -n "$first" ] && kill -9 "$first" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 d=$work/data
 mkdir -p "$d"
@@ -49,8 +43,4 @@ rc=$?
 "$bin/fieldday-save" show "$d/GameData" | grep -q '"coins": 4242' ||
     fail "the save lost its coins: $("$bin/fieldday-save" show "$d/GameData")"
 
-if [ "$failures" != 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "one copy: all checks passed"
+finish "one copy"

@@ -4,9 +4,7 @@
 # frame times, loads in the background) when a display is there. A replay refuses a folder
 # that holds a game, and a file that is not a recording.
 set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 fail=0
 
 same() {  # same NAME: the replay of NAME.rec into NAME-replay ends in NAME's GameData

@@ -3,15 +3,8 @@
 # nothing is lost, and every failure is reported as one.
 # usage: save_faults.sh BIN_DIR SOURCE_DIR
 set -uo pipefail
-bin=$1
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 fixtures="$2/tests/fixtures/save"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # game EXPECTED_STATUS DIR ARGS...: a headless run to the main menu, killed if it hangs.
 game() {
@@ -110,8 +103,4 @@ cp "$fixtures/default.bin" "$work/nan"
 printf '\x00\x00\xc0\x7f' | dd of="$work/nan" bs=1 seek=300 conv=notrunc status=none
 tool 0 show "$work/nan" && { grep -q '"musicVolume": "NaN"' "$work/out" || fail "NaN shown as $(grep musicVolume "$work/out")"; }
 
-if [ "$failures" != 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "save_faults: all checks passed"
+finish save_faults

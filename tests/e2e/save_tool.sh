@@ -2,16 +2,9 @@
 # End-to-end run of fieldday-save: show and set on copies of the saved fixtures.
 # usage: save_tool.sh BIN_DIR SOURCE_DIR
 set -uo pipefail
-tool="$1/fieldday-save"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
+tool="$bin/fieldday-save"
 fixtures="$2/tests/fixtures/save"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # run EXPECTED_STATUS ARGS...: runs the tool, keeps stdout and stderr in $out and $err.
 run() {
@@ -124,8 +117,4 @@ done
 cmp -s "$work/keep" "$fixtures/progress.bin" || fail "a usage error changed the file"
 run 0 --help && { grep -q '^usage: fieldday-save' <<<"$out" || fail "--help printed no usage"; }
 
-if [ "$failures" != 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "save_tool: all checks passed"
+finish save_tool

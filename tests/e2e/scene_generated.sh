@@ -3,9 +3,8 @@
 # folder and compare. After editing the generator or a prefab it places, run
 # python3 tools/scene/gameplay.py and commit the scene with it.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 if ! python3 -B "$src/tools/scene/gameplay.py" "$work" >/dev/null; then
   echo "FAIL: tools/scene/gameplay.py did not run"
   exit 1

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # The start-up chain from the command line: a fresh folder, and folders with a bad save.
 set -u
-bin=$1
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 src=$2
 fail=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 check() {  # check NAME FIXTURE-OR-EMPTY EXPECTED-ERROR-LINES
   local dir="$work/$1"
@@ -18,7 +16,7 @@ check() {  # check NAME FIXTURE-OR-EMPTY EXPECTED-ERROR-LINES
   errors=$(grep -c ' error: ' "$dir/log.txt" || true)
   if [ "$errors" != "$3" ]; then echo "FAIL $1: $errors error lines, expected $3"; cat "$dir/log.txt"; fail=1; fi
   local json
-  json=$("$bin/fieldday-save" show "$dir/GameData" | tr -d ' \n')
+  json=$(saved_record "$dir")
   local want='{"modeUnlocked":1,"mode1_Level":1,"mode3_Level":1,"mode5_Level":1,"mode7_Level":1,"mode9_Level":1,"rank":1,"coins":1000,"control":1,"musicVolume":0.5,"termsAccepted":true}'
   if [ "$json" != "$want" ]; then echo "FAIL $1: saved record is $json"; fail=1; fi
   # A file the game could not read is kept, byte for byte, beside the new record.

@@ -13,14 +13,7 @@ fi
 # Mesa's driver is unloaded before the leak check of a sanitizer build runs, so its
 # allocations cannot be told from ours; the game's own leaks are caught by the headless suites.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --window 960x540 \
     --until-scene "MainMenu Scene" --max-seconds 15 >"$work/out" 2>&1
@@ -64,8 +57,4 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --screens
 status=$?
 [ "$status" = 2 ] || fail "--screenshot without --at exited $status, expected 2"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "window smoke: ok"
+finish "window smoke"

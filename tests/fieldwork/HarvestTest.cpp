@@ -56,8 +56,9 @@ TEST_F(Harvesting, PatchesCountOnlyWhileTheCutterRunsAndTheTaskEndsAtTwenty) {
     EXPECT_FLOAT_EQ(drag(), 0.5f);
     EXPECT_FALSE(g.shown("/HUD/Controls"));
     EXPECT_FALSE(reel().isPlaying());
-    g.enter(kHarvester, crop(20));  // after the task: left standing
-    EXPECT_TRUE(g.shown(crop(20)));
+    // The field grows just the twenty: the last one cut is the end of the crop.
+    EXPECT_EQ(g.at("/Farm/Corn/Levels/Level 4 Harvesting/Crops").transform().children().size(), 40u)
+        << "twenty patches and their stubble";
     g.seconds(1.05);
     EXPECT_TRUE(g.shown("/Cameras/Field Cam"));
 }

@@ -1,13 +1,14 @@
 #include "GameplayFixture.h"
 #include "fieldwork/Plough.h"
 #include "gameplay/CamManagement.h"
-#include "gameplay/TractorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "vehicles/TractorController.h"
 
 namespace fd {
 namespace {
@@ -120,7 +121,7 @@ class Ploughing : public ::testing::Test {
     void SetUp() override { g.enter(kHitch, "/Farm/Wheat/Tools/Wheat Plough"); }
     std::string plough() const { return "/Vehicles/Tractor/Wheat Plough"; }
     std::string piece(int i) const {
-        // The pieces are one repeat: "Piece (0)" to "Piece (34)".
+        // The pieces are one repeat: "Piece (0)" to "Piece (32)".
         return "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces/Piece (" + std::to_string(i) + ")";
     }
     std::string progressText() { return g.gc().progressText->text; }
@@ -286,15 +287,19 @@ TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     auto* vc = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
     EXPECT_FALSE(vc->controllable);
     EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 0.5f);
-    // The 34th piece counts nothing.
-    g.exit(piece(33), plough());
+    // A piece crossed again after the end counts nothing; none is left unploughed.
+    g.exit(piece(5), plough());
     EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 33.0f);
+    EXPECT_EQ(g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Pieces").transform().children().size(), 33u);
     // The camera cut comes exactly one second later, the completion 3.5 s after it.
     g.seconds(0.95);
     EXPECT_FALSE(g.shown("/Cameras/Field Cam"));
+    auto* music = g.at("/Sound").getComponent<eng::AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
     g.seconds(0.1);
     EXPECT_TRUE(g.shown("/Cameras/Field Cam"));
     EXPECT_FALSE(g.shown("/Cameras/Follow Camera"));
+    EXPECT_FALSE(music->isPlaying());  // the crop-done cue plays alone
     glm::vec3 view = g.at("/Cameras/Wheat Upper Cam").transform().position();
     EXPECT_NEAR(glm::distance(g.at("/Cameras/Field Cam").transform().position(), view), 0.0f,
                 1e-3f);

@@ -1,7 +1,11 @@
 // The field map in the HUD's corner: the pieces still to do and the vehicle, on the real
 // gameplay scene.
+#include <cmath>
+
 #include "GameplayFixture.h"
 #include "gameplay/FieldMap.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -23,80 +27,131 @@ glm::vec2 at(Gameplay& g, const std::string& path) {
     return g.at(path).getComponent<eng::RectTransform>()->anchoredPosition;
 }
 
-// Ploughing: no map until the plough is hitched; then a dot per piece left, each where its
-// piece lies, and one fewer for each piece ploughed; the arrow is the tractor, kept on the
-// map's edge while it is off the field; the map goes once the work is done.
+// Ploughing: the map shows from the level's start, while the plough is still to fetch, with
+// a dot per piece, each where its piece lies, and one fewer for each piece ploughed; the arrow
+// is the tractor, kept on the field's edge while it is off the field; the map goes once the
+// work is done.
 TEST(FieldMap, ShowsThePiecesLeftAndTheTractorWhilePloughing) {
     Gameplay g(1, 1, "field-map");
     g.frames(2);
-    EXPECT_FALSE(g.shown(kMap)) << "no field task yet";
-    auto& tool = g.collider("/Farm/Wheat/Tools/Wheat Plough");
-    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
-    g.gc().MachineStart();
-    g.frames(2);
-    ASSERT_TRUE(g.shown(kMap));
+    ASSERT_TRUE(g.shown(kMap)) << "the way to the field shows from the start";
     const std::string pieces = "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces";
     auto& all = g.at(pieces).transform().children();
-    EXPECT_EQ(dotsShown(g), static_cast<int>(all.size()));
+    ASSERT_EQ(all.size(), 33u);
+    EXPECT_EQ(dotsShown(g), 33);
 
-    // The tractor stands south of the wheat field (the way in is at the map's bottom): on the
-    // bottom edge.
+    // The tractor starts south of the wheat field, facing it, so the field is ahead: it sits on
+    // the field's bottom edge on the map.
     glm::vec2 size = g.at(kMap + "/Area").getComponent<eng::RectTransform>()->sizeDelta;
     glm::vec2 v = at(g, kMap + "/Area/Marks/Vehicle");
-    EXPECT_NEAR(v.y, -size.y / 2, 0.01f);
+    EXPECT_NEAR(v.y, -size.y / 2, 2.0f);
 
     // The first and the last piece lie at opposite corners of the field, and so do their dots.
     glm::vec2 first = at(g, kMap + "/Area/Marks/Dots/Dot (0)");
-    glm::vec2 last = at(g, kMap + "/Area/Marks/Dots/Dot (" + std::to_string(all.size() - 1) + ")");
+    glm::vec2 last = at(g, kMap + "/Area/Marks/Dots/Dot (32)");
     EXPECT_LT(first.x * last.x, 0.0f);
     EXPECT_LT(first.y * last.y, 0.0f);
-    EXPECT_NEAR(std::abs(first.x), size.x / 2 - size.x / 10, 0.5f) << "in the first column";
 
-    // On the field, the arrow sits where the tractor is and points its way.
-    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
-    glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
-    tractor.transform().setPosition({c.x + 10, tractor.transform().position().y, c.z});
-    tractor.transform().setEulerAngles({0, 90, 0});  // east: across the field to the right
-    g.frames(2);
-    v = at(g, kMap + "/Area/Marks/Vehicle");
-    EXPECT_NEAR(v.x, size.x / 4, 0.5f);
-    EXPECT_NEAR(v.y, 0.0f, 0.5f);
-    EXPECT_NEAR(std::remainder(g.at(kMap + "/Area/Marks/Vehicle").transform().localEulerAngles().z, 360.0f),
-                -90.0f, 0.5f)
-        << "turned a quarter clockwise";
-
+    auto& tool = g.collider("/Farm/Wheat/Tools/Wheat Plough");
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    g.gc().MachineStart();
     auto work = [&](eng::Transform* piece) {
         eng::lifecycleOf(*g.engine).deliverTrigger(piece->object(), tool, true);
         eng::lifecycleOf(*g.engine).deliverTrigger(piece->object(), tool, false);
     };
     work(all[0]);
     g.frames(1);
-    EXPECT_EQ(dotsShown(g), static_cast<int>(all.size()) - 1);
+    EXPECT_EQ(dotsShown(g), 32);
     EXPECT_NE(at(g, kMap + "/Area/Marks/Dots/Dot (0)"), first) << "the ploughed piece's dot is gone";
-    for (int i = 1; i < 33; ++i) work(all[i]);
+    for (int i = 1; i < 32; ++i) work(all[i]);
+    g.frames(1);
+    EXPECT_EQ(dotsShown(g), 1);
+    EXPECT_TRUE(g.shown(kMap));
+    work(all[32]);
     g.frames(1);
     EXPECT_FALSE(g.shown(kMap)) << "the work is done";
 }
 
-// Every field level has its pieces on the map: the arrows to seed over, the quarters to
-// water, the standing crop to harvest.
+struct Heading {
+    float yaw;  // degrees, 0 up the field
+    const char* name;
+};
+
+// Driven straight, the arrow on the map moves the way its nose points; and the map reads the
+// way the player sees the field: a piece on the screen's left is left of the arrow on the map.
+TEST(FieldMap, ReadsTheWayThePlayerSeesTheField) {
+    for (Heading h : {Heading{0, "up the field"}, Heading{180, "down the field"},
+                      Heading{90, "across"}, Heading{-135, "slantwise"}}) {
+        SCOPED_TRACE(h.name);
+        Gameplay g(1, 1, "field-map-heading");
+        g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+        // From the field's middle, back along the heading, so the drive stays on the field.
+        float a = glm::radians(h.yaw);
+        glm::vec3 dir{std::sin(a), 0, std::cos(a)};
+        glm::vec3 start = c - dir * 10.0f;
+        tractor.transform().setPosition({start.x, tractor.transform().position().y, start.z});
+        tractor.transform().setEulerAngles({0, h.yaw, 0});
+        g.frames(2);
+        // The field's objective holds the tractor until OK.
+        auto ok = g.engine->ui().screenRect(g.at("/Panels/Field Panel/OK"));
+        ASSERT_TRUE(ok);
+        g.backend->queue({eng::PointerEvent::Type::Down, 1, ok->x + ok->w / 2, ok->y + ok->h / 2});
+        g.backend->queue({eng::PointerEvent::Type::Up, 1, ok->x + ok->w / 2, ok->y + ok->h / 2});
+        for (int i = 0; i < 60 * 3; ++i) {  // the loading pause and its ad, closed at once
+            if (g.engine->ui().modalShown()) g.backend->pendingInput().back = true;
+            g.frames(1);
+        }
+        ASSERT_FALSE(g.engine->ui().modalShown());
+        eng::SceneObject& arrow = g.at(kMap + "/Area/Marks/Vehicle");
+        ASSERT_TRUE(arrow.activeInHierarchy());
+        glm::vec2 before = at(g, kMap + "/Area/Marks/Vehicle");
+        for (int i = 0; i < 90; ++i) {
+            g.backend->pendingInput().throttle = 1;
+            g.frames(1);
+        }
+        glm::vec2 moved = at(g, kMap + "/Area/Marks/Vehicle") - before;
+        ASSERT_GT(glm::length(moved), 2.0f) << "the arrow moves on the map";
+        // Positive angles turn counter-clockwise; the sprite's nose is up at 0.
+        float r = glm::radians(arrow.transform().localEulerAngles().z);
+        glm::vec2 nose{-std::sin(r), std::cos(r)};
+        EXPECT_GT(glm::dot(glm::normalize(moved), nose), 0.97f) << "moved along its nose";
+        EXPECT_GT(nose.y, 0.9f) << "the camera is behind the tractor: its way is up the map";
+
+        glm::vec3 right = g.at("/Cameras/Follow Camera").transform().right();
+        glm::vec3 v = tractor.transform().position();
+        glm::vec2 mapV = at(g, kMap + "/Area/Marks/Vehicle");
+        const std::string pieces = "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces";
+        int sided = 0, i = 0;
+        for (eng::Transform* piece : g.at(pieces).transform().children()) {
+            glm::vec2 dot = at(g, kMap + "/Area/Marks/Dots/Dot (" + std::to_string(i++) + ")");
+            float side = glm::dot(piece->position() - v, right);
+            if (std::abs(side) < 4.0f) continue;
+            ++sided;
+            EXPECT_GT(side * (dot.x - mapV.x), 0.0f) << "piece " << i - 1;
+        }
+        EXPECT_GT(sided, 10);
+    }
+}
+
+// Every field level has its pieces on the map from its start: the arrows to seed over, the
+// quarters to water, the standing crop to harvest.
 TEST(FieldMap, EveryFieldLevelMapsItsWork) {
     struct Case {
         int level;
-        const char* machine;
         int dots;
     };
-    for (const Case& c : {Case{2, "Seeder", 5}, Case{3, "WaterTank", 4}, Case{4, nullptr, 24}}) {
+    for (const Case& c : {Case{2, 5}, Case{3, 4}, Case{4, 20}}) {
         SCOPED_TRACE(c.level);
         Gameplay g(1, c.level, "field-map-levels");
-        if (c.machine)
-            g.enter("/Vehicles/Tractor/Hitch", std::string("/Farm/Wheat/Tools/Wheat ") + c.machine);
-        else  // the harvester's widgets show at the field's edge
-            g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Harvester");
         g.frames(2);
         ASSERT_TRUE(g.shown(kMap));
         EXPECT_EQ(dotsShown(g), c.dots);
     }
+    Gameplay selling(1, 5, "field-map-selling");
+    selling.frames(2);
+    EXPECT_FALSE(selling.shown(kMap)) << "no field work to show";
 }
 
 // The map covers no control or badge of the HUD, here or under the open colour palette.

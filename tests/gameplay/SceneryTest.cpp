@@ -12,7 +12,6 @@ using test::Gameplay;
 
 struct Rect {
     float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
-    bool inside(float x, float z) const { return x > x0 && x < x1 && z > z0 && z < z1; }
     // How far (x, z) lies beyond the rectangle; 0 inside.
     float outsideBy(float x, float z) const {
         float dx = std::max({x0 - x, 0.0f, x - x1});

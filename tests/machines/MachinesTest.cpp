@@ -129,6 +129,25 @@ TEST_F(PloughParts, DiscsTurnAndSoilFliesOnlyWhileFurrowsAreLaid) {
     EXPECT_FALSE(g.at(plough + "/Soil").getComponent<eng::Renderer>()->isActiveAndEnabled());
 }
 
+TEST_F(PloughParts, ALiftInsideTheLoweringSecondKeepsTheFurrowsOff) {
+    eng::SceneObject& tractor = g.at(kTractor);
+    glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+    tractor.transform().setPosition({c.x, tractor.transform().position().y, c.z});
+    g.frames(2);
+    auto furrows = [&] {
+        return g.at(plough + "/Trail 1").getComponent<eng::TrailEmitter>()->emitting;
+    };
+    g.gc().MachineStart();
+    g.seconds(1.5);
+    ASSERT_TRUE(furrows()) << "lowered on the field, it lays furrows";
+    g.gc().MachineStop();
+    g.gc().MachineStart();
+    g.seconds(0.5);
+    g.gc().MachineStop();  // lifted before the shares were in
+    g.seconds(1.5);
+    EXPECT_FALSE(furrows());
+}
+
 TEST(SeederParts, TheRollerTurnsOnlyWhileItSows) {
     Gameplay g(1, 2, "seeder parts");
     g.enter(kTractor + "/Hitch", "/Farm/Wheat/Tools/Wheat Seeder");

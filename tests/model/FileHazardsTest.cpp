@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "SaveFiles.h"
 #include "model/RecordCodec.h"
 #include "model/RecordStore.h"
 #include "platform/storage/AtomicFile.h"
@@ -28,25 +29,10 @@ namespace fd {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-Bytes readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeRaw(const fs::path& p, const Bytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::Bytes;
+using test::namesIn;
+using test::readAll;
+using test::writeRaw;
 
 // The id of a process that has ended: a child that exits at once, reaped.
 pid_t endedPid() {
@@ -57,21 +43,7 @@ pid_t endedPid() {
     return pid;
 }
 
-class FileHazards : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fd-hazards-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        file = dir / "GameData";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-    fs::path file;
-};
+using FileHazards = test::SaveFolder;
 
 // Opening a FIFO for reading waits for a writer. A read that does so is released here by a
 // writer, so that the test fails instead of hanging.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "SaveFiles.h"
 #include "model/RecordCodec.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -21,46 +22,13 @@ namespace fd {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::fixture;
+using test::namesIn;
+using test::readAll;
+using test::writeRaw;
 
-Bytes readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeRaw(const fs::path& p, const Bytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes fixture(const std::string& name) {
-    return readAll(fs::path(FD_FIXTURES_DIR) / "save" / name);
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Each test gets its own folder: ctest runs tests in parallel.
-class RecordStoreDir : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fd-record-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        file = dir / "GameData";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-    fs::path file;
-};
+using RecordStoreDir = test::SaveFolder;
 
 GameData someProgress() {
     GameData g;

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "../app/GameHarness.h"
+#include "SaveFiles.h"
 #include "frontend/SaveNotice.h"
 #include "model/RecordCodec.h"
 #include "model/RecordStore.h"
@@ -21,22 +22,10 @@ namespace fd {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-Bytes readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeRaw(const fs::path& p, const Bytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes fixture(const std::string& name) {
-    return readAll(fs::path(FD_FIXTURES_DIR) / "save" / name);
-}
+using test::Bytes;
+using test::fixture;
+using test::readAll;
+using test::writeRaw;
 
 std::vector<fs::path> keptAside(const fs::path& dir) {
     std::vector<fs::path> out;

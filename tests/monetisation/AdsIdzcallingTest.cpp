@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "../app/GameHarness.h"
-#include "../platform/sdk/AdsHarness.h"
+#include "ManagerHarness.h"
 #include "monetisation/RemoveBanner.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -18,7 +18,6 @@
 namespace adstest {
 namespace {
 
-using Lines = std::vector<std::string>;
 using eng::AdKind;
 using eng::AdOutcome;
 using fd::AdsIdzcalling;
@@ -35,29 +34,17 @@ std::string response(int n, const std::string& unit) {
         unit, n);
 }
 
-const std::string kNoFill = R"({"Code":3,"Domain":"eng.ads","Message":"No fill."})";
-
-class Manager : public AdsTest {
+class Manager : public ManagerTest {
   protected:
     void SetUp() override {
-        AdsTest::SetUp();
-        engine().types().add<AdsIdzcalling>(
-            "AdsIdzcalling", [this] { return std::make_unique<AdsIdzcalling>(ads()); });
+        ManagerTest::SetUp();
         engine().types().add<FakeGameController>("FakeGameController");
         engine().types().add<fd::RemoveBanner>("RemoveBanner");
-        ads().useScript(eng::AdsScript{});
         ads().applySettings("countdown=1", nullptr);
     }
 
     AdsIdzcalling& addManager(const std::string& name = "Ads") {
-        auto& m = scene().createObject(name).addComponent<AdsIdzcalling>();
-        m.BannerAdId = "unit/banner";
-        m.InterstitialAdId = "unit/inter";
-        m.RewardedAdId = "unit/rewarded";
-        m.Appopen1Id = "unit/open1";
-        m.Appopen2Id = "unit/open2";
-        m.Appopen3Id = "unit/open3";
-        return m;
+        return addManagerTo(scene().createObject(name));
     }
     // A manager past its first frame with all three ads loaded; the log starts empty.
     AdsIdzcalling& readyManager() {
@@ -72,26 +59,10 @@ class Manager : public AdsTest {
         m.subscribeReward(eng::Ref<eng::Component>(&gc), [&gc] { ++gc.doubled; });
         return gc;
     }
-    eng::AdsScript& script() { return *ads().script(); }
-
-    // Debug lines as they are, error lines marked.
-    Lines lines() {
-        Lines out;
-        for (const eng::LogLine& l : log().lines()) {
-            if (l.level == spdlog::level::debug) out.push_back(l.text);
-            if (l.level == spdlog::level::err) out.push_back("ERROR " + l.text);
-        }
-        return out;
-    }
     size_t requests(AdKind kind) {
         const auto& all = ads().requestLog();
         return static_cast<size_t>(
             std::count_if(all.begin(), all.end(), [&](auto& r) { return r.kind == kind; }));
-    }
-    eng::SceneObject& cardPanel() {
-        eng::SceneObject* card = ads().fullScreenCard();
-        if (!card) throw std::runtime_error("no card on screen");
-        return card->transform().find("Panel")->object();
     }
 };
 

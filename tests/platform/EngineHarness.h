@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "platform/Engine.h"
 #include "platform/NullBackend.h"
 #include "platform/Scene.h"
@@ -36,24 +37,6 @@ inline std::vector<eng::BuildEntry> fixtureBuildList() {
               [](const eng::BuildEntry& a, const eng::BuildEntry& b) { return a.name < b.name; });
     return list;
 }
-
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "fd-engine-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // Hook calls in the order they happened, as "Object:hook".
 struct Journal : eng::System {

@@ -10,20 +10,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "ScratchDir.h"
+
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshDir(const char* tag) {
-    std::string tmpl =
-        (fs::temp_directory_path() / (std::string("fd-") + tag + "-XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-    return tmpl;
-}
-
 TEST(FolderLock, ASecondOwnerIsRefusedUntilTheFirstLetsGo) {
-    const fs::path dir = freshDir("lock");
+    const enginetest::ScratchDir scratch("lock");
+    const fs::path& dir = scratch.path();
     bool held = true;
     std::string why;
     auto first = FolderLock::acquire(dir, &held, &why);
@@ -38,12 +34,12 @@ TEST(FolderLock, ASecondOwnerIsRefusedUntilTheFirstLetsGo) {
 
     first.reset();
     EXPECT_TRUE(FolderLock::acquire(dir, &held, &why)) << why;
-    fs::remove_all(dir);
 }
 
 // A copy killed with no chance to clean up leaves no lock behind.
 TEST(FolderLock, AKilledOwnerLeavesNoStaleLock) {
-    const fs::path dir = freshDir("lock-killed");
+    const enginetest::ScratchDir scratch("lock-killed");
+    const fs::path& dir = scratch.path();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
@@ -68,7 +64,6 @@ TEST(FolderLock, AKilledOwnerLeavesNoStaleLock) {
     EXPECT_TRUE(FolderLock::acquire(dir, &held, &why)) << why;
     ::close(ready[0]);
     ::close(ready[1]);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_P(Awards, EachCompletionGivesItsBadgeOrRankStep) {
     int rank = SaveGameData::instance->gameData.rank;
     ranking.BadgeUnlocked();
     bool awarded = *a.sprite != '\0';
-    EXPECT_EQ(ranking.isBadgeUnlocked, awarded);
+    EXPECT_EQ(ranking.badgeUnlocked(), awarded);
     EXPECT_EQ(g.at("/Panels/Badge Unlocked Panel").activeSelf(), awarded);
     if (awarded) {
         EXPECT_EQ(ranking.levelCompleteBadge->sprite.name, a.sprite);

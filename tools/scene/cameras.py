@@ -1,6 +1,6 @@
 """The cameras: one above each field, one per chore, and the follow and overview cameras."""
 import chores
-from common import CAMS, CROPS, FIELDS, GC, heading_deg, obj
+from common import CAMS, CROP_CONTENT, CROPS, FIELDS, GC, heading_deg, obj
 
 SOUND = "/Sound#SoundManager"
 
@@ -16,15 +16,12 @@ def cameras():
     return obj("Cameras", components=[
         {"type": "CamManagement", "mainCamera": "/Cameras/Main Camera#Camera",
          "followCamera": "/Cameras/Follow Camera#FollowCamera",
-         "fieldCam": "/Cameras/Field Cam", "wheatUpperCam": "/Cameras/Wheat Upper Cam",
-         "riceUpperCam": "/Cameras/Rice Upper Cam",
-         "cornUpperCam": "/Cameras/Corn Upper Cam",
-         "sunflowerUpperCam": "/Cameras/Sunflower Upper Cam",
-         "cottonUpperCam": "/Cameras/Cotton Upper Cam", "cowMilkingCam": "/Cameras/Cow Milking Cam",
+         "fieldCam": "/Cameras/Field Cam", "crops": CROP_CONTENT, "cowMilkingCam": "/Cameras/Cow Milking Cam",
          "grainCollectCam": "/Vehicles/Grain Collect Harvester/Grain Collect Cam",
          "tractorWashCam": "/Cameras/Tractor Wash Cam",
          "pickEggCam": "/Cameras/Pick Egg Cam",
          "audioListener": "/Cameras/Main Camera#AudioListener", "soundManager": SOUND,
+         "onOverheadView": [{"target": "/HUD#Canvas", "setEnabled": False}],
          "onLevelDone": [{"target": GC, "call": "LevelCompleted"}]}],
         children=[
             obj("Main Camera", pos=(0, 60, -60), rot=(40, 0, 0), components=[{"type": "Camera",

@@ -155,7 +155,7 @@ def woods():
         box_trigger((8, 2, 8)),
         {"type": "LoadWoods", "logsToLoad": f"{base}/Log Pile", "loadedLogs": "/Vehicles/Trolley Tractor/Loaded Logs",
          "loadWaypoints": f"{base}/Load Waypoints", "dropWaypoints": f"{base}/Drop Waypoints",
-         "afterLoadPostion": f"{base}/After Load Position", "camManagement": CAMS, "trolleyController": TROLLEY,
+         "afterLoadPostion": f"{base}/After Load Position", "trolleyController": TROLLEY,
          **load_events()}])
     drop = obj("Drop Place Trigger", pos=(dx, 0, dz), components=[
         box_trigger((8, 2, 8)),

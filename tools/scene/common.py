@@ -20,6 +20,7 @@ CAMS = "/Cameras#CamManagement"
 TRACTOR = "/Vehicles/Tractor#TractorController"
 GC = "/GameController#GameController"
 TASK = "/GameController#LevelTask"
+CROP_CONTENT = "/GameController#CropContent"
 
 
 def mode_root(mode):

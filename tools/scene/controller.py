@@ -1,19 +1,40 @@
-"""The game controller: its lists name each crop's levels, tools, arrows and poses."""
-from common import CAMS, CROPS, TASK, mode_root, obj
+"""The game controller and each crop's record: its levels and their machines, its arrows,
+its cameras and its loads."""
+from common import CAMS, CROP_CONTENT, CROPS, TASK, mode_root, obj
 
 SOUND = "/Sound#SoundManager"
 
 
+GRAIN = ("Wheat", "Rice", "Corn")
+LEVELS = (("Ploughing", "Level 1 Ploughing", "Plough"), ("Seeding", "Level 2 Seeding", "Seeder"),
+          ("Watering", "Level 3 Watering", "WaterTank"), ("Harvesting", "Level 4 Harvesting", None),
+          ("Selling", "Level 5 Selling", None))
+
+
+def crop_record(c):
+    levels = []
+    for level, content, tool in LEVELS:
+        entry = {"level": level, "content": f"/Farm/{c}/Levels/{content}"}
+        if tool:
+            entry["machine"] = f"/Farm/{c}/Tools/{c} {tool}#Machine"
+        elif level == "Harvesting":
+            entry["machine"] = "/Vehicles/Harvester#Machine"
+        levels.append(entry)
+    r = {"crop": c, "levels": levels, "fieldArrow": f"/Farm/{c}/Field Arrow",
+         "ploughArrows": f"/Farm/{c}/Plough Arrows", "upperCam": f"/Cameras/{c} Upper Cam",
+         "load": f"/Vehicles/Trolley Tractor/{c} Loaded"}
+    if c in GRAIN:
+        r["grainCollectPosition"] = f"/Markers/Grain Collect Position/Grain Collect Position {c}"
+        r["grainStream"] = f"/Vehicles/Grain Collect Harvester/{c} Particle"
+        r["grainLoading"] = f"/Vehicles/Grain Collect Harvester/Display Trolley/{c} Loading"
+    return r
+
+
 def controller():
-    lv = lambda c: [f"/Farm/{c}/Levels/{n}" for n in ("Level 1 Ploughing", "Level 2 Seeding", "Level 3 Watering",
-                                                          "Level 4 Harvesting", "Level 5 Selling")]
-    tools = lambda c: [f"/Farm/{c}/Tools/{c} {k}" for k in ("Plough", "Seeder", "WaterTank")]
     gc = {"type": "GameController",
           "vehicles": ["/Vehicles/Tractor", "/Vehicles/Harvester", "/Vehicles/Pickup", "/Vehicles/Trolley Tractor"],
           "allModes": [f"/Farm/{mode_root(m)}" for m in range(1, 11)],
-          "fieldArrows": [f"/Farm/{c}/Field Arrow" for c in CROPS],
-          "ploughArrows": [f"/Farm/{c}/Plough Arrows" for c in CROPS],
-          "grainCollectHarvesterPosition": [f"/Markers/Grain Collect Position/Grain Collect Position {c}" for c in CROPS],
+          "crops": CROP_CONTENT,
           "grainCollectHarvester": "/Vehicles/Grain Collect Harvester",
           "switchSkin": "/GameController#SwitchSkin",
           "rankingSystem": "/GameController#RankingSystem",
@@ -45,12 +66,7 @@ def controller():
           "soundManager": SOUND, "camManagement": CAMS, "harvest": "/Vehicles/Harvester#Harvest",
           "tractorController": "/Vehicles/Tractor#TractorController",
           "trolleyController": "/Vehicles/Trolley Tractor#TrolleyController",
-          "seeding": [f"/Farm/{c}/Tools/{c} Seeder#Seed" for c in CROPS],
-          "waterTank": [f"/Farm/{c}/Tools/{c} WaterTank#WaterTank" for c in CROPS],
           "levelTask": TASK}
-    for c in CROPS:
-        gc[f"{c.lower()}Levels"] = lv(c)
-        gc[f"{c.lower()}Tool"] = tools(c)
     ranking = {"type": "RankingSystem", "hudBadge": "/HUD/HUD Badge",
                "badgeUnlockedPanel": "/Panels/Badge Unlocked Panel",
                "hudImage": "/HUD/HUD Badge#Image",
@@ -85,4 +101,5 @@ def controller():
              "pausePanel": "/Panels/Pause Panel"}
     task = {"type": "LevelTask", "progressFill": "/HUD/Progress Circle/Fill#Image",
             "progressText": "/HUD/Progress Circle/Text#Text"}
-    return obj("GameController", components=[gc, ranking, skin, task, pause])
+    crops = {"type": "CropContent", "crops": [crop_record(c) for c in CROPS]}
+    return obj("GameController", components=[gc, crops, ranking, skin, task, pause])

@@ -1,7 +1,7 @@
 """Harvesting and selling of the crop modes: the harvester's route, the pick-up points, the
 selling place and the waypoint chains from the loaded trolley's spot to the sale."""
 import field_looks
-from common import CAMS, CROPS, FIELD_L, GC, MARGIN, field_frame, obj
+from common import CROP_CONTENT, CROPS, FIELD_L, GC, MARGIN, field_frame, obj
 
 ROAD_Z = 165.0                 # the east-west road north of the fields, to the shop
 SELL = (150.0, 176.0)          # the selling place, in front of the shop
@@ -96,8 +96,8 @@ def heap_pickup(crop):
     heap = {"Renderer": {"shapes": field_looks.heap(crop)}}
     return [obj("Heap", prefab="gameplay/CropHeap", pos=(hx, 0, hz), fields=heap),
             obj("Pick Up", prefab="gameplay/HeapPickUp", pos=(x, 0, z), components=[
-                {"type": kind, field: f"{LEVEL5.format(crop)}/Heap", "camManagement": CAMS,
-                 "trolleyController": TROLLEY, "onArrived": [{"target": "/HUD#Canvas", "setEnabled": False}],
+                {"type": kind, field: f"{LEVEL5.format(crop)}/Heap",
+                 "trolleyController": TROLLEY, "crops": CROP_CONTENT, "onArrived": [{"target": "/HUD#Canvas", "setEnabled": False}],
                  "onFade": [{"target": GC, "call": "PlayScreenFade"}], **picked_up(crop)}])]
 
 

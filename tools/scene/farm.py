@@ -6,7 +6,8 @@ import field_looks
 from common import (CHORES, CROP_MODE, CROPS, FIELD_L, FIELD_W, FIELDS, MARGIN, TRACTOR_START,
                     field_frame, heading_deg, obj, placed)
 
-PLOUGH_COLS, PLOUGH_ROWS = 5, 7  # 35 pieces, 33 needed
+PLOUGH_COLS, PLOUGH_ROWS = 3, 11  # the 33 pieces the count needs: none left over when it ends
+CROP_ROWS = 5  # 4 across: the 20 patches the harvest counts
 MACHINES = (("Plough", "plough"), ("Seeder", "seed"), ("WaterTank", "water"))
 LEVELS = ("Level 1 Ploughing", "Level 2 Seeding", "Level 3 Watering", "Level 4 Harvesting",
           "Level 5 Selling")
@@ -23,13 +24,17 @@ def serpentine(crop, lines):
     return pts
 
 
-def route_points(crop, pattern):
+def plough_columns():
     col_w = FIELD_W / PLOUGH_COLS
-    # Plough passes two columns apart, then back over the ones between: every U-turn at an
-    # end spans at least 16 m, which the tractor makes at working pace (it needs 12).
-    cols = [-FIELD_W / 2 + col_w * (i + 0.5) for i in range(PLOUGH_COLS)]
+    return [-FIELD_W / 2 + col_w * (i + 0.5) for i in range(PLOUGH_COLS)]
+
+
+def route_points(crop, pattern):
+    # A pass down the middle of a column ploughs the whole column; the outer ones first, so
+    # every U-turn at an end spans at least 13 m, which the tractor makes at working pace.
+    cols = plough_columns()
     lines = {"plough": cols[0::2] + cols[1::2],
-             "seed": (-12.0, 0.0, 12.0), "water": (-10.0, 10.0)}[pattern]
+             "seed": (-10.0, 10.0), "water": (-10.0, 10.0)}[pattern]
     return serpentine(crop, lines)
 
 
@@ -53,18 +58,51 @@ def plough_pieces():
         "count": [PLOUGH_COLS, PLOUGH_ROWS], "step": [col_w, 0, 0], "stepRow": [0, 0, row_l]})
 
 
+# The field's quarters, in the order the route waters them.
+QUARTERS = [(-10, -14), (-10, 14), (10, 14), (10, -14)]
+
+
 def water_patches():
-    return [obj(f"Patch {i}", prefab="gameplay/WaterPatch", pos=(u, 0, v))
-            for i, (u, v) in enumerate([(-10, -14), (-10, 14), (10, 14), (10, -14)])]
+    # A quarter counts once the tanker has crossed the band at its middle, where its arrow
+    # stands: the ring moves while the tanker is still on the quarter, and the last one ends
+    # the task well inside the field. The arrow goes with the count.
+    return [obj(f"Patch {i}", prefab="gameplay/WaterPatch", pos=(u, 0, v),
+                fields={"Water": {"toDoLook": f"../../Arrows/Arrows {i}"}})
+            for i, (u, v) in enumerate(QUARTERS)]
+
+
+GATE_V = -FIELD_L / 2 + 2.5
+
+
+def seed_arrows():
+    """Five to pass, as the seeder counts them: a gate across the way in, which the seeder
+    crosses on entering, then the four the objective names, one in each quarter. Each quarter
+    shows its seedlings once its arrow is taken."""
+    gate = obj("Arrow 0", prefab="gameplay/SeedArrow", pos=(0, 0, GATE_V), fields={
+        "BoxCollider": {"size": [FIELD_W, 1, 3]},
+        "Renderer": {"shapes": [{"shape": "box", "position": [0, -0.22, 0], "scale": [FIELD_W - 1, 0.06, 1.2],
+                                 "material": "arrow"}]}})
+    return [gate] + [obj(f"Arrow {i + 1}", prefab="gameplay/SeedArrow", pos=(u, 0, v),
+                         components=[{"type": "DoneLook", "look": f"../../Sown/Sown {i}"}])
+                     for i, (u, v) in enumerate(QUARTERS)]
+
+
+def sown_quarters():
+    return [obj(f"Sown {i}", active=False, pos=(u, 0, v),
+                components=[field_looks.renderer(field_looks.seedlings(FIELD_W / 2, FIELD_L / 2))])
+            for i, (u, v) in enumerate(QUARTERS)]
 
 
 def crop_patches(crop):
-    # Along the field first, then across: Crop (0) to (5) is the first column. The stubble
+    # Along the field first, then across: Crop (0) to (4) is the first column. As many
+    # patches as the harvest counts, so the last one cut is the end of the field. The stubble
     # under each patch stays when the harvester takes the patch.
-    grid = {"count": [6, 4], "step": [0, 0, 9], "stepRow": [10, 0, 0]}
-    return [obj("Stubble", prefab="gameplay/Stubble", pos=(-15, 0, -22.5),
+    along = FIELD_L / CROP_ROWS
+    grid = {"count": [CROP_ROWS, 4], "step": [0, 0, along], "stepRow": [10, 0, 0]}
+    first = -FIELD_L / 2 + along / 2
+    return [obj("Stubble", prefab="gameplay/Stubble", pos=(-15, 0, first),
                 fields={"Renderer": {"shapes": field_looks.stubble(crop)}}, repeat=grid),
-            obj("Crop", prefab="gameplay/CropPatch", pos=(-15, 0, -22.5),
+            obj("Crop", prefab="gameplay/CropPatch", pos=(-15, 0, first),
                 fields={"Renderer": {"shapes": field_looks.crop_patch(crop)}}, repeat=grid)]
 
 
@@ -124,14 +162,12 @@ def crop_field(crop):
     levels = [
         obj(LEVELS[0], active=False, children=[placed("Pieces", crop, 0.03, [plough_pieces()]), entry()]),
         obj(LEVELS[1], active=False, children=[placed("Look", crop, 0.03, [
-            ground_look(field_looks.field_furrows())]), arrows(
-            "Arrows", "Arrow", "gameplay/SeedArrow", [(-12, -12), (-12, 14), (0, 0), (12, -14), (12, 12)],
-            0.3, crop), entry()]),
+            ground_look(field_looks.field_furrows())]), placed("Sown", crop, 0.03, sown_quarters()),
+            placed("Arrows", crop, 0.3, seed_arrows()), entry()]),
         obj(LEVELS[2], active=False, children=[
             placed("Look", crop, 0.03, [ground_look(field_looks.field_seedlings())]),
             placed("Pieces", crop, 0.03, water_patches()),
-            arrows("Arrows", "Arrows", "gameplay/WaterArrow", [(u, -FIELD_L / 2 + 4) for u in (-10, 10)],
-                   0.2, crop, True), entry()]),
+            arrows("Arrows", "Arrows", "gameplay/WaterArrow", QUARTERS, 0.2, crop, True), entry()]),
         obj(LEVELS[3], active=False, children=[placed("Crops", crop, 0, crop_patches(crop)), entry()]),
         obj(LEVELS[4], active=False, children=crop_content.selling_level(crop)),
     ]
@@ -148,7 +184,7 @@ def crop_field(crop):
         obj("Field Arrow", prefab="gameplay/FieldArrow", pos=up(at(0, -FIELD_L / 2 - 3), 0.2),
             rot=(0, yaw, 0)),
         arrows("Plough Arrows", "Plough Arrows", "gameplay/GuideArrow",
-               [(u, -FIELD_L / 2 + 4) for u in (-16, -8, 0, 8, 16)], 0.2, crop, False),
+               [(u, -FIELD_L / 2 + 4) for u in plough_columns()], 0.2, crop, False),
         checkpoints(crop), obj("Levels", children=levels), machines(crop), routes])
 
 

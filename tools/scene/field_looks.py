@@ -9,7 +9,7 @@ FURROW_H = 0.15       # the furrows tile's height
 SHOOT_Y = 0.13        # seedlings stand on the crests, their feet in the soil
 SHOOT_H = 0.25
 
-# Per crop: (height, [(shape, material)]): the patch of standing crop, built to 8.5 m x 8 m.
+# Per crop: (height, [(shape, material)]): the patch of standing crop, built to PATCH.
 CROP_LOOK = {
     "Wheat": (1.15, [("wheatstalks", "straw"), ("wheatears", "wheat")]),
     "Rice": (0.8, [("ricetufts", "rice")]),
@@ -20,7 +20,7 @@ CROP_LOOK = {
 }
 STUBBLE = {"Wheat": "stubble", "Rice": "stubble", "Corn": "stubble", "Sunflower": "stubble_dry",
            "Cotton": "stubble_dry"}
-PATCH = (8.5, 8.0)
+PATCH = (8.5, 10.4)
 
 
 def s(shape, pos, scale, material, rot=None):

@@ -55,7 +55,7 @@ def guidance():
          "workAreas": work_areas(), "levelTask": "/GameController#LevelTask",
          "height": 6, "arriveDistance": 8},
         {"type": "FieldMap", "followCamera": FOLLOW, "fieldAreas": [f"/Farm/{c}/Field Trigger" for c in CROPS],
-         "workAreas": work_areas(), "levelTask": "/GameController#LevelTask", "showWith": "/HUD/Progress Circle",
+         "workAreas": work_areas(), "levelTask": "/GameController#LevelTask", "showWith": "/HUD/Controls",
          "map": "/HUD/Field Map", "area": "/HUD/Field Map/Area", "dots": "/HUD/Field Map/Area/Marks/Dots",
          "vehicle": "/HUD/Field Map/Area/Marks/Vehicle"},
         {"type": "FieldReturnHint", "levelTask": "/GameController#LevelTask",

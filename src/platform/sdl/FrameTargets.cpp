@@ -57,6 +57,7 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
     height_ = height;
     quality_ = quality;
     prepared_ = false;
+    ++generation_;
     separateScene_ = quality.samples > 0 || quality.renderScale != 1.0f;
     smoothFbo_ = gl::Framebuffer{};
     smoothColor_ = gl::Texture{};
@@ -90,6 +91,7 @@ void FrameTargets::bindScene(int* width, int* height) {
             sceneWidth_ = width_;
             sceneHeight_ = height_;
             // Drawn straight into the frame now, which then needs a depth buffer.
+            ++generation_;
             if (keepFrames_ && !build(frame_, width_, height_, 0, true, &why))
                 spdlog::error("{}; the scene draws without depth", why);
         }

@@ -43,6 +43,8 @@ class FrameTargets {
     // The last frame, rows top to bottom, opaque; false when frames are not kept.
     bool read(PixelImage* out) const;
 
+    // Counts the times the buffers were made anew, which loses what they held.
+    int generation() const { return generation_; }
     int width() const { return width_; }
     void setPassTimer(PassTimer* timer) { timer_ = timer; }
     int height() const { return height_; }
@@ -67,6 +69,7 @@ class FrameTargets {
     bool keepFrames_;
     bool prepared_ = false;
     bool separateScene_ = false;
+    int generation_ = 0;
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;
     QualitySettings quality_{};
     PassTimer* timer_ = nullptr;

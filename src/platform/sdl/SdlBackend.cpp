@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/sdl/BackBufferAge.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/FrameTargets.h"
 #include "platform/sdl/ImageIo.h"
@@ -17,12 +18,17 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiDamage.h"
 #include "platform/sdl/UiRenderer.h"
 
 namespace eng {
 namespace {
 
 constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+
+// A 2D frame that changed over more of the screen than this is drawn whole: a scissored
+// redraw saves nothing then.
+constexpr float kPartialShare = 0.6f;
 
 std::string findAssets(const std::string& given) {
     if (!given.empty()) return given;
@@ -82,9 +88,11 @@ struct DeleteContext {
 
 // Everything that holds GL objects; destroyed while the context is still current.
 struct Gpu {
-    Gpu(std::string assets, bool keepFrames) : textures(std::move(assets)), targets(keepFrames) {}
+    Gpu(std::string assets, bool keepFrames)
+        : textures(std::move(assets)), damage(&font), targets(keepFrames) {}
     TextureCache textures;
     FontAtlas font;
+    UiDamage damage;
     SceneRenderer scene;
     UiRenderer ui;
     FrameTargets targets;
@@ -112,6 +120,10 @@ class SdlBackend final : public Backend {
   private:
     void updateSizes();
     void toggleFullscreen();
+    // How old the buffer this frame draws into is (see BackBufferAge); 0 when unknown.
+    int backBufferAge();
+    // Leaves the watch's mark in the window's corner pixel, if it still watches.
+    void markBackBuffer();
 
     SdlSubsystems subsystems_;
     std::unique_ptr<SDL_Window, DestroyWindow> window_;
@@ -123,12 +135,16 @@ class SdlBackend final : public Backend {
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int quality_ = 1;
     bool rendered_ = false;
+    bool keepFrames_ = false;
+    BackBufferAge age_;
+    int generation_ = -1;  // of the kept frame the last 2D frame drew into
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastFrame_ = Clock::now(), deadline_ = Clock::now();
 };
 
 bool SdlBackend::init(const WindowSettings& settings, const std::string& assets, std::string* why) {
     if (!subsystems_.init(why)) return false;
+    keepFrames_ = settings.keepFrames;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -189,8 +205,47 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::updateSizes() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const int oldW = drawableWidth_, oldH = drawableHeight_;
     SDL_GL_GetDrawableSize(window_.get(), &drawableWidth_, &drawableHeight_);
     input_.setSizes(ww, wh, drawableWidth_, drawableHeight_);
+    // A new size may bring new buffers that behave otherwise.
+    if (drawableWidth_ != oldW || drawableHeight_ != oldH) age_.restart();
+}
+
+int SdlBackend::backBufferAge() {
+    if (keepFrames_) {
+        // The kept frame holds the last one drawn, unless it was just made anew.
+        const bool same = gpu_->targets.generation() == generation_;
+        generation_ = gpu_->targets.generation();
+        return same ? 1 : 0;
+    }
+    if (age_.readsCorner()) {
+        unsigned char px[4] = {0, 0, 0, 0};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        age_.observe({px[0], px[1], px[2]});
+        if (!age_.watching())
+            spdlog::debug("the window's back buffer is {} frame(s) old at each frame ({})",
+                          age_.age(), age_.age() > 0 ? "2D screens repaint what changed"
+                                                     : "unknown: every frame is drawn whole");
+    }
+    return age_.age();
+}
+
+void SdlBackend::markBackBuffer() {
+    if (keepFrames_ || !age_.watching()) return;
+    const BackBufferAge::Pixel m = age_.markToLeave();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClearColor(static_cast<float>(m[0]) / 255.0f, static_cast<float>(m[1]) / 255.0f,
+                 static_cast<float>(m[2]) / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    age_.frameDone();
+    // The buffer now holds a pixel no item list knows of.
+    gpu_->damage.invalidate();
 }
 
 void SdlBackend::toggleFullscreen() {
@@ -226,6 +281,7 @@ void SdlBackend::render(const RenderList& list) {
     // The 2D screens only clear behind their widgets: straight into the frame, at full size.
     const bool flat =
         list.meshes.empty() && list.particles.empty() && list.trails.empty() && list.gizmos.empty();
+    const int age = backBufferAge();
     if (flat) {
         gpu_->targets.bindFrame(&sceneW, &sceneH);
     } else {
@@ -235,9 +291,31 @@ void SdlBackend::render(const RenderList& list) {
     // is itself a clear to its colour: a renderer clears whole tiles without shading a pixel.
     const int cover =
         flat ? UiRenderer::coveringItem(list.ui, drawableWidth_, drawableHeight_) : -1;
-    if (cover >= 0) {
+    // A 2D screen over a buffer that still holds an earlier frame repaints only what changed
+    // since; cameras clear their whole viewport, so a screen with one is drawn whole.
+    ScreenRect damage;
+    const ScreenRect* limit = nullptr;
+    if (flat && (cover >= 0 || list.cameras.empty())) {
+        damage = gpu_->damage.update(list.ui, list.overlayLines, drawableWidth_, drawableHeight_,
+                                     age);
+        if (damage.w * damage.h <
+            kPartialShare * static_cast<float>(drawableWidth_) * static_cast<float>(drawableHeight_))
+            limit = &damage;
+    } else {
+        gpu_->damage.invalidate();
+    }
+    if (limit) {
+        // Clip rects are y-down pixels; the scissor box is y-up.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(damage.x),
+                  drawableHeight_ - static_cast<int>(damage.y + damage.h),
+                  static_cast<int>(damage.w), static_cast<int>(damage.h));
+    }
+    if (limit && (damage.w <= 0 || damage.h <= 0)) {
+        // Nothing changed: the buffer shows this frame already.
+    } else if (cover >= 0) {
         const glm::vec4 c = list.ui[static_cast<size_t>(cover)].color;
-        glDisable(GL_SCISSOR_TEST);
+        if (!limit) glDisable(GL_SCISSOR_TEST);
         glClearColor(c.x, c.y, c.z, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         timer.mark("cover clear");
@@ -249,7 +327,7 @@ void SdlBackend::render(const RenderList& list) {
         const bool cameraClears = first != list.cameras.end() && first->clearColor.w > 0 &&
                                   first->viewport == glm::vec4(0, 0, 1, 1);
         if (!cameraClears) {
-            glDisable(GL_SCISSOR_TEST);
+            if (!limit) glDisable(GL_SCISSOR_TEST);
             glDepthMask(GL_TRUE);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -263,10 +341,12 @@ void SdlBackend::render(const RenderList& list) {
     }
     if (!flat) gpu_->targets.resolveScene();
     timer.mark("resolve/smoothing");
+    glDisable(GL_SCISSOR_TEST);
     gpu_->ui.draw(list.ui, list.overlayLines, drawableWidth_, drawableHeight_, gpu_->textures,
-                  cover >= 0);
+                  cover >= 0, limit);
     timer.mark("ui");
     gpu_->targets.present();
+    markBackBuffer();
     SDL_GL_SwapWindow(window_.get());
     timer.mark("present+swap");
     timer.endFrame();
@@ -312,6 +392,9 @@ double SdlBackend::waitFrame(int targetFrameRate) {
 void SdlBackend::waitForEvents() {
     // Leaves the event in the queue for the next pollInput.
     SDL_WaitEvent(nullptr);
+    // Back from away: the surface may be a new one.
+    age_.restart();
+    gpu_->damage.invalidate();
     // The first frame back starts a fresh frame clock.
     lastFrame_ = deadline_ = Clock::now();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiDamage.h"
 
 namespace eng {
 namespace {
@@ -420,7 +421,8 @@ bool UiRenderer::clipItem(const DrawUiItem& item, size_t index, ScreenRect* clip
 }
 
 void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
-                      int width, int height, TextureCache& textures, bool coverCleared) {
+                      int width, int height, TextureCache& textures, bool coverCleared,
+                      const ScreenRect* limit) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -430,14 +432,19 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
     for (size_t i = first; i < items.size(); ++i) {
         const DrawUiItem& item = items[i];
         if (!clipItem(item, i, &clip_)) continue;
+        if (limit) {
+            clip_ = clip_.w > 0 ? intersect(clip_, *limit) : *limit;
+            if (clip_.w <= 0) continue;
+        }
         if (item.kind == DrawUiItem::Kind::Text) {
             addText(item);
         } else {
             addImage(item, textures.get(item.sprite, false));
         }
     }
-    clip_ = {};
+    clip_ = limit ? *limit : ScreenRect{};
     addOverlay(overlay, width, height);
+    clip_ = {};
     if (vertices_.empty()) return;
 
     glBindVertexArray(vao_.id());

@@ -23,8 +23,10 @@ class UiRenderer {
 
     // Draws into the bound framebuffer of width x height pixels. With `coverCleared` the
     // covering panel (see coveringItem) is taken as drawn: the caller cleared to its colour.
+    // With a `limit` only the pixels inside it are drawn (the rest of the frame is kept).
     void draw(const std::vector<DrawUiItem>& items, const std::vector<std::string>& overlay,
-              int width, int height, TextureCache& textures, bool coverCleared = false);
+              int width, int height, TextureCache& textures, bool coverCleared = false,
+              const ScreenRect* limit = nullptr);
 
     // The last opaque flat panel covering the whole screen, which hides everything drawn
     // before it; -1 when there is none.

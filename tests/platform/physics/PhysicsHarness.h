@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../ScratchDir.h"
 #include "platform/Engine.h"
 #include "platform/NullBackend.h"
 #include "platform/Scene.h"
@@ -48,9 +49,6 @@ class TriggerLog : public eng::Component {
 class PhysicsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fd-physics-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         fs::path assets = fs::path(FD_FIXTURES_DIR) / "physics";
         eng::EngineConfig cfg;
         cfg.assetsDir = assets;
@@ -69,11 +67,7 @@ class PhysicsTest : public ::testing::Test {
         engine_->types().add<TriggerLog>("TriggerLog");
         log_ = engine_->log().capture();
     }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { engine_.reset(); }
 
     eng::Engine& engine() { return *engine_; }
     eng::NullBackend& backend() { return *backend_; }
@@ -117,7 +111,8 @@ class PhysicsTest : public ::testing::Test {
     glm::vec3 pos(const std::string& path) { return object(path).transform().position(); }
 
   private:
-    fs::path dir_;
+    enginetest::ScratchDir scratch_{"physics"};
+    fs::path dir_ = scratch_.path();
     eng::NullBackend* backend_ = nullptr;
     std::unique_ptr<eng::Engine> engine_;
     std::shared_ptr<eng::LogCapture> log_;

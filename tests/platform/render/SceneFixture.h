@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../ScratchDir.h"
 #include "platform/Engine.h"
 #include "platform/NullBackend.h"
 #include "platform/Scene.h"
@@ -22,9 +23,6 @@ namespace fs = std::filesystem;
 class SceneFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "fd-render-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         fs::create_directories(dir_ / "assets" / "scenes");
         fs::copy_file(fs::path(FD_ASSETS_DIR) / "materials.json",
                       dir_ / "assets" / "materials.json");
@@ -40,11 +38,7 @@ class SceneFixture : public ::testing::Test {
         engine_ = std::make_unique<eng::Engine>(std::move(cfg), std::move(backend));
         log_ = engine_->log().capture();
     }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { engine_.reset(); }
 
     void writeScene(const std::string& json) { writeAsset("scenes/test.json", json); }
     void writeAsset(const std::string& relative, const std::string& text) {
@@ -75,7 +69,8 @@ class SceneFixture : public ::testing::Test {
     }
 
   private:
-    fs::path dir_;
+    enginetest::ScratchDir scratch_{"render"};
+    fs::path dir_ = scratch_.path();
     eng::NullBackend* backend_ = nullptr;
     std::unique_ptr<eng::Engine> engine_;
     std::shared_ptr<eng::LogCapture> log_;

@@ -395,6 +395,43 @@ TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
     EXPECT_FALSE(dark(at(img, off.x, off.y)));
 }
 
+// A 2D screen repaints only what changed over the frame it keeps: each step must come out as
+// the same frame drawn whole.
+TEST_F(SdlBackendTest, ARepaintOfWhatChangedMatchesTheWholeFrame) {
+    RenderList list;
+    list.ui.push_back(image({0, 0, 1280, 720}, {0, 0, 1, 1}));
+    DrawUiItem button = image({100, 300, 300, 120}, {0.8f, 0, 0, 1});
+    button.cornerRadius = 30;
+    list.ui.push_back(button);
+    list.ui.push_back(text("GO", {100, 300, 300, 120}, TextAlign::Center));
+    DrawUiItem shine = image({0, 280, 60, 160}, {1, 1, 1, 0.5f});
+    shine.rotationDeg = 20;
+    shine.clip = button.rect;
+    list.ui.push_back(shine);
+    list.ui.push_back(image({1000, 40, 200, 60}, {0, 1, 0, 1}));
+
+    RenderList lost = sky();  // a 3D frame in between leaves nothing to build on
+    const auto step = [&](const char* what) {
+        const PixelImage repaint = frame(list);
+        frame(lost);
+        const PixelImage whole = frame(list);
+        ASSERT_EQ(repaint.rgba.size(), whole.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.rgba.size(); ++i) differ += repaint.rgba[i] != whole.rgba[i];
+        EXPECT_EQ(differ, 0u) << what;
+    };
+    frame(list);
+    list.ui[3].rect.x += 140;  // the shine sweeps on
+    step("the shine moved");
+    list.ui[1].rect.x += 500;  // the button (not its label) jumps away
+    list.ui[1].clip = {};
+    step("the button moved");
+    list.ui[2].text = "STOP";
+    list.ui[4].color = {0, 0.5f, 0, 1};
+    step("a label and a colour changed");
+    step("nothing changed");
+}
+
 // Bottom centre, between the steering controls and the pedals, so that it covers none.
 TEST_F(SdlBackendTest, OverlayLinesDrawBottomCentreOverTheUi) {
     RenderList list = sky();

@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "../ScratchDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,13 +101,6 @@ class WindowSmoke : public ::testing::Test {
     void SetUp() override {
         prefix_ = displayPrefix();
         if (!prefix_) GTEST_SKIP() << "no display and no xvfb-run";
-        std::string tmpl = (fs::temp_directory_path() / "fd-window-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
 
     // Runs the game in its window, takes a screenshot at `at` seconds of game time.
@@ -138,7 +133,8 @@ class WindowSmoke : public ::testing::Test {
 
   private:
     std::optional<std::string> prefix_;
-    fs::path dir_;
+    enginetest::ScratchDir scratch_{"window"};
+    fs::path dir_ = scratch_.path();
 };
 
 TEST_F(WindowSmoke, LaunchScreenFillsItsBarInYellow) {

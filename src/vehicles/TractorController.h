@@ -1,14 +1,13 @@
 #pragma once
-// The tractor as the game sees it: who may drive it, a short freeze, the attached plough
-// going down and up, and a fixed parking spot.
+// The tractor as the game sees it: who may drive it, a short freeze, a fixed parking spot
+// and its paint.
 #include <vector>
 
-#include "platform/SceneObject.h"
+#include "vehicles/Vehicle.h"
 
 namespace eng {
+class Material;
 class Renderer;
-class RigidBody;
-class VehicleController;
 }  // namespace eng
 
 namespace fd {
@@ -18,20 +17,15 @@ inline constexpr const char* kFreezeHold = "freeze";
 inline constexpr const char* kPauseHold = "pause";
 inline constexpr const char* kObjectiveHold = "objective";
 
-class TractorController : public eng::Component {
+class TractorController : public Vehicle {
   public:
-    eng::Ref<eng::SceneObject> farmer, vehicle, pathArrow;
-    eng::Ref<eng::Renderer> body;
-    std::vector<eng::Ref<eng::Renderer>> wheels;
-    eng::Ref<eng::VehicleController> vehicleController;
-    eng::Ref<eng::RigidBody> rb;
-    eng::Ref<eng::SceneObject> plough, seeder, waterTank;  // the machines attached last
-
     void IsTractorControllable(bool farmerState, bool state, float drag);
     void TractorKinematics();
-    void DrawPlough();
-    void WithdrawPlough();
     void PositionReset();
+    // Repaints the body's paint and every material of the wheels.
+    void paint(const eng::Material& body, const eng::Material& wheels);
+    // The top speed while a machine is hitched.
+    void setSpeedLimit(float metresPerSecond);
     // Stops the tractor at the end of a field job; the driver stays aboard if asked.
     void Park(bool driverStays);
 
@@ -42,6 +36,10 @@ class TractorController : public eng::Component {
 
   private:
     void KinematicsFalse();
+
+    eng::Ref<eng::SceneObject> pathArrow;
+    eng::Ref<eng::Renderer> body;
+    std::vector<eng::Ref<eng::Renderer>> wheels;
 };
 
 }  // namespace fd

@@ -1,28 +1,27 @@
-#include "gameplay/TractorController.h"
+#include "vehicles/TractorController.h"
 
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
-#include "platform/tween/Tween.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace fd {
 
 void TractorController::fields(eng::FieldVisitor& v) {
-    v.field("farmer", farmer);
+    v.field("farmer", driver);
     v.field("vehicle", vehicle);
     v.field("pathArrow", pathArrow);
     v.field("body", body);
     v.field("wheels", wheels);
     v.field("vehicleController", vehicleController);
     v.field("rb", rb);
+    v.field("followCamera", followCamera);
 }
 
 void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
     b.op("TractorKinematics", &TractorController::TractorKinematics)
         .op("KinematicsFalse", &TractorController::KinematicsFalse)
-        .op("DrawPlough", &TractorController::DrawPlough)
-        .op("WithdrawPlough", &TractorController::WithdrawPlough)
         .op("PositionReset", &TractorController::PositionReset)
         .op("Park", &TractorController::Park)
         .later("KinematicsFalse");
@@ -31,12 +30,8 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {
     // The driver sits in the tractor whenever the player drives it, and when a field job
     // that kept him aboard has just ended.
-    if (farmer) farmer->setActive(farmerState || state);
-    if (vehicleController) {
-        vehicleController->engineRunning = state;
-        vehicleController->controllable = state;
-    }
-    if (rb) rb->setDrag(drag);
+    showDriver(farmerState || state);
+    drivable(state, drag);
 }
 
 void TractorController::Park(bool driverStays) {
@@ -53,16 +48,15 @@ void TractorController::KinematicsFalse() {
     if (rb) rb->hold(kFreezeHold, false);
 }
 
-void TractorController::DrawPlough() {
-    if (!plough) return;
-    eng::tweenLocalRotation(plough->transform(), {11.236f, 0.0f, 0.0f}, 1.0f);
-    eng::tweenLocalPosition(plough->transform(), {-0.03f, -1.15f, -2.49f}, 1.0f);
+void TractorController::paint(const eng::Material& bodyPaint, const eng::Material& wheelPaint) {
+    // The body's first material is its paint; the dirt and the clean look replace only that.
+    if (body) body->setMaterial(bodyPaint);
+    for (auto& w : wheels)
+        if (w) w->paintAll(wheelPaint);
 }
 
-void TractorController::WithdrawPlough() {
-    if (!plough) return;
-    eng::tweenLocalRotation(plough->transform(), {62.0f, 0.0f, 0.0f}, 1.0f);
-    eng::tweenLocalPosition(plough->transform(), {-0.03f, -0.63f, -2.83f}, 1.0f);
+void TractorController::setSpeedLimit(float metresPerSecond) {
+    if (vehicleController) vehicleController->speedLimit = metresPerSecond;
 }
 
 void TractorController::PositionReset() {
