@@ -57,6 +57,7 @@
 #include "rewards/SwitchSkin.h"
 #include "settings/GraphicSettings.h"
 #include "settings/SoundManager.h"
+#include "vehicles/DriverView.h"
 #include "vehicles/TractorController.h"
 #include "vehicles/TrolleyController.h"
 #include "yard/BeforeFarming.h"
@@ -82,6 +83,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<RemoveBanner>("RemoveBanner");
     t.add<GameController>("GameController");
     t.add<CamManagement>("CamManagement");
+    t.add<DriverView>("DriverView");
     t.add<TractorController>("TractorController");
     t.add<TrolleyController>("TrolleyController");
     t.add<HookMachines>("HookMachines");

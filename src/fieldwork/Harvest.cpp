@@ -13,6 +13,7 @@ void Harvest::fields(eng::FieldVisitor& v) {
     v.field("cutterAnimation", cutterAnimation);
     v.field("objectsToDisabe", objectsToDisable);
     v.field("onStoppedInField", onStoppedInField);
+    v.field("workingSpeed", workingSpeed);
     FieldCounter::fields(v);
 }
 
@@ -42,6 +43,7 @@ void Harvest::finish() {
 
 void Harvest::StopInField() {
     if (!finished_) startSequence(Stop());
+    if (vehicleController && workingSpeed > 0) vehicleController->speedLimit = workingSpeed;
     eng::invokeBindings(onStoppedInField);
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);

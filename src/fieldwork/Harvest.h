@@ -22,6 +22,9 @@ class Harvest : public FieldCounter {
     eng::Ref<eng::TweenAnimation> cutterAnimation;
     std::vector<eng::Ref<eng::SceneObject>> objectsToDisable;
     std::vector<eng::Binding> onStoppedInField;  // the engine switch and progress come up
+    // m/s; from the field's edge on it cuts no faster (0: no limit), so a full-lock turn
+    // at the end of a row stays near the field.
+    float workingSpeed = 0;
 
     Harvest() : FieldCounter(Kind::Pickup, "Crop", kTotal) {}
     float collection() const { return count(); }

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "settings/SoundManager.h"
+#include "vehicles/DriverView.h"
 
 namespace fd {
 
@@ -32,6 +33,15 @@ void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
 
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
     if (!followCamera) return;
+    if (!ownView_)
+        ownView_ = {followCamera->followDistance, followCamera->height, followCamera->lookHeight};
+    // A vehicle with a view of its own gets it; any other the camera's own.
+    auto* view = vehicle ? vehicle->getComponent<DriverView>() : nullptr;
+    glm::vec3 want =
+        view ? glm::vec3{view->followDistance, view->height, view->lookHeight} : *ownView_;
+    followCamera->followDistance = want.x;
+    followCamera->height = want.y;
+    followCamera->lookHeight = want.z;
     followCamera->target = vehicle;
     followCamera->snap();
 }

@@ -2,6 +2,7 @@
 // The gameplay scene's camera director: points the follow camera at the active vehicle and
 // cuts to the crop's overhead view when a field task ends. It holds the chores' fixed views,
 // which the chores switch on themselves.
+#include <optional>
 #include <vector>
 
 #include "platform/Binding.h"
@@ -36,6 +37,7 @@ class CamManagement : public eng::Component {
 
   private:
     void LevelDone();
+    std::optional<glm::vec3> ownView_;  // the follow camera's distance, height, look height
 
     eng::Ref<eng::Camera> mainCamera;
     eng::Ref<eng::FollowCamera> followCamera;

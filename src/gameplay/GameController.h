@@ -104,6 +104,8 @@ class GameController : public eng::Component {
     enum class Hold : unsigned { Pause = 1, Objective = 2 };
     void holdVehicle(Hold why, bool on);
     bool vehicleHeld() const { return holds_ != 0; }
+    // The pause panel is up: what only moves for show (the marker's bob) waits for it.
+    bool paused() const { return (holds_ & static_cast<unsigned>(Hold::Pause)) != 0; }
 
     void fields(eng::FieldVisitor& v) override;
     static void describe(eng::TypeBuilder<GameController>& b);

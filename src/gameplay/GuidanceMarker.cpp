@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "fieldwork/WorkLeft.h"
-#include "model/LevelTask.h"
 #include "gameplay/ArrivalArea.h"
+#include "gameplay/GameController.h"
+#include "gameplay/PathArrow.h"
+#include "model/LevelTask.h"
 #include "platform/Engine.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -30,6 +33,8 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("lookAhead", lookAhead);
     v.field("topInset", topInset);
     v.field("height", height);
+    v.field("lowestHeight", lowestHeight);
+    v.field("markerSize", markerSize);
     v.field("arriveDistance", arriveDistance);
 }
 
@@ -98,7 +103,8 @@ eng::SceneObject* GuidanceMarker::target() {
 }
 
 eng::SceneObject* GuidanceMarker::vehicle() const {
-    eng::SceneObject* v = followCamera && followCamera->target ? followCamera->target.get() : nullptr;
+    eng::SceneObject* v =
+        followCamera && followCamera->target ? followCamera->target.get() : nullptr;
     return v && v->activeInHierarchy() ? v : nullptr;
 }
 
@@ -107,10 +113,13 @@ void GuidanceMarker::onFrame() {
     eng::SceneObject* vehicle = this->vehicle();
     if (!target || !vehicle) return show(false, false);
     glm::vec3 at = target->transform().position();
-    bob_ = std::fmod(bob_ + engine().time().deltaTime(), 2.0f);
-    glm::vec3 over = at + glm::vec3(0.0f, height + 0.4f * std::sin(bob_ * 3.14159265f), 0.0f);
+    // Game time runs on under the pause panel; the bob, which only catches the eye, does not.
+    bool paused = GameController::instance && GameController::instance->paused();
+    if (!paused) bob_ = std::fmod(bob_ + engine().time().deltaTime(), 2.0f);
+    glm::vec3 over =
+        at + glm::vec3(0.0f, hangHeight(at) + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
     if (marker) marker->transform().setPosition(over);
-    bool onScreen = distanceLabel && placeLabel(over);
+    bool onScreen = distanceLabel && placeLabel(over, at);
     if (onScreen) {
         float metres = eng::plane::groundDistance(at, vehicle->transform().position());
         distanceLabel->text = fmt::format("{} m", static_cast<int>(std::lround(metres)));
@@ -118,36 +127,64 @@ void GuidanceMarker::onFrame() {
     show(true, onScreen);
 }
 
+std::optional<glm::vec2> GuidanceMarker::viewPoint(const glm::vec3& world) const {
+    auto* cam = followCamera ? followCamera->object().getComponent<eng::Camera>() : nullptr;
+    if (!cam) return std::nullopt;
+    const eng::Transform& ct = followCamera->transform();
+    glm::vec3 local = glm::inverse(ct.rotation()) * (world - ct.position());
+    if (local.z <= 0.5f) return std::nullopt;  // behind the camera, or too close to tell
+    float w = static_cast<float>(std::max(1, engine().ui().screenWidth()));
+    float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
+    float t = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    return glm::vec2{local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
+}
+
+// High over a far target, so it shows over whatever stands between; over a close one the
+// camera looks down past that height, so the marker comes down to stay in view with it.
+float GuidanceMarker::hangHeight(const glm::vec3& at) const {
+    auto inside = [&](float h) {
+        auto n = viewPoint(at + glm::vec3(0.0f, h, 0.0f));
+        return n && std::abs(n->x) <= 0.9f && std::abs(n->y) <= 0.9f;
+    };
+    auto fits = [&](float h) { return inside(h - kBob) && inside(h + kBob + markerSize); };
+    float low = std::clamp(lowestHeight, 0.0f, height);
+    if (fits(height) || !fits(low)) return height;
+    float lo = low, hi = height;  // lo fits, hi does not
+    for (int i = 0; i < 12; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 // Puts the label just under the marker's point on screen; when that point is out of view,
-// at the screen's edge towards the target. False when the label cannot be placed (no camera,
-// no layout).
-bool GuidanceMarker::placeLabel(const glm::vec3& world) {
+// at the screen's edge on the side of the destination `at`. False when the label cannot be
+// placed (no camera, no layout).
+bool GuidanceMarker::placeLabel(const glm::vec3& world, const glm::vec3& at) {
     eng::SceneObject& label = distanceLabel->object();
     auto* cam = followCamera->object().getComponent<eng::Camera>();
     auto* rt = label.getComponent<eng::RectTransform>();
     eng::Transform* parent = label.transform().parent();
     auto area = parent ? engine().ui().screenRect(parent->object()) : std::nullopt;
     if (!cam || !rt || !area) return false;
-    const eng::Transform& ct = followCamera->transform();
-    glm::vec3 local = glm::inverse(ct.rotation()) * (world - ct.position());
     float w = static_cast<float>(std::max(1, engine().ui().screenWidth()));
     float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
-    float t = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-    glm::vec2 n{0.0f};
-    bool inView = local.z > 0.5f;
-    if (inView) n = {local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
-    inView = inView && std::abs(n.x) <= 0.95f && std::abs(n.y) <= 0.95f;
+    auto n = viewPoint(world);
+    bool inView = n && std::abs(n->x) <= 0.95f && std::abs(n->y) <= 0.95f;
     float s = std::max(engine().ui().scaleOf(label), 1e-3f);
     glm::vec2 half = rt->sizeDelta * s * 0.5f;
     float px, py;  // pixels, y down
     if (inView) {
-        px = (n.x + 1.0f) * 0.5f * w;
-        py = (1.0f - n.y) * 0.5f * h + 40.0f * s;  // under the point
+        px = (n->x + 1.0f) * 0.5f * w;
+        py = (1.0f - n->y) * 0.5f * h + 40.0f * s;  // under the point
     } else {
-        // Out of view: at the screen's edge on the side the target lies on, where a ray from
-        // the middle of the screen towards it leaves the screen; behind the camera, level
-        // with the middle.
-        glm::vec2 d = local.z > 0.5f ? n : glm::vec2(local.x >= 0 ? 1.0f : -1.0f, 0.0f);
+        // Out of view: at the screen's edge on the side the destination lies on, where a ray
+        // from the middle of the screen towards it leaves the screen; behind the camera,
+        // level with the middle.
+        const eng::Transform& ct = followCamera->transform();
+        glm::vec3 local = glm::inverse(ct.rotation()) * (at - ct.position());
+        auto m = viewPoint(at);
+        glm::vec2 d = m ? *m : glm::vec2(local.x >= 0 ? 1.0f : -1.0f, 0.0f);
         if (std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f) d = {1.0f, 0.0f};
         d /= std::max(std::abs(d.x), std::abs(d.y));
         px = (d.x + 1.0f) * 0.5f * w;
@@ -186,6 +223,18 @@ glm::vec2 GuidanceMarker::clearOfWidgets(glm::vec2 c, glm::vec2 half) const {
         if (!r || r->w <= 0 || r->h <= 0) continue;
         blocked[n++] = {{r->x - gap - half.x, r->y - gap - half.y},
                         {r->x + r->w + gap + half.x, r->y + r->h + gap + half.y}};
+    }
+    // The cone over the driven vehicle's hood is the other half of the cue: not under it.
+    if (eng::SceneObject* v = vehicle(); v && n < blocked.size()) {
+        for (auto* arrow : v->getComponentsInChildren<PathArrow>(false)) {
+            if (!arrow->spriteColor || !arrow->spriteColor->enabled()) continue;
+            auto q = viewPoint(arrow->transform().position());
+            if (!q) continue;
+            glm::vec2 at{(q->x + 1.0f) * 0.5f * screen.x, (1.0f - q->y) * 0.5f * screen.y};
+            glm::vec2 r = glm::vec2(kConeClear * scale) + half;
+            blocked[n++] = {at - r, at + r};
+            break;
+        }
     }
     auto firstHit = [&](glm::vec2 p) -> int {
         for (size_t i = 0; i < n; ++i)

@@ -4,10 +4,13 @@
 // HUD label beside it on screen gives its distance. A machine (a target also listed in
 // `machines`) is reached once it is hitched to the vehicle, any other target, a place, once
 // the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
-// one); with nothing left to reach, both are hidden. The label keeps to the screen's edge
-// while the target is out of view, and moves off any shown widget of `keepClearOf`. With
+// one); with nothing left to reach, both are hidden. Over a close target the marker comes
+// down, so that it is in view whenever the target is. The label keeps to the screen's edge,
+// on the target's side, while the marker is out of view, and moves off any shown widget of
+// `keepClearOf` (and the banner's strip, `topInset`). With
 // every target reached (the field entered), the marker hangs over the nearest piece of
 // `workAreas` still to do, a little ahead of the vehicle first, until the work is done.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,11 @@ class GuidanceMarker : public eng::Component {
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
     eng::Ref<LevelTask> levelTask;                        // says when the work is done
-    float lookAhead = 6.0f;  // metres ahead of the vehicle the nearest piece is measured from
+    float lookAhead = 6.0f;       // metres ahead of the vehicle the nearest piece is measured from
     float topInset = 0;           // canvas units at the top the label keeps out of (the ad banner)
     float height = 6.0f;          // metres over the target
+    float lowestHeight = 1.5f;    // metres: as low as it comes to stay in view of a close one
+    float markerSize = 2.4f;      // metres from the marker's tip, where it hangs, to its top
     float arriveDistance = 8.0f;  // metres
 
     // The target the marker hangs over now, or null.
@@ -42,22 +47,27 @@ class GuidanceMarker : public eng::Component {
     // The same, worked out first if this frame's has not been yet, so that whatever reads it
     // (the cone over the hood) agrees with the marker in the same frame.
     eng::SceneObject* target();
+    // The vehicle the player drives (the follow camera's target), or null.
+    eng::SceneObject* vehicle() const;
     void fields(eng::FieldVisitor& v) override;
 
   protected:
     void onFrame() override;
 
   private:
-    eng::SceneObject* vehicle() const;
     eng::SceneObject* pick(eng::SceneObject& vehicle);
     void show(bool markerOn, bool labelOn);
-    bool placeLabel(const glm::vec3& world);
+    bool placeLabel(const glm::vec3& world, const glm::vec3& at);
+    std::optional<glm::vec2> viewPoint(const glm::vec3& world) const;  // -1..1, y up
+    float hangHeight(const glm::vec3& at) const;
     glm::vec2 clearOfWidgets(glm::vec2 centre, glm::vec2 half) const;
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
+    static constexpr float kBob = 0.4f;         // metres up and down
+    static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     float bob_ = 0;
     long long pickedFrame_ = -1;
 };

@@ -15,8 +15,12 @@ void PathArrow::fields(eng::FieldVisitor& v) {
 
 void PathArrow::onFrame() {
     eng::SceneObject* goal = nullptr;
+    // Ahead or behind is judged against the vehicle carrying the arrow.
+    const eng::Transform* carrier = transform().parent() ? transform().parent() : &transform();
     if (guidance) {
-        goal = guidance->target();
+        // Only the driven vehicle's arrow shows: a parked one would be a second cue.
+        bool driven = guidance->vehicle() == &carrier->object();
+        goal = driven ? guidance->target() : nullptr;
         if (spriteColor && spriteColor->enabled() != (goal != nullptr))
             spriteColor->setEnabled(goal != nullptr);
     } else if (LevelManager::instance) {
@@ -30,8 +34,6 @@ void PathArrow::onFrame() {
     if (glm::dot(flat, flat) < 1e-6f) return;  // standing on the goal: keep the last pose
     // Lies flat and turns about the vertical only, towards the goal.
     transform().setRotation(eng::lookRotation(glm::normalize(flat)));
-    // Ahead or behind is judged against the vehicle carrying the arrow.
-    const eng::Transform* carrier = transform().parent() ? transform().parent() : &transform();
     glm::vec3 f = carrier->forward();
     bool ahead = f.x * flat.x + f.z * flat.z >= 0.0f;
     if (spriteColor) spriteColor->color = ahead ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);

@@ -1,7 +1,8 @@
 #pragma once
-// The tractor's direction arrow: points where the guidance marker hangs, so the two never
-// disagree, and is not drawn while the marker has nowhere to lead; without a marker it
-// points at the current mode's destination. Green while it points ahead, red when back.
+// A vehicle's direction arrow: points where the guidance marker hangs, so the two never
+// disagree, and is drawn only on the driven vehicle while the marker has somewhere to lead;
+// without a marker it points at the current mode's destination. Green while it points
+// ahead, red when back.
 #include <vector>
 
 #include "platform/SceneObject.h"

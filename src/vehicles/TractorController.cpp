@@ -1,5 +1,6 @@
 #include "vehicles/TractorController.h"
 
+#include "machines/Machine.h"
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
@@ -28,9 +29,11 @@ void TractorController::describe(eng::TypeBuilder<TractorController>& b) {
 }
 
 void TractorController::IsTractorControllable(bool farmerState, bool state, float drag) {
-    // The driver sits in the tractor whenever the player drives it, and when a field job
-    // that kept him aboard has just ended.
-    showDriver(farmerState || state);
+    // The driver sits in the tractor whenever the player drives it. Parked with a machine
+    // hitched, the tractor has just ended a field job with the player at the wheel, so the
+    // driver stays aboard; a tractor parked for another vehicle has no machine, nor driver.
+    bool jobEnded = !object().getComponentsInChildren<Machine>().empty();
+    showDriver(farmerState || state || jobEnded);
     drivable(state, drag);
 }
 

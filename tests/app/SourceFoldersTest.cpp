@@ -99,29 +99,48 @@ std::map<std::string, std::string> gameTypes(const fs::path& src) {
 
 // Reads of another folder's component fields: for each header's `Ref<T>` members whose T is
 // declared in another folder, every `member->name` in that header and its .cpp that is not a
-// call. The model's records and shared level state are exempt: they are the state everyone
-// shares. The app folder is the harness and the bot, which look into everything.
+// call, and every `T::instance->name` of such a T anywhere. The model's records and shared
+// level state are exempt: they are the state everyone shares. The app folder is the harness
+// and the bot, which look into everything.
 std::vector<std::string> foreignFieldReads(const fs::path& src) {
     static const std::regex member(
         R"(^\s*(?:std::vector<)?(?:eng::)?Ref<(?:fd::)?(\w+)>>?\s+([\w\s,]+);)");
     static const std::regex name(R"(\w+)");
+    static const std::regex instance(R"(\b(\w+)::instance->(\w+)\b(?!\s*\())");
     auto types = gameTypes(src);
     std::vector<std::string> found;
+    auto foreignTo = [&](const std::string& type, const std::string& folder) {
+        auto t = types.find(type);
+        return t != types.end() && t->second != folder && t->second != "model";
+    };
+    auto scanInstances = [&](const fs::path& file, const std::string& folder) {
+        std::ifstream code(file);
+        std::smatch m;
+        int number = 0;
+        for (std::string line; std::getline(code, line);) {
+            ++number;
+            if (std::regex_search(line, m, instance) && foreignTo(m[1], folder))
+                found.push_back(fs::relative(file, src).generic_string() + ":" +
+                                std::to_string(number) + ": " + m[0].str());
+        }
+    };
     for (const auto& f : fs::recursive_directory_iterator(src)) {
-        if (!f.is_regular_file() || f.path().extension() != ".h") continue;
+        if (!f.is_regular_file()) continue;
         std::string folder = fs::relative(f.path(), src).begin()->string();
         if (folder == "platform" || folder == "app") continue;
+        if (f.path().extension() == ".cpp") scanInstances(f.path(), folder);
+        if (f.path().extension() != ".h") continue;
         std::set<std::string> foreign;
         std::ifstream in(f.path());
         std::smatch m;
         for (std::string line; std::getline(in, line);) {
             if (!std::regex_search(line, m, member)) continue;
-            auto t = types.find(m[1]);
-            if (t == types.end() || t->second == folder || t->second == "model") continue;
+            if (!foreignTo(m[1], folder)) continue;
             std::string names = m[2];
             for (std::sregex_iterator n(names.begin(), names.end(), name), end; n != end; ++n)
                 foreign.insert(n->str());
         }
+        scanInstances(f.path(), folder);
         if (foreign.empty()) continue;
         std::vector<std::pair<std::string, std::regex>> reads;
         for (const auto& n : foreign)
@@ -170,7 +189,9 @@ TEST(SourceFolders, TheChecksNameEachCycleAndFieldReadWithItsFile) {
     EXPECT_EQ(engineIncludesGame(graph),
               std::vector<std::string>{"platform/Engine.h includes farm"});
     // A call is fine, a field is not, whichever of the two names it comes through.
-    EXPECT_EQ(foreignFieldReads(kFixture), std::vector<std::string>{"barn/Barn.h:12: yard->hay"});
+    EXPECT_EQ(foreignFieldReads(kFixture),
+              (std::vector<std::string>{"barn/Barn.h:13: Farm::instance->hay",
+                                        "barn/Barn.h:12: yard->hay"}));
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // gets: the stuck-vehicle reset, the guidance marker, the engine hint, the back key, restart.
 #include <cmath>
 
+#include "Driver.h"
 #include "GameplayFixture.h"
 #include "fieldwork/FieldCounter.h"
 #include "gameplay/GuidanceMarker.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -16,54 +18,10 @@
 namespace fd {
 namespace {
 
+using test::Driver;
 using test::Gameplay;
-
-struct Keys {
-    float throttle = 0, steer = 0, brake = 0;
-};
-
-// Holds keys the way a player does: the backend takes its input afresh every frame.
-struct Driver {
-    explicit Driver(Gameplay& game) : g(game) {}
-    Gameplay& g;
-    Keys keys;
-    void hold(Keys k) { keys = k; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            auto& in = g.backend->pendingInput();
-            in.throttle = keys.throttle;
-            in.steer = keys.steer;
-            in.brake = keys.brake;
-            g.frames(1);
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
-    void drive(Keys k, double s) {
-        hold(k);
-        seconds(s);
-    }
-    void tap(const std::string& path) {
-        auto r = g.engine->ui().screenRect(g.at(path));
-        ASSERT_TRUE(r && g.engine->ui().shown(g.at(path))) << path;
-        float x = r->x + r->w / 2, y = r->y + r->h / 2;
-        g.backend->queue({eng::PointerEvent::Type::Down, 1, x, y});
-        g.backend->queue({eng::PointerEvent::Type::Up, 1, x, y});
-        frames(1);
-    }
-    void back() {
-        g.backend->pendingInput().back = true;
-        frames(1);
-    }
-    void confirm() {
-        g.backend->pendingInput().confirm = true;
-        frames(1);
-    }
-};
-
-float yawDegrees(eng::SceneObject& o) {
-    glm::vec3 f = o.transform().forward();
-    return glm::degrees(std::atan2(f.x, f.z));
-}
+using test::Keys;
+using test::yawDegrees;
 
 struct VehicleCase {
     int level;
@@ -164,6 +122,30 @@ TEST(TurningCircle, TheTractorTurnsInTwelveMetresWithThePloughButWideAtTopSpeedW
         }
         EXPECT_LT(c.seconds, 30.0f) << "it comes round";
     }
+}
+
+// The harvester cuts at a working pace from the field's edge on: a full-lock turn at the
+// end of a row fits in 12 m there, as with a machine in tow; on the road it keeps its speed.
+TEST(TurningCircle, TheHarvesterTurnsInTwelveMetresOnceInTheField) {
+    Gameplay g(1, 4, "harvester-circle");
+    Driver d(g);
+    eng::SceneObject& v = g.at("/Vehicles/Harvester");
+    auto* vc = v.getComponent<eng::VehicleController>();
+    eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 4 Harvesting/Field Entry");
+    v.transform().setRotation(entry.transform().rotation());
+    v.transform().setPosition(entry.transform().position() - entry.transform().forward() * 14.0f);
+    d.drive({1}, 1.5);
+    float road = vc->speed();
+    // Into the field: the harvester stops once at its edge, then drives on.
+    for (int i = 0; i < 60 * 10 && !g.gc().levelTask->fieldEntered; ++i) d.play({1});
+    ASSERT_TRUE(g.gc().levelTask->fieldEntered);
+    for (int i = 0; i < 60 * 6; ++i) d.play({1});
+    float top = vc->speed();
+    Circle c = fullLockCircle(d, v);
+    EXPECT_GT(road, top + 1.0f) << "faster on the road than at work";
+    EXPECT_GT(top, 3.5f) << "not a crawl";
+    EXPECT_LE(c.diameter, 12.0f);
+    EXPECT_LT(c.seconds, 30.0f) << "it comes round";
 }
 
 // A slow turn turns: at a walking pace the held key reaches full lock.
@@ -294,9 +276,17 @@ TEST(Guidance, DrivingClosePastTheMachineHitchesIt) {
     }
 }
 
-// The cone over the hood points where the marker hangs.
-void expectConeOnTarget(Gameplay& g, const eng::SceneObject& target) {
-    eng::SceneObject& cone = g.at("/Vehicles/Tractor/Path Arrow");
+// The cone over the driven vehicle's hood points where the marker hangs; a parked vehicle
+// shows none.
+void expectConeOnTarget(Gameplay& g, const std::string& vehicle, const eng::SceneObject& target) {
+    for (const char* other : {"/Vehicles/Tractor", "/Vehicles/Harvester"}) {
+        if (other == vehicle) continue;
+        EXPECT_FALSE(
+            g.at(std::string(other) + "/Path Arrow").getComponent<eng::Renderer>()->enabled())
+            << other;
+    }
+    eng::SceneObject& cone = g.at(vehicle + "/Path Arrow");
+    EXPECT_TRUE(cone.getComponent<eng::Renderer>()->enabled());
     glm::vec3 to = target.transform().position() - cone.transform().position();
     to.y = 0;
     glm::vec3 f = cone.transform().forward();
@@ -356,10 +346,11 @@ TEST(Guidance, InTheFieldTheMarkerLeadsToTheNearestPieceLeft) {
             auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
             float nearest = 1e9f;
             for (auto* p : todo)
-                nearest = std::min(nearest, glm::distance(flat(p->transform().position()), flat(ahead)));
+                nearest =
+                    std::min(nearest, glm::distance(flat(p->transform().position()), flat(ahead)));
             EXPECT_NEAR(glm::distance(flat(guide->current()->transform().position()), flat(ahead)),
                         nearest, 1e-3f);
-            expectConeOnTarget(g, *guide->current());
+            expectConeOnTarget(g, vehiclePath, *guide->current());
         };
         expectNearest();
         if (!tool) continue;  // the harvester's cutting is its own test's
@@ -370,8 +361,8 @@ TEST(Guidance, InTheFieldTheMarkerLeadsToTheNearestPieceLeft) {
         ASSERT_NE(counter, nullptr);
         auto work = [&](eng::SceneObject& piece) {
             if (c.level == 2) {
-                eng::lifecycleOf(*g.engine).deliverTrigger(tool->object(),
-                                                           *piece.getComponent<eng::Collider>(), true);
+                eng::lifecycleOf(*g.engine).deliverTrigger(
+                    tool->object(), *piece.getComponent<eng::Collider>(), true);
             } else {
                 eng::lifecycleOf(*g.engine).deliverTrigger(piece, *tool, true);
                 eng::lifecycleOf(*g.engine).deliverTrigger(piece, *tool, false);

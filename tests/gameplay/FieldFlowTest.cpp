@@ -337,7 +337,7 @@ TEST(Seeding, ArrowsCountWhenTouchedWhileSeeding) {
     }
     EXPECT_FALSE(g.gc().levelTask->doTask);
     EXPECT_FALSE(g.shown(seeder + "/Seeds"));
-    EXPECT_FALSE(g.shown("/Vehicles/Tractor/Farmer"));  // seeding ends with the driver off
+    EXPECT_TRUE(g.shown("/Vehicles/Tractor/Farmer"));  // the driver stays in the parked cab
     g.seconds(0.1);
     EXPECT_FALSE(drill.emitting);
 }

@@ -1,0 +1,264 @@
+// The cues a new player follows, played with the keys on the real scene: the seed arrows a
+// tractor steered at them passes over, the distance tag beside its marker, the marker under
+// the pause, and the cone over every vehicle's hood.
+#include <cmath>
+#include <optional>
+
+#include "Driver.h"
+#include "GameplayFixture.h"
+#include "fieldwork/Seed.h"
+#include "gameplay/GuidanceMarker.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace fd {
+namespace {
+
+using test::Driver;
+using test::Gameplay;
+using test::Keys;
+using test::yawDegrees;
+
+const std::string kSeeding = "/Farm/Wheat/Levels/Level 2 Seeding";
+
+GuidanceMarker& guide(Gameplay& g) {
+    return *g.at("/Guidance").getComponent<GuidanceMarker>();
+}
+
+// Where a world point shows on the follow camera's picture, in pixels (y down), or nothing
+// when it is behind the camera.
+std::optional<glm::vec2> onPicture(Gameplay& g, const glm::vec3& world) {
+    eng::SceneObject& camObject = g.at("/Cameras/Follow Camera");
+    auto* cam = camObject.getComponent<eng::Camera>();
+    const eng::Transform& t = camObject.transform();
+    glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
+    if (local.z <= 0.1f) return std::nullopt;
+    float w = static_cast<float>(g.engine->ui().screenWidth());
+    float h = static_cast<float>(g.engine->ui().screenHeight());
+    float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    float nx = local.x / (local.z * tanHalf * (w / h)), ny = local.y / (local.z * tanHalf);
+    return glm::vec2{(nx + 1) * 0.5f * w, (1 - ny) * 0.5f * h};
+}
+
+bool inside(Gameplay& g, std::optional<glm::vec2> p) {
+    return p && p->x >= 0 && p->y >= 0 && p->x <= g.engine->ui().screenWidth() &&
+           p->y <= g.engine->ui().screenHeight();
+}
+
+// A player's hands steering at the marker: full lock while it is off the nose, then straight.
+Keys steerAt(eng::SceneObject& vehicle, const glm::vec3& at) {
+    glm::vec3 to = at - vehicle.transform().position();
+    float bearing =
+        std::remainder(glm::degrees(std::atan2(to.x, to.z)) - yawDegrees(vehicle), 360.0f);
+    return {1, std::clamp(bearing / 4.0f, -1.0f, 1.0f)};
+}
+
+// The seeder hitched and sowing, the tractor standing `side` metres to the right of an arrow
+// (left when negative), `ahead` metres short of it, heading along the field.
+struct Seeding {
+    Gameplay g{1, 2, "seeding"};
+    Driver d{g};
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    Seed& seed = *g.at("/Farm/Wheat/Tools/Wheat Seeder").getComponent<Seed>();
+    Seeding() {
+        g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Seeder");
+        d.seconds(0.5);
+        d.tap("/HUD/Engine Switch");
+    }
+    void standBeside(const std::string& arrow, float side, float ahead) {
+        const eng::Transform& field = g.at("/Farm/Wheat/Field").transform();
+        glm::vec3 a = g.at(arrow).transform().position();
+        glm::vec3 at = a + field.right() * side - field.forward() * ahead;
+        tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+        tractor.transform().setRotation(field.rotation());
+        d.frames(1);
+    }
+};
+
+// Steered at, an arrow beside the tractor, closer than its turning circle is wide, is passed
+// over without backing up: what counts as passing it fits the handling.
+TEST(SeedArrows, SteeringAtAnArrowBesideTheTractorPassesOverIt) {
+    struct Case {
+        float side, ahead;
+    };
+    for (Case c : {Case{7, 0}, Case{-7.5f, 1}, Case{9, 2}, Case{-8, -2}, Case{7, 4}}) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " ahead " << c.ahead);
+        Seeding s;
+        const std::string arrow = kSeeding + "/Arrows/Arrow 2";  // the middle of the field
+        s.standBeside(arrow, c.side, c.ahead);
+        glm::vec3 target = s.g.at(arrow).transform().position();
+        float before = s.seed.arrowCount();
+        for (int i = 0; i < 60 * 12 && s.g.shown(arrow); ++i) s.d.play(steerAt(s.tractor, target));
+        EXPECT_FALSE(s.g.shown(arrow)) << "still orbiting it after 12 s";
+        EXPECT_GE(s.seed.arrowCount(), before + 1);
+    }
+}
+
+// A new player who only ever steers at the marker sows the field, arrow after arrow, and
+// the driver is still in the cab when it is done.
+TEST(SeedArrows, FollowingTheMarkerSowsTheFieldAndTheDriverStaysAboard) {
+    Seeding s;
+    eng::SceneObject& entry = s.g.at(kSeeding + "/Field Entry");
+    glm::vec3 e = entry.transform().position() - entry.transform().forward() * 10.0f;
+    s.tractor.transform().setPosition({e.x, s.tractor.transform().position().y, e.z});
+    s.tractor.transform().setRotation(entry.transform().rotation());
+    s.d.frames(1);
+    int frames = 0, sinceLast = 0, worst = 0;
+    float count = s.seed.arrowCount();
+    while (s.g.gc().levelTask->doTask && frames < 60 * 180) {
+        eng::SceneObject* t = guide(s.g).target();
+        s.d.play(t ? steerAt(s.tractor, t->transform().position()) : Keys{});
+        ++frames;
+        if (s.seed.arrowCount() != count) {
+            count = s.seed.arrowCount();
+            worst = std::max(worst, sinceLast);
+            sinceLast = 0;
+        } else if (s.g.gc().levelTask->fieldEntered) {
+            ++sinceLast;
+        }
+    }
+    EXPECT_EQ(s.seed.arrowCount(), Seed::kTotal);
+    EXPECT_LT(worst / 60.0f, 15.0f) << "seconds from one arrow to the next at worst";
+    s.d.seconds(1);
+    EXPECT_TRUE(s.g.shown("/Vehicles/Tractor/Farmer")) << "the driver left the cab";
+}
+
+// The distance tag: beside its marker whenever that is on screen, which it is whenever the
+// destination is; at the screen's edge on the destination's side when not; never under a
+// control, a badge, the banner or the cone over the hood.
+TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
+    struct Case {
+        float side, ahead;  // where the tractor stands from the plough, in the plough's frame
+        float yaw;          // the tractor's heading from the plough's
+        const char* where;  // "beside", "left" or "right"
+    };
+    for (Case c :
+         {Case{0, 7, 0, "beside"}, Case{5, 5, 0, "beside"}, Case{-6, 3, 0, "beside"},
+          Case{7, 0, 0, "beside"}, Case{-7, -1, 0, "beside"}, Case{0, 60, 0, "beside"},
+          Case{3, 20, 180, "right"}, Case{0, 12, 120, "left"}, Case{0, 12, -120, "right"}}) {
+        SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead << "/" << c.yaw);
+        Gameplay g(1, 1, "tag");
+        Driver d(g);
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        const eng::Transform& p = plough.transform();
+        glm::vec3 at = p.position() + p.right() * c.side - p.forward() * c.ahead;
+        tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+        tractor.transform().setRotation(p.rotation() *
+                                        glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+        g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->snap();
+        d.seconds(0.5);  // the camera settles behind the tractor
+        ASSERT_EQ(guide(g).current(), &plough);
+        auto& ui = g.engine->ui();
+        eng::SceneObject& label = g.at("/HUD/Guidance Area/Distance");
+        ASSERT_TRUE(ui.shown(label));
+        auto r = ui.screenRect(label);
+        ASSERT_TRUE(r);
+        glm::vec2 centre{r->x + r->w / 2, r->y + r->h / 2};
+        float w = static_cast<float>(ui.screenWidth());
+        bool destinationInView = inside(g, onPicture(g, p.position()));
+        auto tip = onPicture(g, g.at("/Guidance/Marker").transform().position());
+        if (std::string(c.where) == "beside") {
+            ASSERT_TRUE(destinationInView);
+            ASSERT_TRUE(inside(g, tip)) << "the marker is off screen though its destination is not";
+            EXPECT_LT(glm::distance(centre, *tip), 0.2f * ui.screenHeight())
+                << "tag far from marker";
+        } else {
+            EXPECT_FALSE(destinationInView);
+            EXPECT_FALSE(inside(g, tip));
+            if (std::string(c.where) == "left")
+                EXPECT_LT(centre.x, 0.25f * w);
+            else
+                EXPECT_GT(centre.x, 0.75f * w);
+        }
+        // Clear of every control, badge and the banner's strip.
+        float scale = ui.scaleOf(label);
+        EXPECT_GE(r->y, guide(g).topInset * scale - 1) << "under the banner";
+        for (const auto& other : guide(g).keepClearOf) {
+            if (!other || !ui.shown(*other)) continue;
+            auto o = ui.screenRect(*other);
+            bool overlap = o && r->x < o->x + o->w && o->x < r->x + r->w && r->y < o->y + o->h &&
+                           o->y < r->y + r->h;
+            EXPECT_FALSE(overlap) << "under " << other->path();
+        }
+        auto cone = onPicture(g, g.at("/Vehicles/Tractor/Path Arrow").transform().position());
+        if (inside(g, cone)) {
+            EXPECT_FALSE(cone->x > r->x && cone->x < r->x + r->w && cone->y > r->y &&
+                         cone->y < r->y + r->h)
+                << "over the cone";
+        }
+    }
+}
+
+// The pause holds the marker's bob with the vehicle; resuming lets it go on.
+TEST(Marker, StandsStillUnderThePause) {
+    Gameplay g(1, 1, "marker-pause");
+    Driver d(g);
+    eng::SceneObject& marker = g.at("/Guidance/Marker");
+    d.seconds(0.5);
+    ASSERT_TRUE(g.shown("/Guidance/Marker"));
+    d.back();
+    ASSERT_TRUE(g.shown("/Panels/Pause Panel"));
+    glm::vec3 at = marker.transform().position();
+    float moved = 0;
+    for (int i = 0; i < 60; ++i) {
+        d.frames(1);
+        moved = std::max(moved, glm::distance(marker.transform().position(), at));
+    }
+    EXPECT_LT(moved, 1e-4f);
+    d.back();
+    ASSERT_FALSE(g.shown("/Panels/Pause Panel"));
+    d.seconds(0.25);
+    EXPECT_GT(glm::distance(marker.transform().position(), at), 0.01f) << "bobs again";
+}
+
+// With every vehicle the player drives, its cone is drawn in the picture, below the banner,
+// and above every part of the vehicle the camera looks past, so nothing of it hides the cone.
+TEST(Cone, EveryDrivenVehicleShowsItsConeInView) {
+    struct Case {
+        int level;
+        const char* vehicle;
+    };
+    for (Case c : {Case{1, "/Vehicles/Tractor"}, Case{4, "/Vehicles/Harvester"},
+                   Case{5, "/Vehicles/Trolley Tractor"}}) {
+        SCOPED_TRACE(c.vehicle);
+        Gameplay g(1, c.level, "cone");
+        Driver d(g);
+        d.seconds(1);
+        eng::SceneObject& vehicle = g.at(c.vehicle);
+        if (c.level == 4) {
+            EXPECT_FALSE(g.shown("/Vehicles/Tractor/Farmer")) << "nobody in the parked tractor";
+        }
+        eng::SceneObject& cone = g.at(std::string(c.vehicle) + "/Path Arrow");
+        ASSERT_TRUE(cone.activeInHierarchy());
+        ASSERT_TRUE(cone.getComponent<eng::Renderer>()->enabled());
+        glm::vec3 tip = cone.transform().position();
+        auto p = onPicture(g, tip);
+        ASSERT_TRUE(inside(g, p));
+        EXPECT_GT(p->y,
+                  guide(g).topInset * g.engine->ui().scaleOf(g.at("/HUD/Guidance Area/Distance")))
+            << "under the banner";
+        float top = -1e9f;
+        for (auto* r : vehicle.getComponentsInChildren<eng::Renderer>(false)) {
+            if (&r->object() == &cone) continue;
+            for (const auto& shape : r->shapes) {
+                // The shape's box in the world: each of its axes, half its size, upwards.
+                glm::mat3 axes = glm::mat3(r->transform().worldMatrix()) *
+                                 glm::mat3_cast(glm::quat(glm::radians(shape.rotation)));
+                float up = 0;
+                for (int a = 0; a < 3; ++a)
+                    up += std::abs(axes[a].y) * 0.5f * std::abs(shape.scale[a]);
+                top = std::max(top, r->transform().transformPoint(shape.position).y + up);
+            }
+        }
+        EXPECT_GT(tip.y, top) << "a part of the vehicle stands higher than the cone";
+        EXPECT_GT(g.at("/Cameras/Follow Camera").transform().position().y, tip.y)
+            << "the camera looks up at it past the vehicle";
+    }
+}
+
+}  // namespace
+}  // namespace fd
