@@ -172,12 +172,6 @@ bool Transform::isChildOf(const Transform& other) const {
     return false;
 }
 
-int Transform::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : owner_.scene().roots();
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
 bool Transform::setParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent_) return true;
     if (newParent && newParent->isChildOf(*this)) return false;

@@ -51,7 +51,6 @@ class Transform {
     const std::vector<Transform*>& children() const { return children_; }
     Transform* find(std::string_view relativePath) const;  // "a/b/c" below this one
     bool isChildOf(const Transform& other) const;
-    int siblingIndex() const;
 
     // Re-parents this transform. With keepWorld the world pose stays, otherwise the local
     // pose stays. A null parent makes it a root of its scene. Refuses cycles.

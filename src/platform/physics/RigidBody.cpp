@@ -40,10 +40,6 @@ void RigidBody::hold(std::string_view holder, bool on) {
     if (physics_) physics_->bodyChanged(*this);
 }
 
-bool RigidBody::heldBy(std::string_view holder) const {
-    return std::find(holds_.begin(), holds_.end(), holder) != holds_.end();
-}
-
 glm::vec3 RigidBody::velocity() const {
     return body_ ? plane::toWorld(asBody(body_)->GetLinearVelocity()) : velocity_;
 }
@@ -64,11 +60,6 @@ void RigidBody::setAngularVelocity(float w) {
 
 void RigidBody::addForce(const glm::vec3& f) {
     if (body_) asBody(body_)->ApplyForceToCenter(plane::toB2(f), true);
-}
-
-void RigidBody::addTorque(float t) {
-    // A torque about +y turns the other way round in the Box2D plane, like the angle.
-    if (body_) asBody(body_)->ApplyTorque(plane::toB2Angle(t), true);
 }
 
 void RigidBody::fields(FieldVisitor& v) {

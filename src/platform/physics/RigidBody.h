@@ -27,16 +27,14 @@ class RigidBody : public Component {
     // Named holds keep the body still on top of its own flag, so that one holder letting go
     // (a short freeze ending) cannot free a body another still holds (the pause).
     void hold(std::string_view holder, bool on);
-    bool heldBy(std::string_view holder) const;
 
     // World velocity in the ground plane as (x, 0, z), and the turn rate about y (rad/s).
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& v);
     float angularVelocity() const;
     void setAngularVelocity(float w);
-    // A force (newtons) in the ground plane at the centre of mass, and a torque about y.
+    // A force (newtons) in the ground plane at the centre of mass.
     void addForce(const glm::vec3& f);
-    void addTorque(float t);
 
     void fields(FieldVisitor& v) override;
 
