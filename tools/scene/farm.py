@@ -80,7 +80,8 @@ def seed_arrows():
     shows its seedlings once its arrow is taken."""
     gate = obj("Arrow 0", prefab="gameplay/SeedArrow", pos=(0, 0, GATE_V), fields={
         "BoxCollider": {"size": [FIELD_W, 1, 3]},
-        "Renderer": {"shapes": [{"shape": "box", "position": [0, -0.22, 0], "scale": [FIELD_W - 1, 0.06, 1.2],
+        # Flat, but above the furrows' crests, so it reads as one line.
+        "Renderer": {"shapes": [{"shape": "box", "position": [0, -0.07, 0], "scale": [FIELD_W - 1, 0.06, 1.2],
                                  "material": "arrow"}]}})
     return [gate] + [obj(f"Arrow {i + 1}", prefab="gameplay/SeedArrow", pos=(u, 0, v),
                          components=[{"type": "DoneLook", "look": f"../../Sown/Sown {i}"}])
