@@ -1,5 +1,6 @@
 #include "vehicles/Vehicle.h"
 
+#include "platform/Shown.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -31,11 +32,11 @@ void Vehicle::stopEngine() {
 }
 
 void Vehicle::show(bool shown) {
-    if (vehicle) vehicle->setActive(shown);
+    eng::setShown(vehicle, shown);
 }
 
 void Vehicle::showDriver(bool shown) {
-    if (driver) driver->setActive(shown);
+    eng::setShown(driver, shown);
 }
 
 void Vehicle::placeAt(const eng::SceneObject& spot, bool withRotation) {
@@ -50,7 +51,7 @@ void Vehicle::placeAt(const eng::SceneObject& spot, bool withRotation) {
 }
 
 void Vehicle::showFollowCamera(bool shown) {
-    if (followCamera) followCamera->object().setActive(shown);
+    eng::setShown(followCamera, shown);
 }
 
 void Vehicle::setFollowDistance(float metres) {
