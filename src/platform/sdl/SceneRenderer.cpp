@@ -104,7 +104,7 @@ bool SceneRenderer::init(std::string* why) {
     std::string log;
     // The two every level uses are built now, so a broken driver shows at start-up; the
     // others when a level first asks for them.
-    const bool lit = buildLit(0, &log) && buildLit(kTextured, &log);
+    const bool lit = buildLit(kVertexLit, &log) && buildLit(kVertexLit | kTextured, &log);
     flatProgram_ = gl::buildProgram(shaders::kFlatVertex, shaders::kFlatFragment, &log);
     if (!lit || !flatProgram_) {
         if (why) *why = "scene shaders: " + log;
@@ -383,7 +383,8 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
                 if (groundDetail_ && static_cast<Primitive>(run.primitive) == Primitive::Meadow)
                     variant |= kGroundDetail;
             } else if (light->shadowMatrix) {
-                variant = kShadowed;
+                // Light per corner as at the other levels; only the shadow is per pixel.
+                variant = kVertexLit | kShadowed;
             }
             if (run.texture != 0) variant |= kTextured;
             if (variant != bound) {

@@ -88,7 +88,9 @@ void main() {
 // TEXTURED as above; GROUND_DETAIL adds the faint patches of the ground: three crossing waves
 // whose phases are linear across a triangle, so the corners work them out, and parabolas in
 // place of sines: a few multiplies a pixel, where a sine or a texture look-up costs a
-// software renderer several times more.
+// software renderer several times more. SHADOW_MAP keeps apart the share of the sun that a
+// shadow takes away and looks the map up per pixel; the sun's projection is orthographic, so
+// the map's coordinates are linear across a triangle too.
 inline constexpr const char* kVertexLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -97,6 +99,7 @@ layout(location = 3) in mat4 aWorld;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
 uniform vec3 uToLight;
 uniform vec3 uSun, uSkyLight, uGroundLight, uFogColor;
 uniform vec3 uEye;
@@ -112,6 +115,10 @@ out vec2 vUv;
 #ifdef GROUND_DETAIL
 out highp vec3 vPhase;  // in turns
 #endif
+#ifdef SHADOW_MAP
+out vec3 vSun;
+out highp vec3 vShadow;  // the map's coordinates, depth less the bias
+#endif
 void main() {
     vec4 world = aWorld * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
@@ -119,6 +126,14 @@ void main() {
     vec3 light = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
     float fog = uFog.z * smoothstep(uFog.x, uFog.y, distance(world.xyz, uEye));
     vScale = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
+#ifdef SHADOW_MAP
+    // A shadow leaves 35 % of the sun.
+    vSun = 0.65 * aColor.rgb * uSun * diffuse * (1.0 - fog);
+    vScale.rgb -= vSun;
+    vec4 s = uShadowMatrix * world;
+    vShadow = s.xyz / s.w;
+    vShadow.z -= 0.0015 + 0.003 * (1.0 - diffuse);
+#endif
 #if defined(TEXTURED) || defined(GROUND_DETAIL)
     vAdd = uFogColor * fog;
 #else
@@ -148,9 +163,19 @@ uniform sampler2D uTexture;
 #ifdef GROUND_DETAIL
 in highp vec3 vPhase;
 #endif
+#ifdef SHADOW_MAP
+precision mediump sampler2DShadow;
+in vec3 vSun;
+in highp vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vScale;
+#ifdef SHADOW_MAP
+    float inside = float(all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))));
+    c.rgb += vSun * (1.0 - inside * (1.0 - texture(uShadowMap, vShadow)));
+#endif
 #ifdef TEXTURED
     c *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 #endif

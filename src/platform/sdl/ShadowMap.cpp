@@ -53,8 +53,10 @@ bool ShadowMap::create(std::string* why) {
     viewProj_ = glGetUniformLocation(program_.id(), "uViewProj");
     depth_ = gl::makeTexture();
     glBindTexture(GL_TEXTURE_2D, depth_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits over the sun's 240 m of depth are steps of 4 mm, far finer than the bias: half
+    // the memory of a 24-bit map, which a software renderer keeps in 32.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering with comparison gives a soft 2x2 edge for free where drivers offer it.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -395,6 +395,35 @@ TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
     EXPECT_FALSE(dark(at(img, off.x, off.y)));
 }
 
+// At the top level meshes throw the sun's shadow onto each other, not only onto the ground.
+TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
+    RenderList list;
+    DrawCamera cam;
+    cam.position = {0, 12, 0.01f};
+    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+    list.cameras.push_back(cam);
+    DrawMesh table;  // a trailer bed, say: a mesh, not ground
+    table.world = glm::scale(glm::mat4(1), glm::vec3(8, 1, 8));
+    table.color = {0.9f, 0.9f, 0.9f, 1};
+    DrawMesh caster;  // floats above it
+    caster.world = glm::translate(glm::mat4(1), glm::vec3(0, 3, 0));
+    caster.color = {0, 0, 1, 1};
+    list.meshes = {table, caster};
+    RenderList bare = list;
+    bare.meshes = {table};
+    backend_->setQualityLevel(2);
+    const PixelImage with = frame(list);
+    const PixelImage without = frame(bare);
+    int darker = 0;
+    for (int y = 0; y < 720; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            const Rgb a = at(with, x, y), b = at(without, x, y);
+            if (!blue(a) && a.r + 40 < b.r && a.g + 40 < b.g) ++darker;
+        }
+    EXPECT_GT(darker, 600) << "the caster's shadow on the bed";
+}
+
 // A 2D screen repaints only what changed over the frame it keeps: each step must come out as
 // the same frame drawn whole.
 TEST_F(SdlBackendTest, ARepaintOfWhatChangedMatchesTheWholeFrame) {
