@@ -23,9 +23,11 @@
 #include "frontend/SaveNotice.h"
 #include "gameplay/CamManagement.h"
 #include "gameplay/GameController.h"
+#include "looks/FieldLooks.h"
 #include "model/LevelManager.h"
 #include "model/SaveGameData.h"
 #include "platform/NullBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/Ads.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FolderLock.h"
@@ -69,6 +71,7 @@ std::unique_ptr<eng::Engine> makeGameEngine(const Options& o,
     // The game brings the ads SDK; the engine only keeps it until the scenes are gone.
     auto& ads = engine->addService<eng::AdsSdk>(*engine);
     registerGameTypes(engine->types(), ads);
+    if (auto* render = engine->system<eng::RenderSystem>()) addFieldLooks(*render);
     engine->addSystem<DebugOverlay>(*engine);  // F1
     if (o.quality >= 0) engine->platform().forceQualityLevel(o.quality);
     ads.setSeed(o.seed);

@@ -26,6 +26,10 @@ class ForwardingBackend : public eng::Backend {
     bool saveScreenshot(const std::string& path) override { return inner_->saveScreenshot(path); }
     void setVsync(int count) override { inner_->setVsync(count); }
     void setQualityLevel(int level) override { inner_->setQualityLevel(level); }
+    void defineShape(eng::Primitive shape, const eng::MeshBuilder& build,
+                     eng::ShapeLook look) override {
+        inner_->defineShape(shape, build, look);
+    }
     int systemMemoryMB() const override { return inner_->systemMemoryMB(); }
     double waitFrame(int rate) override { return inner_->waitFrame(rate); }
     void waitForEvents() override { inner_->waitForEvents(); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Mesh.h"
+
 namespace eng {
 
 class SceneObject;
@@ -23,31 +25,15 @@ enum class Primitive {
     Fence,
     Canopy,
     Hill,
-    // Field looks, built in CropMeshes.cpp.
-    Furrows,
-    Shoots,
-    Puddles,
-    Meadow,
-    WheatStalks,
-    WheatEars,
-    RiceTufts,
-    CornPlants,
-    CornCobs,
-    SunflowerStems,
-    SunflowerHeads,
-    SunflowerHearts,
-    CottonBushes,
-    CottonBolls,
-    FieldFurrows,
-    FieldShoots
 };
-constexpr int kPrimitiveCount = 27;
+// The shapes above; a game adds its own after them (RenderSystem::addShape).
+constexpr int kBuiltinPrimitives = 11;
 
 // One solid shape of a renderer, in world space. Unit shapes: box and plane 1x1(x1) centred,
 // cylinder and cone of radius 0.5 and height 1 along y, sphere of radius 0.5. Built ones in
 // the same unit bounds: a treaded wheel and a harvester reel along y, a box with rounded
-// edges, a fence bay along x (posts at the ends), a faceted tree crown and a low hill. The
-// field looks fill the unit box as a whole tile or patch: y -0.5 is the ground.
+// edges, a fence bay along x (posts at the ends), a faceted tree crown and a low hill. Shapes
+// the game adds have their own meshes in the same unit box.
 struct DrawMesh {
     Primitive primitive = Primitive::Box;
     glm::mat4 world{1.0f};
@@ -180,6 +166,13 @@ class Backend {
     virtual bool saveScreenshot(const std::string& path) = 0;  // the last rendered frame
     virtual void setVsync(int count) = 0;
     virtual void setQualityLevel(int level) = 0;  // 0, 1, 2
+    // A shape beyond the built-in ones, under the id `shape`; a backend that draws nothing
+    // need not build it.
+    virtual void defineShape(Primitive shape, const MeshBuilder& build, ShapeLook look) {
+        (void)shape;
+        (void)build;
+        (void)look;
+    }
     virtual int systemMemoryMB() const = 0;
     // Blocks to hold the target frame rate (window only); returns real seconds since last call.
     virtual double waitFrame(int targetFrameRate) = 0;

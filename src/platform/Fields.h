@@ -74,6 +74,11 @@ class FieldVisitor {
     // One of a few names, kept as its index in `names` ("shape": "box").
     virtual void choiceField(std::string_view name, int& index,
                              std::span<const std::string_view> names) = 0;
+    // One of the shapes the renderer draws, built in or added by the game, kept as its index.
+    virtual void shapeField(std::string_view name, int& index) {
+        (void)name;
+        (void)index;
+    }
     // A list of records; `visit(i, v)` describes element i's members to v.
     virtual void recordListField(std::string_view name, std::function<void(size_t)> resize,
                                  std::function<size_t()> size,

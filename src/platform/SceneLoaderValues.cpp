@@ -38,6 +38,7 @@ class KindOf : public FieldVisitor {
     void field(std::string_view n, std::vector<Binding>&) override {
         note(n, "a list of bindings");
     }
+    void shapeField(std::string_view n, int&) override { note(n, "a shape name"); }
     void choiceField(std::string_view n, int&, std::span<const std::string_view> names) override {
         std::string all;
         for (auto c : names) all += (all.empty() ? "" : ", ") + std::string(c);

@@ -108,6 +108,12 @@ class JsonFieldReader : public FieldVisitor {
         for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
         bad(name, fmt::format("{} is not one of {}", j->dump(), all));
     }
+    void shapeField(std::string_view name, int& index) override {
+        std::vector<std::string_view> names;
+        if (const RenderSystem* render = renderSystem())
+            for (const std::string& n : render->shapeNames()) names.emplace_back(n);
+        choiceField(name, index, names);
+    }
     void recordListField(std::string_view name, std::function<void(size_t)> resize,
                          std::function<size_t()>,
                          std::function<void(size_t, FieldVisitor&)> visit) override {
@@ -188,13 +194,16 @@ class JsonFieldReader : public FieldVisitor {
     }
     // A material must be one that assets/materials.json defines well.
     void checkMaterial(std::string_view name, const Material& m) {
+        const RenderSystem* render = renderSystem();
+        if (m && render && !render->hasMaterial(m.name))
+            bad(name, fmt::format("no material \"{}\" in materials.json", m.name));
+    }
+    const RenderSystem* renderSystem() {
         if (!ctx_.renderLooked) {
             ctx_.render = ctx_.engine.system<RenderSystem>();
             ctx_.renderLooked = true;
         }
-        const RenderSystem* render = ctx_.render;
-        if (m && render && !render->hasMaterial(m.name))
-            bad(name, fmt::format("no material \"{}\" in materials.json", m.name));
+        return ctx_.render;
     }
     void named(std::string_view name, std::string& out) {
         if (auto* j = take(name)) {

@@ -55,7 +55,18 @@ DrawTrail trailOf(const TrailEmitter& e, const std::deque<glm::vec3>& points) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine),
+      // In the order of Primitive.
+      shapeNames_{"box",      "cylinder", "sphere", "cone",   "plane", "wheel",
+                  "roundbox", "reel",     "fence",  "canopy", "hill"} {}
+
+Primitive RenderSystem::addShape(std::string name, const MeshBuilder& build, ShapeLook look) {
+    const auto id = static_cast<Primitive>(shapeNames_.size());
+    shapeNames_.push_back(std::move(name));
+    engine_.backend().defineShape(id, build, look);
+    return id;
+}
 
 void RenderSystem::advance(ParticleObject& p, float dt) {
     auto& list = p.particles_;

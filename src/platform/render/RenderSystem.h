@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/System.h"
 
 namespace eng {
@@ -42,6 +43,12 @@ class RenderSystem : public System {
     bool hasMaterial(const std::string& name) const;
     size_t materialCount() const;
 
+    // Adds a shape that scene data may name after the built-in ones and hands its mesh to the
+    // backend; done before any scene loads. Returns the shape's id.
+    Primitive addShape(std::string name, const MeshBuilder& build, ShapeLook look = {});
+    // Every shape name scene data may give, by id.
+    const std::vector<std::string>& shapeNames() const { return shapeNames_; }
+
     // The camera tagged "MainCamera", else the first enabled camera; null when none.
     Camera* mainCamera() const;
 
@@ -57,6 +64,7 @@ class RenderSystem : public System {
     void reportOnce(const std::string& key, const std::string& line) const;
 
     Engine& engine_;
+    std::vector<std::string> shapeNames_;
     mutable std::mutex materialsMutex_, reportMutex_;
     mutable bool materialsLoaded_ = false;
     mutable std::map<std::string, MaterialDef> materials_;

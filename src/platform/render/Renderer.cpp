@@ -1,28 +1,14 @@
 #include "platform/render/Renderer.h"
 
-#include <array>
-#include <string_view>
-
 namespace eng {
-
-namespace {
-
-// In the order of Primitive.
-constexpr std::array<std::string_view, kPrimitiveCount> kPrimitiveNames{
-    "box", "cylinder", "sphere", "cone", "plane", "wheel", "roundbox", "reel", "fence", "canopy",
-    "hill",
-    // field looks
-    "furrows", "shoots", "puddles", "meadow", "wheatstalks", "wheatears", "ricetufts", "cornplants",
-    "corncobs", "sunflowerstems", "sunflowerheads", "sunflowerhearts", "cottonbushes",
-    "cottonbolls", "fieldfurrows", "fieldshoots"};
-
-}  // namespace
 
 void Shape::fields(FieldVisitor& v) {
     v.required("shape");
     v.required("position");
     v.required("material");
-    v.choiceField("shape", primitive, kPrimitiveNames);
+    int shape = static_cast<int>(primitive);
+    v.shapeField("shape", shape);
+    primitive = static_cast<Primitive>(shape);
     v.field("position", position);
     v.field("rotation", rotation);
     v.field("scale", scale);

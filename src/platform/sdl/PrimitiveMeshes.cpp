@@ -1,7 +1,5 @@
 #include "platform/sdl/PrimitiveMeshes.h"
 
-#include "platform/sdl/CropMeshes.h"
-
 #include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -351,9 +349,8 @@ std::vector<MeshVertex> buildPrimitive(Primitive primitive) {
         case Primitive::Hill:
             return hill();
         default:
-            return buildFieldMesh(primitive);
+            return {};
     }
-    return box();
 }
 
 std::vector<glm::vec3> buildBoxEdges() {

@@ -4,16 +4,12 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/render/Mesh.h"
 
 namespace eng {
 
-struct MeshVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
-};
-
-// Triangle list, counter-clockwise seen from outside, normals of unit length pointing out.
+// Triangle list, counter-clockwise seen from outside, normals of unit length pointing out;
+// empty for a shape that is not built in.
 std::vector<MeshVertex> buildPrimitive(Primitive primitive);
 
 // Twelve edges of the unit box as line pairs, for gizmos.

@@ -23,13 +23,6 @@ constexpr glm::vec3 kGroundLight{0.42f, 0.40f, 0.35f};
 constexpr float kTinyAngle = 0.006f;
 constexpr glm::vec3 kFog{90.0f, 380.0f, 0.8f};
 
-// Large flat surfaces under everything else: lit per vertex at every level and drawn after
-// what stands on them, so the depth test spares their hidden pixels. The meadow goes last.
-bool isGround(Primitive p) {
-    return p == Primitive::Meadow || p == Primitive::Plane || p == Primitive::Furrows ||
-           p == Primitive::FieldFurrows || p == Primitive::Puddles;
-}
-
 constexpr GLint kShadowUnit = 1;
 
 // Above the tallest ground layer, for the reach of shadows on it.
@@ -120,33 +113,10 @@ bool SceneRenderer::init(std::string* why) {
     instanceVbo_ = gl::makeBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 64, nullptr, GL_STREAM_DRAW);
-    for (int p = 0; p < static_cast<int>(meshes_.size()); ++p) {
-        const std::vector<MeshVertex> vertices = buildPrimitive(static_cast<Primitive>(p));
-        MeshBuffer& mesh = meshes_[static_cast<size_t>(p)];
-        mesh.vao = gl::makeVertexArray();
-        mesh.vbo = gl::makeBuffer();
-        mesh.count = static_cast<GLsizei>(vertices.size());
-        glBindVertexArray(mesh.vao.id());
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo.id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-        // Pose, normal matrix and colour come once per instance; drawRuns points them.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
-        for (GLuint k = 3; k <= 10; ++k) {
-            glEnableVertexAttribArray(k);
-            glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glVertexAttribDivisor(k, 1);
-        }
+    for (int p = 0; p < kBuiltinPrimitives; ++p) {
+        ShapeLook look;
+        look.ground = static_cast<Primitive>(p) == Primitive::Plane;
+        defineShape(static_cast<Primitive>(p), buildPrimitive(static_cast<Primitive>(p)), look);
     }
     flatVao_ = gl::makeVertexArray();
     glBindVertexArray(0);
@@ -157,6 +127,52 @@ bool SceneRenderer::init(std::string* why) {
     glBindVertexArray(0);
     boxEdges_ = buildBoxEdges();
     return true;
+}
+
+void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& vertices,
+                                ShapeLook look) {
+    const auto id = static_cast<size_t>(shape);
+    if (meshes_.size() <= id) {
+        meshes_.resize(id + 1);
+        looks_.resize(id + 1);
+    }
+    looks_[id] = look;
+    MeshBuffer& mesh = meshes_[id];
+    mesh.vao = gl::makeVertexArray();
+    mesh.vbo = gl::makeBuffer();
+    mesh.count = static_cast<GLsizei>(vertices.size());
+    glBindVertexArray(mesh.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    // Pose, normal matrix and colour come once per instance; drawRuns points them.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+    for (GLuint k = 3; k <= 10; ++k) {
+        glEnableVertexAttribArray(k);
+        glVertexAttribPointer(k, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribDivisor(k, 1);
+    }
+    glBindVertexArray(0);
+}
+
+bool SceneRenderer::isGround(Primitive p) const {
+    const auto i = static_cast<size_t>(p);
+    return i < looks_.size() && looks_[i].ground;
+}
+
+bool SceneRenderer::isDetailGround(Primitive p) const {
+    const auto i = static_cast<size_t>(p);
+    return i < looks_.size() && looks_[i].groundDetail;
 }
 
 void SceneRenderer::render(const RenderList& list, int targetWidth, int targetHeight,
@@ -232,6 +248,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawMesh& m = list.meshes[i];
         if (m.color.w <= 0.0f) continue;
+        if (static_cast<size_t>(m.primitive) >= meshes_.size()) continue;  // never defined
         const float radius = boundingRadius(m.world);
         const glm::vec3 centre(m.world[3]);
         if (!frustum.touches(centre, radius)) continue;
@@ -250,8 +267,8 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     });
     std::sort(ground_.begin(), ground_.end(), [&](size_t a, size_t b) {
         const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
-        const bool meadowA = ma.primitive == Primitive::Meadow;
-        const bool meadowB = mb.primitive == Primitive::Meadow;
+        const bool meadowA = isDetailGround(ma.primitive);
+        const bool meadowB = isDetailGround(mb.primitive);
         if (meadowA != meadowB) return meadowB;
         // Layers lying on layers (a field's pieces on its soil): the top one first.
         if (ma.world[3].y != mb.world[3].y) return ma.world[3].y > mb.world[3].y;
@@ -380,7 +397,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
             int variant = 0;
             if (ground || vertexLighting_ || run.outOfShadow) {
                 variant = kVertexLit;
-                if (groundDetail_ && static_cast<Primitive>(run.primitive) == Primitive::Meadow)
+                if (groundDetail_ && isDetailGround(static_cast<Primitive>(run.primitive)))
                     variant |= kGroundDetail;
             } else if (light->shadowMatrix) {
                 // Light per corner as at the other levels; only the shadow is per pixel.
@@ -397,13 +414,8 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
         glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(run.primitive)].count,
                               static_cast<GLsizei>(run.count));
         if (timer_ && timer_->on()) {
-            static const std::array<std::string, kPrimitiveCount> names = [] {
-                std::array<std::string, kPrimitiveCount> n;
-                for (int i = 0; i < kPrimitiveCount; ++i)
-                    n[static_cast<size_t>(i)] = "mesh " + std::to_string(i);
-                return n;
-            }();
-            mark(light ? names[static_cast<size_t>(run.primitive)].c_str() : "shadow map");
+            const std::string name = "mesh " + std::to_string(run.primitive);
+            mark(light ? name.c_str() : "shadow map");
         }
     }
     glFrontFace(GL_CCW);
@@ -460,7 +472,6 @@ void SceneRenderer::useLit(int variant, const CameraLight& light) {
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
     }
-
 }
 
 void SceneRenderer::shadowReach(const RenderList& list, const CameraLight& light, int viewW,
@@ -507,9 +518,11 @@ void SceneRenderer::shadowReach(const RenderList& list, const CameraLight& light
         std::array<glm::vec4, 16> cells;
         cells.fill(glm::vec4(1e9f, 1e9f, -1e9f, -1e9f));
         for (const glm::vec4& q : boxesNdc) {
-            const auto cell = [](float v) { return std::clamp(static_cast<int>((v + 1) * 2), 0, 3); };
-            glm::vec4& into = cells[static_cast<size_t>(cell(0.5f * (q.x + q.z)) * 4 +
-                                                        cell(0.5f * (q.y + q.w)))];
+            const auto cell = [](float v) {
+                return std::clamp(static_cast<int>((v + 1) * 2), 0, 3);
+            };
+            glm::vec4& into =
+                cells[static_cast<size_t>(cell(0.5f * (q.x + q.z)) * 4 + cell(0.5f * (q.y + q.w)))];
             into = glm::vec4(glm::min(glm::vec2(into), glm::vec2(q)),
                              glm::max(glm::vec2(into.z, into.w), glm::vec2(q.z, q.w)));
         }
@@ -520,8 +533,8 @@ void SceneRenderer::shadowReach(const RenderList& list, const CameraLight& light
     // Few boxes, each drawn over once: merge overlapping ones, then the pair that grows least.
     const auto area = [](const glm::vec4& q) { return (q.z - q.x) * (q.w - q.y); };
     const auto join = [](const glm::vec4& p, const glm::vec4& q) {
-        return glm::vec4(glm::min(glm::vec2(p), glm::vec2(q)), glm::max(glm::vec2(p.z, p.w),
-                                                                         glm::vec2(q.z, q.w)));
+        return glm::vec4(glm::min(glm::vec2(p), glm::vec2(q)),
+                         glm::max(glm::vec2(p.z, p.w), glm::vec2(q.z, q.w)));
     };
     constexpr size_t kMaxBoxes = 4;
     for (bool merged = true; merged && !boxesNdc.empty();) {

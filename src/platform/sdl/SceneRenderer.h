@@ -38,6 +38,9 @@ class SceneRenderer {
     // Books the passes' times when profiling; may be null.
     void setPassTimer(PassTimer* timer) { timer_ = timer; }
 
+    // Uploads a shape's mesh under its id; the built-in ones come with init.
+    void defineShape(Primitive shape, const std::vector<MeshVertex>& vertices, ShapeLook look);
+
     // Meshes drawn by the last render, after culling (for the debug overlay and tests).
     int lastMeshesDrawn() const { return meshesDrawn_; }
 
@@ -90,7 +93,14 @@ class SceneRenderer {
     void buildParticles(const RenderList& list, const glm::mat4& view);
     void buildGizmos(const RenderList& list);
 
-    std::array<MeshBuffer, kPrimitiveCount> meshes_;
+    // Large flat surfaces under everything else: lit per vertex at every level and drawn after
+    // what stands on them, so the depth test spares their hidden pixels. The detailed ground
+    // (the meadow) goes last.
+    bool isGround(Primitive p) const;
+    bool isDetailGround(Primitive p) const;
+
+    std::vector<MeshBuffer> meshes_;  // by shape id
+    std::vector<ShapeLook> looks_;
     static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4, kVertexLit = 8;
     struct LitProgram {
         gl::Program program;

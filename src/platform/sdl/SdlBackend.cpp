@@ -113,6 +113,9 @@ class SdlBackend final : public Backend {
     bool saveScreenshot(const std::string& path) override;
     void setVsync(int count) override;
     void setQualityLevel(int level) override { quality_ = std::clamp(level, 0, 2); }
+    void defineShape(Primitive shape, const MeshBuilder& build, ShapeLook look) override {
+        if (gpu_) gpu_->scene.defineShape(shape, build(), look);
+    }
     int systemMemoryMB() const override { return SDL_GetSystemRAM(); }
     double waitFrame(int targetFrameRate) override;
     void waitForEvents() override;

@@ -1,13 +1,14 @@
-#include "platform/sdl/CropMeshes.h"
+#include "looks/FieldLooks.h"
 
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace eng {
+namespace fd {
 namespace {
 
+using eng::MeshVertex;
 using Mesh = std::vector<MeshVertex>;
 
 // Repeatable scatter: every build of a mesh is the same, so tiles line up with each other.
@@ -358,43 +359,30 @@ Mesh cotton(bool bolls) {
 
 }  // namespace
 
-std::vector<MeshVertex> buildFieldMesh(Primitive primitive) {
-    switch (primitive) {
-        case Primitive::Furrows:
-            return furrows(4, 4);
-        case Primitive::Shoots:
-            return shoots(4, 4);
-        case Primitive::FieldFurrows:
-            return furrows(40, 56);
-        case Primitive::FieldShoots:
-            return shoots(40, 56);
-        case Primitive::Puddles:
-            return puddles();
-        case Primitive::Meadow:
-            return meadow();
-        case Primitive::WheatStalks:
-            return wheat(false);
-        case Primitive::WheatEars:
-            return wheat(true);
-        case Primitive::RiceTufts:
-            return rice();
-        case Primitive::CornPlants:
-            return corn(false);
-        case Primitive::CornCobs:
-            return corn(true);
-        case Primitive::SunflowerStems:
-            return sunflower(Sun::Stems);
-        case Primitive::SunflowerHeads:
-            return sunflower(Sun::Heads);
-        case Primitive::SunflowerHearts:
-            return sunflower(Sun::Hearts);
-        case Primitive::CottonBushes:
-            return cotton(false);
-        case Primitive::CottonBolls:
-            return cotton(true);
-        default:
-            return {};
-    }
+const std::vector<FieldLook>& fieldLooks() {
+    static const std::vector<FieldLook> looks{
+        {"furrows", [] { return furrows(4, 4); }, {.ground = true}},
+        {"shoots", [] { return shoots(4, 4); }, {}},
+        {"puddles", puddles, {.ground = true}},
+        {"meadow", meadow, {.ground = true, .groundDetail = true}},
+        {"wheatstalks", [] { return wheat(false); }, {}},
+        {"wheatears", [] { return wheat(true); }, {}},
+        {"ricetufts", rice, {}},
+        {"cornplants", [] { return corn(false); }, {}},
+        {"corncobs", [] { return corn(true); }, {}},
+        {"sunflowerstems", [] { return sunflower(Sun::Stems); }, {}},
+        {"sunflowerheads", [] { return sunflower(Sun::Heads); }, {}},
+        {"sunflowerhearts", [] { return sunflower(Sun::Hearts); }, {}},
+        {"cottonbushes", [] { return cotton(false); }, {}},
+        {"cottonbolls", [] { return cotton(true); }, {}},
+        {"fieldfurrows", [] { return furrows(40, 56); }, {.ground = true}},
+        {"fieldshoots", [] { return shoots(40, 56); }, {}},
+    };
+    return looks;
 }
 
-}  // namespace eng
+void addFieldLooks(eng::RenderSystem& render) {
+    for (const FieldLook& l : fieldLooks()) render.addShape(l.name, l.build, l.look);
+}
+
+}  // namespace fd

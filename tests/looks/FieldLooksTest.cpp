@@ -1,14 +1,21 @@
-#include "platform/sdl/CropMeshes.h"
+#include "looks/FieldLooks.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace eng {
+namespace fd {
 namespace {
 
+using eng::MeshVertex;
+
+std::vector<MeshVertex> build(const char* name) {
+    for (const FieldLook& l : fieldLooks())
+        if (std::string(l.name) == name) return l.build();
+    return {};
+}
+
 struct FieldShape {
-    Primitive primitive;
     const char* name;
     size_t maxVertices;  // one patch or tile: a phone draws a whole field of them
     bool fills = true;   // spreads over its whole ground (pools lie where they fall)
@@ -22,7 +29,7 @@ class FieldMeshes : public ::testing::TestWithParam<FieldShape> {};
 
 TEST_P(FieldMeshes, StayInTheUnitBoxFaceTheirNormalsAndStayCheap) {
     const FieldShape shape = GetParam();
-    const std::vector<MeshVertex> v = buildPrimitive(shape.primitive);
+    const std::vector<MeshVertex> v = build(shape.name);
     ASSERT_FALSE(v.empty());
     ASSERT_EQ(v.size() % 3, 0u);
     EXPECT_LE(v.size(), shape.maxVertices);
@@ -54,29 +61,20 @@ TEST_P(FieldMeshes, StayInTheUnitBoxFaceTheirNormalsAndStayCheap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FieldMeshes,
-    ::testing::Values(FieldShape{Primitive::Furrows, "furrows", 60},
-                      FieldShape{Primitive::Shoots, "shoots", 300},
-                      FieldShape{Primitive::FieldFurrows, "fieldfurrows", 600},
-                      FieldShape{Primitive::FieldShoots, "fieldshoots", 24000},
-                      FieldShape{Primitive::Puddles, "puddles", 300, false},
-                      FieldShape{Primitive::Meadow, "meadow", 4000},
-                      FieldShape{Primitive::WheatStalks, "wheatstalks", 2000},
-                      FieldShape{Primitive::WheatEars, "wheatears", 2000},
-                      FieldShape{Primitive::RiceTufts, "ricetufts", 3000},
-                      FieldShape{Primitive::CornPlants, "cornplants", 2800},
-                      FieldShape{Primitive::CornCobs, "corncobs", 1200},
-                      FieldShape{Primitive::SunflowerStems, "sunflowerstems", 1000},
-                      FieldShape{Primitive::SunflowerHeads, "sunflowerheads", 2200},
-                      FieldShape{Primitive::SunflowerHearts, "sunflowerhearts", 600},
-                      FieldShape{Primitive::CottonBushes, "cottonbushes", 1600},
-                      FieldShape{Primitive::CottonBolls, "cottonbolls", 3000}),
+    ::testing::Values(FieldShape{"furrows", 60}, FieldShape{"shoots", 300},
+                      FieldShape{"fieldfurrows", 600}, FieldShape{"fieldshoots", 24000},
+                      FieldShape{"puddles", 300, false}, FieldShape{"meadow", 4000},
+                      FieldShape{"wheatstalks", 2000}, FieldShape{"wheatears", 2000},
+                      FieldShape{"ricetufts", 3000}, FieldShape{"cornplants", 2800},
+                      FieldShape{"corncobs", 1200}, FieldShape{"sunflowerstems", 1000},
+                      FieldShape{"sunflowerheads", 2200}, FieldShape{"sunflowerhearts", 600},
+                      FieldShape{"cottonbushes", 1600}, FieldShape{"cottonbolls", 3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldMeshes, EveryShapeNameBuildsAMesh) {
     // A shape left out of the builders would load from scene data and draw nothing.
-    for (int p = 0; p < kPrimitiveCount; ++p)
-        EXPECT_FALSE(buildPrimitive(static_cast<Primitive>(p)).empty()) << "shape " << p;
+    for (const FieldLook& l : fieldLooks()) EXPECT_FALSE(l.build().empty()) << l.name;
 }
 
 }  // namespace
-}  // namespace eng
+}  // namespace fd
