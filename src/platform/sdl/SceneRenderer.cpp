@@ -165,6 +165,11 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
     glBindVertexArray(0);
 }
 
+bool SceneRenderer::defined(Primitive p) const {
+    const auto i = static_cast<size_t>(p);
+    return i < meshes_.size() && meshes_[i].count > 0;
+}
+
 bool SceneRenderer::isGround(Primitive p) const {
     const auto i = static_cast<size_t>(p);
     return i < looks_.size() && looks_[i].ground;
@@ -248,7 +253,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawMesh& m = list.meshes[i];
         if (m.color.w <= 0.0f) continue;
-        if (static_cast<size_t>(m.primitive) >= meshes_.size()) continue;  // never defined
+        if (!defined(m.primitive)) continue;
         const float radius = boundingRadius(m.world);
         const glm::vec3 centre(m.world[3]);
         if (!frustum.touches(centre, radius)) continue;

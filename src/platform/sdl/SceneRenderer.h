@@ -96,6 +96,7 @@ class SceneRenderer {
     // Large flat surfaces under everything else: lit per vertex at every level and drawn after
     // what stands on them, so the depth test spares their hidden pixels. The detailed ground
     // (the meadow) goes last.
+    bool defined(Primitive p) const;  // a shape nobody defined draws nothing
     bool isGround(Primitive p) const;
     bool isDetailGround(Primitive p) const;
 

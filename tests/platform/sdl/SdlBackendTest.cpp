@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sdl/ImageIo.h"
+#include "platform/sdl/PrimitiveMeshes.h"
 
 namespace eng {
 namespace {
@@ -145,6 +146,20 @@ TEST_F(SdlBackendTest, DrawsABoxAFilledImageAndText) {
     int strayDark = 0;
     darkBox(img, {760, 180, 480, 100}, &strayDark);
     EXPECT_EQ(strayDark, 0);
+}
+
+TEST_F(SdlBackendTest, AShapeTheGameDefinesDrawsAndOneNobodyDefinedIsSkipped) {
+    const auto added = static_cast<Primitive>(kBuiltinPrimitives + 30);
+    backend_->defineShape(added, [] { return buildPrimitive(Primitive::Box); }, {});
+    RenderList list = sky();
+    DrawMesh m;
+    m.world = glm::scale(glm::mat4(1), glm::vec3(2));
+    m.color = {1, 0, 0, 1};
+    m.primitive = static_cast<Primitive>(kBuiltinPrimitives + 29);  // below it, never defined
+    list.meshes.push_back(m);
+    EXPECT_FALSE(red(at(frame(list), 640, 360)));
+    list.meshes[0].primitive = added;
+    EXPECT_TRUE(red(at(frame(list), 640, 360)));
 }
 
 TEST_F(SdlBackendTest, FillMethodsCoverTheirShare) {
