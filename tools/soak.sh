@@ -4,26 +4,41 @@
 # when any run failed. A failed run keeps its data folder and its recording, to be replayed
 # with `fieldday --replay FILE --data-dir NEW-FOLDER` (headless or in a window).
 #
+#   tools/soak.sh [-j J] N
+#
+#   -j J, FD_SOAK_JOBS=J        runs at once (default: half the cores, at most 6; the machine
+#                               is shared); SOAK_JOBS is read too
 #   FIELDDAY=path/to/fieldday   the binary (default: this checkout's build/bin/fieldday);
 #                               a sanitizer build's binary runs the sample under ASan/UBSan
-#   SOAK_JOBS=J                 runs at once (default: the number of cores)
 #   SOAK_SEED=S                 the first run's seed (default: from the clock); run i has S+i
 #   SOAK_DIR=DIR                where the runs' folders go (default: a new temporary folder)
 #   SOAK_LEVELS=L               levels per run (default 30: the whole game)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage() { echo "usage: tools/soak.sh [-j JOBS] N   (N chaos runs of the whole game)" >&2; exit 2; }
+jobs=${FD_SOAK_JOBS:-${SOAK_JOBS:-}}
+while getopts 'j:' opt; do
+  case $opt in j) jobs=$OPTARG ;; *) usage ;; esac
+done
+shift $((OPTIND - 1))
 n=${1:-}
-case "$n" in '' | *[!0-9]* | 0)
-  echo "usage: tools/soak.sh N   (N chaos runs of the whole game)" >&2; exit 2 ;;
-esac
+case "$n" in '' | *[!0-9]* | 0) usage ;; esac
+if [ -z "$jobs" ]; then
+  jobs=$(( $(nproc) / 2 )); [ "$jobs" -gt 6 ] && jobs=6; [ "$jobs" -lt 1 ] && jobs=1
+fi
+case "$jobs" in '' | *[!0-9]* | 0) usage ;; esac
 bin=${FIELDDAY:-$root/build/bin/fieldday}
 [ -x "$bin" ] || { echo "soak: no binary at $bin (build first, or set FIELDDAY)" >&2; exit 2; }
-jobs=${SOAK_JOBS:-$(nproc)}
 base=${SOAK_SEED:-$(date +%s)}
 levels=${SOAK_LEVELS:-30}
 made=0
 if [ -z "${SOAK_DIR:-}" ]; then out=$(mktemp -d "${TMPDIR:-/tmp}/fieldday-soak.XXXXXX"); made=1
 else out=$SOAK_DIR; mkdir -p "$out"; fi
+# The runs read a copy of the assets: an edit (or a regenerated scene) in the checkout while
+# the soak runs must not reach the binary it was not built with.
+if [ -z "${FIELDDAY_ASSETS:-}" ]; then
+  rm -rf "$out/assets" && cp -r "$root/assets" "$out/assets" && export FIELDDAY_ASSETS=$out/assets
+fi
 # Sanitizer builds: stop at the first report, so that it fails the run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp}

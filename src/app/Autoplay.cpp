@@ -19,6 +19,12 @@ constexpr float kTurnSpeed = 3.0f;  // m/s in tight turns
 constexpr int kHoldFinger = 8;
 constexpr float kScrubSpeed = 700.0f;  // canvas units a second, a brisk rub
 constexpr double kStuckSeconds = 4.0;  // standing still with RESET VEHICLE shown
+// The game's own marker over what is left to do: the bot follows it once its route is done
+// and the task is not (a detour or a reset left pieces behind the route).
+constexpr const char* kGuidanceMarker = "/Guidance/Marker";
+// Full lock held through more than a whole turn: the point lies inside the turning circle.
+constexpr float kOrbitTurn = 7.0f;        // radians
+constexpr double kBackUpSeconds = 3.0;    // at most, for the back-up of a three-point turn
 
 float wrapAngle(float a) {
     while (a > 3.14159265f) a -= 6.2831853f;
@@ -54,9 +60,10 @@ Autoplay::Headway Autoplay::headway() const {
     }
     long long inStage = 0;
     if (s == scene_)
-        inStage = stage == 3 ? leg_ * 1000LL + static_cast<long long>(segment_)
+        inStage = stage == 3 ? leg_ * 1000000000LL + static_cast<long long>(segment_) * 1000000LL +
+                                   markersReached_
                              : frontEnd_.headway();
-    h.mark = stage * 1000000LL + inStage;
+    h.mark = stage * 1000000000000LL + inStage;
     return h;
 }
 
@@ -101,6 +108,8 @@ bool Autoplay::pickRoute(int leg) {
     route_ = found->points;
     vehiclePath_ = found->vehicle;
     segment_ = 0;
+    markerAt_.reset();
+    markersReached_ = 0;
     // Start from where the vehicle stands, so the first leg lines up with the route.
     if (auto* v = vehicle()) route_.insert(route_.begin(), v->transform().position());
     return route_.size() >= 2;
@@ -164,6 +173,9 @@ void Autoplay::newScene(eng::Scene* s) {
     vehiclePath_.clear();
     segment_ = 0;
     leg_ = 0;
+    markerAt_.reset();
+    markersReached_ = 0;
+    resetSteering();
     controlsLost_ = false;
     held_.reset();
     holdX_ = holdY_ = 0;
@@ -234,12 +246,14 @@ void Autoplay::playLevel() {
                 return;
             }
             if (unstick()) return;
-            say("driving");
             if (auto* v = vehicle()) drive(*v);
             return;
         }
         case Phase::Done:
             if (!screen_.shown(Widget::Controls)) controlsLost_ = true;
+            // Work left over shows again (a reset can undo a piece): go and do it.
+            else if (auto* m = screen_.find(kGuidanceMarker); m && m->activeInHierarchy())
+                phase_ = Phase::Drive;
             stop();
             return;
     }
@@ -319,12 +333,15 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
         glm::vec2 ab = b - a;
         float len2 = glm::dot(ab, ab);
         float t = len2 > 0 ? glm::dot(pos - a, ab) / len2 : 1.0f;
-        if (t >= 1.0f || glm::distance(pos, b) < 3.0f)
+        if (t >= 1.0f || glm::distance(pos, b) < 3.0f) {
             ++segment_;
-        else
+            resetSteering();
+        } else {
             break;
+        }
     }
     if (segment_ + 1 >= route_.size()) {
+        if (followMarker(vehicle)) return;
         stop();
         say("route done");
         phase_ = Phase::Done;
@@ -347,15 +364,69 @@ void Autoplay::drive(eng::SceneObject& vehicle) {
         float l2 = glm::length(bc);
         target = b + (l2 > 0 ? bc / l2 : glm::vec2(0)) * std::min(ahead - len, l2);
     }
+    say("driving");
+    steerTo(vehicle, target);
+}
+
+bool Autoplay::followMarker(eng::SceneObject& vehicle) {
+    auto* marker = screen_.find(kGuidanceMarker);
+    if (!marker || !marker->activeInHierarchy()) return false;
+    glm::vec3 m = marker->transform().position();
+    glm::vec2 at{m.x, m.z};
+    // The marker moving on means the piece under it was done (or the place reached).
+    if (!markerAt_ || glm::distance(*markerAt_, at) > 1.0f) {
+        if (markerAt_) ++markersReached_;
+        markerAt_ = at;
+        resetSteering();
+    }
+    say("following the marker");
+    steerTo(vehicle, at);
+    return true;
+}
+
+void Autoplay::resetSteering() {
+    lockTurned_ = 0;
+    lockSign_ = 0;
+    backUpUntil_ = -1;
+}
+
+void Autoplay::steerTo(eng::SceneObject& vehicle, glm::vec2 target) {
+    glm::vec3 p = vehicle.transform().position();
+    glm::vec2 pos{p.x, p.z};
     glm::vec3 f = vehicle.transform().forward();
     float heading = std::atan2(f.x, f.z);
     glm::vec2 to = target - pos;
     float want = std::atan2(to.x, to.y);
     float err = wrapAngle(want - heading);
-    // Positive yaw turns towards +x, which is the kit's right.
-    float steer = std::clamp(err * 2.0f, -1.0f, 1.0f);
     auto* vc = vehicle.getComponent<eng::VehicleController>();
     float speed = vc ? vc->speed() : 0.0f;
+    const double now = engine_.time().unscaledTime();
+    // A point inside the turning circle is circled for ever at full lock, whatever the
+    // speed: back up with the wheels the other way until the nose points at it, as a
+    // driver's three-point turn does.
+    if (backUpUntil_ >= 0) {
+        if (now < backUpUntil_ && std::abs(err) > 0.35f) {
+            say("backing up to turn");
+            setInputs(-0.6f, 0, err > 0 ? -1.0f : 1.0f);
+            return;
+        }
+        resetSteering();
+    }
+    // Positive yaw turns towards +x, which is the kit's right.
+    float steer = std::clamp(err * 2.0f, -1.0f, 1.0f);
+    int sign = steer >= 0.99f ? 1 : steer <= -0.99f ? -1 : 0;
+    if (sign == 0 || sign != lockSign_) lockTurned_ = 0;
+    else lockTurned_ += std::abs(wrapAngle(heading - lastHeading_));
+    lockSign_ = sign;
+    lastHeading_ = heading;
+    if (lockTurned_ > kOrbitTurn) {
+        engine_.log().debug("autoplay: circling a point at ({:.1f}, {:.1f}): a three-point turn",
+                            target.x, target.y);
+        backUpUntil_ = now + kBackUpSeconds;
+        lockTurned_ = 0;
+        setInputs(0, 1, 0);
+        return;
+    }
     float wantSpeed = std::abs(err) > 0.6f ? kTurnSpeed : kCruise;
     float throttle = speed < wantSpeed ? std::clamp((wantSpeed - speed) * 0.6f, 0.2f, 1.0f) : 0.0f;
     float brake = speed > wantSpeed + 1.5f ? 0.5f : 0.0f;

@@ -56,6 +56,11 @@ class Autoplay {
     // Handles what covers the game (ad cards, completion panels); true when it acted.
     bool handleOverlays();
     void drive(eng::SceneObject& vehicle);
+    // Once the route is done: to whatever the game's marker hangs over; false when it shows
+    // nothing.
+    bool followMarker(eng::SceneObject& vehicle);
+    void steerTo(eng::SceneObject& vehicle, glm::vec2 target);
+    void resetSteering();
     void setInputs(float throttle, float brake, float steer);
     void stop();
     bool pickRoute(int leg);
@@ -82,6 +87,11 @@ class Autoplay {
     std::string vehiclePath_;
     size_t segment_ = 0;
     int leg_ = 0;
+    std::optional<glm::vec2> markerAt_;  // where the marker hung when the bot made for it
+    long long markersReached_ = 0;
+    float lockTurned_ = 0, lastHeading_ = 0;  // radians turned at full lock, one way
+    int lockSign_ = 0;
+    double backUpUntil_ = -1;  // a three-point turn's back-up, while >= 0
     bool controlsLost_ = false;        // a scripted part took the controls since the leg began
     eng::Ref<eng::SceneObject> held_;  // the hold widget the bot's finger is on
     float holdX_ = 0, holdY_ = 0, scrubDir_ = 1;

@@ -28,6 +28,8 @@ void Milking::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
+    v.field("onPanelShown", onPanelShown);
+    v.field("onFilled", onFilled);
     v.field("onCompleted", onCompleted);
 }
 
@@ -55,6 +57,7 @@ eng::Sequence Milking::ChangeScene() {
     setShown(checkPoint, false);
     setShown(containerToFill, true);
     setShown(milkingUI, true);
+    eng::invokeBindings(onPanelShown);
     setShown(farmer, true);
     if (animator) {
         animator->setBool("Idle", true);
@@ -94,6 +97,7 @@ void Milking::onFrame() {
         return;
     setShown(milkingUI, false);
     setShown(milk, true);
+    eng::invokeBindings(onFilled);
     startSequence(MilkinDone());
 }
 

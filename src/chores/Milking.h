@@ -31,8 +31,9 @@ class Milking : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
-    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
-    std::vector<eng::Binding> onArrived, onFade, onCompleted;
+    // Bound in scene data: the arrival, each screen fade, the milking panel handed to the
+    // player, the full bar, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onPanelShown, onFilled, onCompleted;
 
     // Bound to the press and the release of the milking button.
     void OnPointerDown();

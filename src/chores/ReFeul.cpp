@@ -26,6 +26,8 @@ void ReFeul::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
+    v.field("onPanelShown", onPanelShown);
+    v.field("onFilled", onFilled);
     v.field("onCompleted", onCompleted);
 }
 
@@ -63,6 +65,7 @@ eng::Sequence ReFeul::FuelingUI() {
     eng::invokeBindings(onFade);
     co_await half;
     setShown(refillBar, true);
+    eng::invokeBindings(onPanelShown);
 }
 
 void ReFeul::OnPointerDown() {
@@ -90,6 +93,7 @@ void ReFeul::onFrame() {
     setShown(refillBar, false);
     if (anim) anim->setEnabled(true);
     if (soundManager) soundManager->WinSound();
+    eng::invokeBindings(onFilled);
     startSequence(FuelDone());
 }
 

@@ -33,8 +33,9 @@ class ReFeul : public eng::Component {
     eng::Ref<eng::SceneObject> hand;
     eng::Ref<SoundManager> soundManager;
     eng::Ref<TractorController> tractorController;
-    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
-    std::vector<eng::Binding> onArrived, onFade, onCompleted;
+    // Bound in scene data: the arrival, each screen fade, the refill panel handed to the
+    // player, the full bar, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onPanelShown, onFilled, onCompleted;
 
     // Bound to the press and the release of the refill button.
     void OnPointerDown();

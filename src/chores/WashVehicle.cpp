@@ -24,6 +24,7 @@ void WashVehicle::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
     v.field("onArrived", onArrived);
     v.field("onFade", onFade);
+    v.field("onPanelShown", onPanelShown);
     v.field("onWashed", onWashed);
     v.field("onCompleted", onCompleted);
 }
@@ -74,6 +75,7 @@ eng::Sequence WashVehicle::FarmerOff() {
         setShown(camManagement->choreView(CamManagement::ChoreView::TractorWash), true);
     co_await eng::wait(2.0f);
     setShown(washUI, true);
+    eng::invokeBindings(onPanelShown);
 }
 
 void WashVehicle::WashDone() {

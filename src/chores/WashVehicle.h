@@ -32,8 +32,9 @@ class WashVehicle : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<CamManagement> camManagement;
     eng::Ref<TractorController> tractorController;
-    // Bound in scene data: the arrival, each screen fade, and the end of the chore.
-    std::vector<eng::Binding> onArrived, onFade, onWashed, onCompleted;
+    // Bound in scene data: the arrival, each screen fade, the scrub panel handed to the
+    // player, the clean tractor, and the end of the chore.
+    std::vector<eng::Binding> onArrived, onFade, onPanelShown, onWashed, onCompleted;
 
     // The scrubbing is complete; only the first call counts.
     void WashDone();

@@ -21,6 +21,7 @@ void CollectGrain::fields(eng::FieldVisitor& v) {
     v.field("tractorController", tractorController);
     v.field("trolleyController", trolleyController);
     v.field("afterCollectionSpot", afterCollectionSpot);
+    v.field("onArrived", onArrived);
     v.field("onCutScene", onCutScene);
     v.field("onPickedUp", onPickedUp);
 }
@@ -33,6 +34,7 @@ void CollectGrain::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || isCollectionStart) return;
     if (trolleyController) trolleyController->hold(3.0f);
     isCollectionStart = true;
+    eng::invokeBindings(onArrived);
     startSequence(SetAttachmentPos());
 }
 

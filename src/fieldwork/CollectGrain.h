@@ -25,9 +25,10 @@ class CollectGrain : public eng::Component {
     eng::Ref<eng::Component> tractorController;  // kept for the scene data; the pick-up needs none
     eng::Ref<TrolleyController> trolleyController;
     eng::Ref<eng::SceneObject> afterCollectionSpot;  // where the loaded trolley is put
-    // Bound in scene data: the cut-scene starts (HUD off) and the crop is on board (HUD back,
-    // the way to the sale shown).
-    std::vector<eng::Binding> onCutScene, onPickedUp;
+    // Bound in scene data: the trolley arrives (the pause goes: the cut-scene moves it on a
+    // timer a pause would not hold), the cut-scene starts (HUD off), and the crop is on board
+    // (HUD and pause back, the way to the sale shown).
+    std::vector<eng::Binding> onArrived, onCutScene, onPickedUp;
 
     bool isCollected = false;
     bool collectionStarted() const { return isCollectionStart; }

@@ -23,6 +23,7 @@ void SellingPlace::fields(eng::FieldVisitor& v) {
     v.field("trolleyController", trolleyController);
     v.field("crops", crops);
     v.field("onFade", onFade);
+    v.field("onArrived", onArrived);
     v.field("onSold", onSold);
     v.field("onCompleted", onCompleted);
 }
@@ -36,6 +37,7 @@ bool SellingPlace::cropCollected() const {
 void SellingPlace::onTriggerEnter(eng::Collider& other) {
     if (other.object().tag != "Trolley" || shopEnter || !cropCollected()) return;
     if (trolleyController) trolleyController->hold(4.0f);
+    eng::invokeBindings(onArrived);
     startSequence(CropSold());
     shopEnter = true;
 }

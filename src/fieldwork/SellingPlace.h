@@ -25,8 +25,9 @@ class SellingPlace : public eng::Component {
     eng::Ref<SoundManager> soundManager;
     eng::Ref<TrolleyController> trolleyController;
     eng::Ref<CropContent> crops;  // the crop's load, taken off at the sale
-    // Bound in scene data: the fade, the sale (controls and pause go), the end of the level.
-    std::vector<eng::Binding> onFade, onSold, onCompleted;
+    // Bound in scene data: the arrival (the pause goes: the sale moves the trolley on a timer
+    // a pause would not hold), the fade, the sale (the controls go), the end of the level.
+    std::vector<eng::Binding> onArrived, onFade, onSold, onCompleted;
 
     bool saleStarted() const { return shopEnter; }
     void fields(eng::FieldVisitor& v) override;

@@ -1,16 +1,17 @@
 #include "gameplay/DirectionTrig.h"
 
-#include "gameplay/GameController.h"
 #include "model/LevelManager.h"
+#include "model/LevelTask.h"
 #include "platform/physics/Collider.h"
 
 namespace fd {
 
 void DirectionTrig::onTriggerEnter(eng::Collider& other) {
-    auto* gc = GameController::instance.get();
-    if (!gc || !gc->levelTask || !gc->levelTask->doTask || other.object().tag != "Arrow") return;
+    if (!levelTask || !levelTask->doTask || other.object().tag != "Arrow") return;
     // At seeding the arrows are what the seeder counts: hiding one would lose it for good.
-    if (!gc->levelTask->farmChores && gc->levelNumber() == LevelManager::Seeding) return;
+    const bool seeding =
+        LevelManager::instance && LevelManager::instance->level == LevelManager::Seeding;
+    if (!levelTask->farmChores && seeding) return;
     other.object().setActive(false);
 }
 

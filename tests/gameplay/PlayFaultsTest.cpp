@@ -29,6 +29,9 @@ const std::string kWheatField = "/Farm/Wheat/Field Trigger";
 const std::string kWheatPlough = "/Farm/Wheat/Tools/Wheat Plough";
 const std::string kHitchedPlough = "/Vehicles/Tractor/Wheat Plough";
 const std::string kPauseButton = "/HUD/Pause Button";
+const std::string kTrolley = "/Vehicles/Trolley Tractor";
+const std::string kWheatSale = "/Farm/Wheat/Levels/Level 5 Selling";
+const std::string kSunflowerSale = "/Farm/Sunflower/Levels/Level 5 Selling";
 
 // Keys held and fingers on widgets the way a player uses them: the backend takes its input
 // afresh every frame, and touches go through the same pointer path as the mouse.
@@ -315,6 +318,95 @@ INSTANTIATE_TEST_SUITE_P(
                            "/HUD/Refill Panel/Refill Button", "/HUD/Refill Panel/Bar/Fill", false},
                       Held{8, "/Farm/Washing/Wash Place Trigger", "/HUD/Wash Panel",
                            "/HUD/Wash Panel/Scrub Area", "/HUD/Wash Panel/Bar/Fill", true}));
+
+// ---- the chores' scripted parts ------------------------------------------------------
+
+// A chore or a sale from the arrival to its end: the arrival's cut-scene, the player's part
+// (a panel to work, or the drive on to a second place) and the closing scene.
+struct ChoreRun {
+    int mode, level;
+    std::string vehicle, place, panel, widget;  // no panel: the player's part is a drive
+    bool scrub;
+    std::string second;  // the second place, for a chore driven in two legs
+};
+
+class ScriptedParts : public ::testing::TestWithParam<ChoreRun> {};
+
+// A phone call now: whatever the pause panel it leaves open, a pause must hold the vehicle
+// and the level where they are.
+void callComesIn(Gameplay& g, Player& p, const std::string& vehicle, const std::string& when) {
+    SCOPED_TRACE(when);
+    g.backend->pendingInput().toBackground = true;
+    p.frames(1);
+    g.backend->pendingInput().toForeground = true;
+    p.frames(1);
+    auto& ads = *g.engine->service<eng::AdsSdk>();
+    for (int i = 0; i < 5 && ads.fullScreenAdShowing() && ads.closeButton(); ++i) {
+        auto r = g.engine->ui().screenRect(*ads.closeButton());
+        ASSERT_TRUE(r);
+        g.backend->queue({eng::PointerEvent::Type::Down, 1, r->x + r->w / 2, r->y + r->h / 2});
+        g.backend->queue({eng::PointerEvent::Type::Up, 1, r->x + r->w / 2, r->y + r->h / 2});
+        p.frames(2);
+    }
+    if (!g.at("/Panels/Pause Panel").activeSelf()) return;
+    glm::vec3 at = g.at(vehicle).transform().position();
+    bool done = g.gc().levelCompletedRan();
+    p.seconds(12);  // past every timer of the scripted parts
+    EXPECT_LT(glm::distance(g.at(vehicle).transform().position(), at), 0.05f)
+        << "the vehicle moved under the pause panel";
+    EXPECT_EQ(g.gc().levelCompletedRan(), done) << "the level completed under the pause panel";
+    p.tap("/Panels/Pause Panel/Resume");
+}
+
+TEST_P(ScriptedParts, APauseNeverOpensWhereItWouldNotHold) {
+    const ChoreRun& c = GetParam();
+    Gameplay g(c.mode, c.level, "scripted-pause");
+    Player p{g};
+    g.enter(c.place, c.vehicle);
+    p.seconds(0.5);
+    callComesIn(g, p, c.vehicle, "during the arrival");
+    if (!c.panel.empty()) {
+        ASSERT_TRUE(g.runUntil([&] { return p.shown(c.panel); }, 8));
+        EXPECT_TRUE(p.shown(kPauseButton)) << "the player's own part can be paused";
+        p.press(c.widget);
+        for (int i = 0; i < 60 * 30 && p.shown(c.panel); ++i) {
+            if (c.scrub) p.rub(i % 2 ? -60.0f : 60.0f);
+            p.frames(1);
+        }
+        p.lift();
+        ASSERT_FALSE(p.shown(c.panel)) << "the bar filled";
+    } else if (!c.second.empty()) {
+        ASSERT_TRUE(g.runUntil(
+            [&] { return p.shown("/HUD/Controls") && p.shown(kPauseButton); }, 15))
+            << "the drive on can be paused";
+        g.enter(c.second, c.vehicle);
+    }
+    p.seconds(1);
+    callComesIn(g, p, c.vehicle, "in the closing scene");
+    EXPECT_TRUE(g.runUntil([&] { return g.gc().levelCompletedRan(); }, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chores, ScriptedParts,
+    ::testing::Values(
+        ChoreRun{2, 1, kTractor, "/Farm/Milking/Cow Shed Trigger", "/HUD/Milking Panel",
+                 "/HUD/Milking Panel/Milk Button", false, ""},
+        ChoreRun{4, 1, kTrolley, "/Farm/Woods/Log Pile Trigger", "", "", false,
+                 "/Farm/Woods/Drop Place Trigger"},
+        ChoreRun{6, 1, kTractor, "/Farm/Fueling/Fuel Station Trigger", "/HUD/Refill Panel",
+                 "/HUD/Refill Panel/Refill Button", false, ""},
+        ChoreRun{8, 1, kTractor, "/Farm/Washing/Wash Place Trigger", "/HUD/Wash Panel",
+                 "/HUD/Wash Panel/Scrub Area", true, ""},
+        ChoreRun{10, 1, kTractor, "/Farm/Egg/Hen House Trigger", "", "", false, ""},
+        // The sales: a grain crop's pick-up at the harvester, and a heap's.
+        ChoreRun{1, 5, kTrolley, kWheatSale + "/Pick Up", "", "", false,
+                 kWheatSale + "/Selling Place"},
+        ChoreRun{7, 5, kTrolley, kSunflowerSale + "/Pick Up", "", "", false,
+                 kSunflowerSale + "/Selling Place"}),
+    [](const auto& info) {
+        return "mode" + std::to_string(info.param.mode) + "level" +
+               std::to_string(info.param.level);
+    });
 
 // ---- milking: a late release ----------------------------------------------------------
 

@@ -78,16 +78,32 @@ def can(name, x, z, fill=None, active=True):
 
 # ---- milking -------------------------------------------------------------------------------
 
+PAUSE = "/HUD/Pause Button"
+
+
+def pause_button(on):
+    return [{"target": PAUSE, "setActive": on}]
+
+
 def chore_events(**more):
-    """A chore's events: arriving hides the controls, fades go over the screen, the end completes the level."""
-    return {"onArrived": [{"target": "/HUD/Controls", "setActive": False}],
+    """A chore's events: arriving hides the controls, fades go over the screen, the end completes the level.
+
+    The pause button goes with the controls: the scripted parts move the vehicle and end the
+    level on timers a pause would not hold. It comes back only for the player's own part (a
+    panel to work, the drive on with the logs)."""
+    return {"onArrived": [{"target": "/HUD/Controls", "setActive": False}] + pause_button(False),
             "onFade": [{"target": GC, "call": "PlayScreenFade"}],
             "onCompleted": [{"target": GC, "call": "LevelCompleted"}], **more}
 
 
+def panel_events(**more):
+    """A chore with a panel to work: the pause button is back while the panel shows, and gone once it is filled."""
+    return chore_events(onPanelShown=pause_button(True), **more)
+
+
 def load_events():
     """The log pile: like a chore's arrival and fade, and the controls come back once the logs are on."""
-    e = chore_events(onLoaded=[{"target": "/HUD/Controls", "setActive": True}])
+    e = chore_events(onLoaded=[{"target": "/HUD/Controls", "setActive": True}] + pause_button(True))
     del e["onCompleted"]
     return e
 
@@ -115,7 +131,7 @@ def milking():
          "filledContainer": f"{base}/Full Can", "milk": f"{base}/Milk", "checkPoint": f"{base}/Route Markers",
          "milkingUI": panel, "farmer": f"{base}/Milking Farmer", "animator": f"{base}/Milking Farmer#Animator",
          "milkingBarFill": f"{panel}/Bar/Fill#Image", "hand": f"{panel}/Milk Button/Hand", "soundManager": SOUND,
-         "camManagement": CAMS, "tractorController": TRACTOR, **chore_events()}])
+         "camManagement": CAMS, "tractorController": TRACTOR, **panel_events(onFilled=pause_button(False))}])
     hay = obj("Hay", pos=(cx - 1.5, 0, cz + 1.6), components=[renderer([shape("Box", (0, 0.4, 0), (1.6, 0.8, 1.0))], ["hay"])])
     stool = obj("Stool", pos=(cx + 0.2, 0, cz - 1.5), components=[renderer([shape("Cylinder", (0, 0.22, 0), (0.5, 0.44, 0.5))], ["wood"])])
     route_pts = [(-20, 25), (-70, 30), MILK_SHED]
@@ -190,7 +206,7 @@ def fueling():
          "fuelBarFill": f"{refill}/Bar/Fill#Image", "fuelPercentage": f"{gauge}/Percent#Text",
          "barsFill": [f"{gauge}/Steps/Step {i}" for i in range(3)], "glow": f"{gauge}/Glow",
          "anim": f"{base}/Attendant#Animator", "hand": f"{refill}/Refill Button/Hand", "soundManager": SOUND,
-         "tractorController": TRACTOR, **chore_events()}])
+         "tractorController": TRACTOR, **panel_events(onFilled=pause_button(False))}])
     # The roof stands above the follow camera's height, so it never comes between the camera
     # and the tractor at the pump.
     poles = [shape("Cylinder", (sx, 2.9, sz), (0.25, 5.8, 0.25), material=1) for sx in (-4, 4) for sz in (-4, 4)]
@@ -223,7 +239,7 @@ def washing():
          "dirtTractorMat": "tractor_dirty", "tractorCleanMat": "tractor_yellow", "tyreMat": "wheel",
          "washUI": panel, "washPosition": f"{base}/Wash Position",
          "colourChoice": ["/HUD/Color Switch", "/HUD/Color Switch Panel"], "anim": f"{base}/Wash Farmer#Animator",
-         "soundManager": SOUND, "camManagement": CAMS, "tractorController": TRACTOR, **chore_events(onWashed=[{"target": "/HUD/Pause Button", "setActive": False}])}])
+         "soundManager": SOUND, "camManagement": CAMS, "tractorController": TRACTOR, **panel_events(onWashed=pause_button(False))}])
     arch = obj("Wash Arch", pos=(x + 1, 0, z), components=[
         box_solid((1.0, 2, 0.6), (0, 0, -3.6)), box_solid((1.0, 2, 0.6), (0, 0, 3.6)),
         renderer([shape("Box", (0, 2.2, -3.6), (0.5, 4.4, 0.5)), shape("Box", (0, 2.2, 3.6), (0.5, 4.4, 0.5)),
@@ -259,7 +275,7 @@ def eggs():
          "saleCheckPoint": f"{base}/Egg Drop Marker", "animator": f"{base}/Egg Farmer#Animator",
          "animatorParent": f"{base}/After Pick Position#Animator", "afterPickPosition": f"{base}/After Pick Position",
          "eggPosition": f"{base}/Egg Farmer/Egg Hold", "camManagement": CAMS, "tractorController": TRACTOR,
-         **chore_events(onTakenOver=[{"target": "/HUD/Pause Button", "setActive": False}])}])
+         **chore_events()}])
     hens = obj("Hens", pos=(x + 2, 0, z + 5), components=[renderer(
         [shape("Sphere", (dx, 0.3, dz), (0.4, 0.35, 0.5)) for dx, dz in ((0, 0), (1.2, 0.6), (-1.0, 0.9))] +
         [shape("Cone", (dx, 0.62, dz + 0.1), (0.12, 0.12, 0.12), material=1) for dx, dz in ((0, 0), (1.2, 0.6), (-1.0, 0.9))],

@@ -80,7 +80,7 @@ def selling_markers():
 def picked_up(crop):
     """What the crop's pick-up points at once the crop is on board: its spot and its way to the sale."""
     return {"afterCollectionSpot": f"/Markers/After Collection Trolley/After Collection Trolley {crop}",
-            "onPickedUp": [{"target": "/HUD#Canvas", "setEnabled": True},
+            "onPickedUp": [{"target": "/HUD#Canvas", "setEnabled": True}, {"target": "/HUD/Pause Button", "setActive": True},
                            {"target": f"/Markers/Selling Waypoints/Selling Waypoints {crop}", "setActive": True}]}
 
 
