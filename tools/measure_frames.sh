@@ -109,9 +109,13 @@ echo "(bare window median_ms $bare_ms is the frame floor; window figures' memory
 
 [ "$headless" = 0 ] && exit 0
 if [ -x "$bench" ]; then
-    # Benchmarks in their own folder: fd_bench finds its assets from wherever it starts.
-    taskset -c "$cpu" "$bench" --benchmark_filter='BM_Gameplay(FrameHeadless|SceneLoad)$' \
-        --benchmark_format=csv >"$work/bench.csv" 2>/dev/null || true
+    # Benchmarks in their own folder: fd_bench finds its assets from wherever it starts. One
+    # run each: their counters differ, which one CSV table cannot hold.
+    : >"$work/bench.csv"
+    for b in BM_GameplayFrameHeadless BM_GameplaySceneLoad; do
+        taskset -c "$cpu" "$bench" --benchmark_filter="^$b\$" --benchmark_format=csv \
+            >>"$work/bench.csv" 2>/dev/null || true
+    done
     while IFS=, read -r bname _ real _ unit _; do
         bname=${bname//\"/}
         case $bname in

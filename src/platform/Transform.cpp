@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
@@ -57,10 +58,29 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+namespace {
+std::uint64_t nextStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+const glm::mat4& Transform::local() const {
+    // Compared bit for bit: a kept matrix is exactly the one that would be made again.
+    const Pose now{localPosition, localRotation, localScale};
+    if (!localMade_ || std::memcmp(&now, &madeFrom_, sizeof now) != 0) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+        m *= glm::mat4_cast(localRotation);
+        local_ = glm::scale(m, localScale);
+        madeFrom_ = now;
+        localMade_ = true;
+        localStamp_ = nextStamp();
+    }
+    return local_;
+}
+
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    return local();
 }
 
 glm::mat4 Transform::worldMatrix() const {
@@ -71,8 +91,16 @@ glm::mat4 Transform::worldMatrix() const {
 
 const glm::mat4& Transform::worldMatrixInPass(std::uint64_t pass) const {
     if (passWorldAt_ != pass) {
-        passWorld_ = parent_ ? parent_->worldMatrixInPass(pass) * localMatrix() : localMatrix();
         passWorldAt_ = pass;
+        const glm::mat4& own = local();
+        const glm::mat4* above = parent_ ? &parent_->worldMatrixInPass(pass) : nullptr;
+        const std::uint64_t from[2] = {localStamp_, parent_ ? parent_->worldStamp_ : 0};
+        if (worldStamp_ == 0 || from[0] != worldFrom_[0] || from[1] != worldFrom_[1]) {
+            passWorld_ = above ? *above * own : own;
+            worldFrom_[0] = from[0];
+            worldFrom_[1] = from[1];
+            worldStamp_ = nextStamp();
+        }
     }
     return passWorld_;
 }

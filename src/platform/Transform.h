@@ -26,6 +26,10 @@ class Transform {
     // The world matrix, worked out once per pass (from passNumber()) for a pass that reads
     // many transforms and changes none, such as drawing: parents are shared by children.
     const glm::mat4& worldMatrixInPass(std::uint64_t pass) const;
+    // Names the value worldMatrixInPass gave in its latest pass: it changes when that matrix
+    // is worked out anew (this pose or a parent's changed, or another parent), and no two
+    // transforms share one. What is kept from the world matrix stays good while it is equal.
+    std::uint64_t worldStamp() const { return worldStamp_; }
     static std::uint64_t passNumber();
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -61,7 +65,20 @@ class Transform {
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Most objects never move: the local matrix is kept with the pose it was made from.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const glm::mat4& local() const;
+    mutable Pose madeFrom_{};
+    mutable bool localMade_ = false;
+    mutable std::uint64_t localStamp_ = 0;
+    mutable glm::mat4 local_{1.0f};
     mutable std::uint64_t passWorldAt_ = 0;
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t worldFrom_[2] = {0, 0};  // the local and parent stamps it was made from
     mutable glm::mat4 passWorld_{1.0f};
 };
 

@@ -87,7 +87,7 @@ TEST(SeedArrows, SteeringAtAnArrowBesideTheTractorPassesOverIt) {
     for (Case c : {Case{7, 0}, Case{-7.5f, 1}, Case{9, 2}, Case{-8, -2}, Case{7, 4}}) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " ahead " << c.ahead);
         Seeding s;
-        const std::string arrow = kSeeding + "/Arrows/Arrow 2";  // the middle of the field
+        const std::string arrow = kSeeding + "/Arrows/Arrow 2";  // a quarter's arrow
         s.standBeside(arrow, c.side, c.ahead);
         glm::vec3 target = s.g.at(arrow).transform().position();
         float before = s.seed.arrowCount();

@@ -73,20 +73,25 @@ TEST(FieldMap, ShowsThePiecesLeftAndTheTractorWhilePloughing) {
 }
 
 struct Heading {
-    float yaw;  // degrees, 0 up the field
+    int mode;
+    const char* crop;
+    float yaw;  // degrees, world: 0 is north
     const char* name;
 };
 
 // Driven straight, the arrow on the map moves the way its nose points; and the map reads the
 // way the player sees the field: a piece on the screen's left is left of the arrow on the map.
 TEST(FieldMap, ReadsTheWayThePlayerSeesTheField) {
-    for (Heading h : {Heading{0, "up the field"}, Heading{180, "down the field"},
-                      Heading{90, "across"}, Heading{-135, "slantwise"}}) {
+    // Cotton's field faces the other way: its way in is from the north.
+    for (Heading h : {Heading{1, "Wheat", 0, "up the field"}, Heading{1, "Wheat", 180, "down the field"},
+                      Heading{1, "Wheat", 90, "across"}, Heading{1, "Wheat", -135, "slantwise"},
+                      Heading{9, "Cotton", 0, "cotton, north"}, Heading{9, "Cotton", 60, "cotton, slantwise"}}) {
         SCOPED_TRACE(h.name);
-        Gameplay g(1, 1, "field-map-heading");
-        g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+        const std::string farm = std::string("/Farm/") + h.crop;
+        Gameplay g(h.mode, 1, "field-map-heading");
+        g.enter("/Vehicles/Tractor/Hitch", farm + "/Tools/" + h.crop + " Plough");
         eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
-        glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+        glm::vec3 c = g.at(farm + "/Field").transform().position();
         // From the field's middle, back along the heading, so the drive stays on the field.
         float a = glm::radians(h.yaw);
         glm::vec3 dir{std::sin(a), 0, std::cos(a)};
@@ -122,7 +127,7 @@ TEST(FieldMap, ReadsTheWayThePlayerSeesTheField) {
         glm::vec3 right = g.at("/Cameras/Follow Camera").transform().right();
         glm::vec3 v = tractor.transform().position();
         glm::vec2 mapV = at(g, kMap + "/Area/Marks/Vehicle");
-        const std::string pieces = "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces";
+        const std::string pieces = farm + "/Levels/Level 1 Ploughing/Pieces";
         int sided = 0, i = 0;
         for (eng::Transform* piece : g.at(pieces).transform().children()) {
             glm::vec2 dot = at(g, kMap + "/Area/Marks/Dots/Dot (" + std::to_string(i++) + ")");

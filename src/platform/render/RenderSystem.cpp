@@ -8,6 +8,7 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/Color.h"
@@ -220,9 +221,9 @@ void RenderSystem::beforeDestroys(float dt) {
 }
 
 void RenderSystem::collectRenderer(Renderer& r, std::uint64_t pass, RenderList& out) {
-    const glm::mat4& world = r.transform().worldMatrixInPass(pass);
-    // M W L M = (M W M)(M L M), as M M = 1: one product per shape.
-    const glm::mat4 shown = toDisplay(world);
+    const Transform& t = r.transform();
+    const glm::mat4& world = t.worldMatrixInPass(pass);
+    const std::uint64_t stamp = t.worldStamp();
     if (r.shapes.empty()) {
         // A renderer without shapes is its object's own unit box.
         if (!r.reportedNoShapes_) {
@@ -240,6 +241,7 @@ void RenderSystem::collectRenderer(Renderer& r, std::uint64_t pass, RenderList& 
         return;
     }
     r.reportedNoShapes_ = false;
+    std::optional<glm::mat4> shown;
     if (r.drawCache_.size() != r.shapes.size()) r.drawCache_.assign(r.shapes.size(), {});
     for (size_t i = 0; i < r.shapes.size(); ++i) {
         const Shape& s = r.shapes[i];
@@ -255,10 +257,18 @@ void RenderSystem::collectRenderer(Renderer& r, std::uint64_t pass, RenderList& 
             cache.rotation = s.rotation;
             cache.scale = s.scale;
             cache.local = toDisplay(shapeMatrix(s));
+            cache.worldStamp = 0;
+        }
+        // Most objects stand still: their shapes keep last frame's matrix.
+        if (cache.worldStamp != stamp) {
+            if (!shown) shown = toDisplay(world);
+            // M W L M = (M W M)(M L M), as M M = 1: one product per shape.
+            cache.world = *shown * cache.local;
+            cache.worldStamp = stamp;
         }
         DrawMesh d;
         d.primitive = s.primitive;
-        d.world = shown * cache.local;
+        d.world = cache.world;
         d.color = cache.def->color * r.color;
         d.texture = cache.def->texture;
         d.shadow = r.shadow;

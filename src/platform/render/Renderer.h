@@ -4,6 +4,7 @@
 //   "shapes": [{"shape": "box", "position": [0, 1, 0], "rotation": [0, 0, 0],
 //               "scale": [1, 1, 1], "material": "soil"}]
 // (rotation and scale may be left out).
+#include <cstdint>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -48,6 +49,9 @@ class Renderer : public Component {
         const MaterialDef* def = nullptr;
         glm::vec3 position{0.0f}, rotation{0.0f}, scale{1.0f};
         glm::mat4 local{1.0f};  // in display space
+        // The shape's world matrix (display space) and the object's world stamp it came from.
+        std::uint64_t worldStamp = 0;
+        glm::mat4 world{1.0f};
     };
     std::vector<DrawCache> drawCache_;
     bool reportedNoShapes_ = false;

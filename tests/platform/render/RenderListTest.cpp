@@ -169,6 +169,21 @@ TEST_F(RenderList, ChangesMadeInCodeShowInTheNextFrame) {
     expectMatNear(list.meshes[1].world, eng::RenderSystem::toDisplay(tractor.worldMatrix() * wheel));
     expectMatNear(list.meshes[2].world,
                   eng::RenderSystem::toDisplay(object("/Tractor/Field").transform().worldMatrix()));
+
+    // A parent that moves alone carries its children's shapes; one that stays keeps them.
+    tractor.localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    frames(1);
+    expectMatNear(rendered().meshes[2].world,
+                  eng::RenderSystem::toDisplay(object("/Tractor/Field").transform().worldMatrix()));
+    frames(1);
+    expectMatNear(rendered().meshes[1].world,
+                  eng::RenderSystem::toDisplay(tractor.worldMatrix() * wheel));
+    // A shape moved on an object that stays.
+    r.shapes[1].position.y = 3;
+    frames(1);
+    wheel[3].y = 3;
+    expectMatNear(rendered().meshes[1].world,
+                  eng::RenderSystem::toDisplay(tractor.worldMatrix() * wheel));
 }
 
 TEST_F(RenderList, BrokenMaterialsFileIsReportedOnceHeadlessAndRefusesScenesThatPaint) {
