@@ -324,6 +324,12 @@ void GameController::holdVehicle(Hold why, bool on) {
     const char* holder = why == Hold::Pause ? kPauseHold : kObjectiveHold;
     if (on) {
         if (auto* rb = activeVehicleBody()) rb->hold(holder, true);
+        // The pause stops the whole farm: a parked vehicle just knocked must not slide on
+        // behind the panel.
+        if (why == Hold::Pause)
+            for (auto& v : vehicles)
+                if (v && v->activeInHierarchy())
+                    if (auto* rb = v->getComponent<eng::RigidBody>()) rb->hold(holder, true);
         return;
     }
     // From every vehicle: the one driven may have changed while it was held.

@@ -70,13 +70,28 @@ TEST_P(PauseFreezes, TheVehicleThePlayerDrives) {
     Gameplay g(GetParam().mode, GetParam().level, "pause-driven");
     auto* driven = g.at(GetParam().vehicle).getComponent<eng::RigidBody>();
     auto* tractor = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
+    bool tractorWasHeld = tractor->isKinematic();
     g.gc().GamePaused();
     EXPECT_TRUE(driven->isKinematic());
-    if (driven != tractor) {
-        EXPECT_FALSE(tractor->isKinematic());
-    }
     g.gc().GameResumed();
     EXPECT_FALSE(driven->isKinematic());
+    // The pause lets go of a parked vehicle as it found it.
+    EXPECT_EQ(tractor->isKinematic(), tractorWasHeld);
+}
+
+// A parked vehicle knocked by the driven one just before the pause stays where it is behind
+// the panel (the harvester nudging the parked tractor at the field's edge).
+TEST(PauseFreezes, AParkedVehicleKnockedJustBeforeThePauseDoesNotSlideUnderIt) {
+    Gameplay g(1, 4, "pause-parked");
+    g.frames(2);
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    auto* rb = tractor.getComponent<eng::RigidBody>();
+    ASSERT_TRUE(tractor.activeInHierarchy());
+    g.gc().GamePaused();
+    rb->setVelocity({3.0f, 0.0f, 2.0f});
+    glm::vec3 before = tractor.transform().position();
+    g.seconds(1.0);
+    EXPECT_LT(glm::length(tractor.transform().position() - before), 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PauseFreezes,
