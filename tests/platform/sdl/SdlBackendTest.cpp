@@ -222,6 +222,31 @@ TEST_F(SdlBackendTest, TextFollowsItsAlignmentAndIsCentredVertically) {
     }
 }
 
+// Text shares the sprite program: the atlas has to read as the text's own colour with the
+// glyph's coverage for alpha, or letters come out tinted or as solid blocks.
+TEST_F(SdlBackendTest, TextTakesItsOwnColourOnlyWhereItsGlyphsAre) {
+    RenderList list = sky();
+    const ScreenRect r{340, 200, 600, 200};
+    list.ui.push_back(image(r, {0, 0, 1, 1}));
+    DrawUiItem label = text("HAY", r, TextAlign::Center);
+    label.fontSize = 96;
+    label.color = {1, 1, 0.5f, 1};
+    list.ui.push_back(label);
+    const PixelImage img = frame(list);
+    int own = 0, panel = 0, tinted = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            const Rgb c = at(img, x, y);
+            if (c.r > 230 && c.g > 230 && c.b > 100 && c.b < 160) ++own;
+            if (blue(c)) ++panel;
+            if (c.r > c.g + 40) ++tinted;
+        }
+    const int area = static_cast<int>(r.w * r.h);
+    EXPECT_GT(own, 2000) << "letters in the text's colour";
+    EXPECT_GT(panel, area / 2) << "the panel between and around the letters";
+    EXPECT_EQ(tinted, 0) << "no letter takes the atlas's own channel colour";
+}
+
 TEST_F(SdlBackendTest, ClipRoundedCornersAndRotationShapeImages) {
     RenderList list = sky();
     DrawUiItem clipped = image({100, 100, 400, 100}, {0, 1, 0, 1});
