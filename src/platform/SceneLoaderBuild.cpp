@@ -31,13 +31,36 @@ const json* member(const json& j, std::string_view key) {
     return it == j.end() ? nullptr : &*it;
 }
 
-// An object's entry as the build reads it. A prefab instance that sets only plain keys is
-// read in two layers, its own keys over its prefab's, which reads exactly as a merged copy
-// would and spares copying the prefab for each of the hundreds of trees and markers.
+// A list of components or children that may come in two parts: a prefab's, then what its
+// instance adds.
+struct Parts {
+    const json* part[2] = {nullptr, nullptr};
+
+    bool any() const { return part[0] || part[1]; }
+    bool lists() const {
+        for (const json* p : part)
+            if (p && !p->is_array()) return false;
+        return true;
+    }
+};
+
+// An object's entry as the build reads it. A prefab instance is read in two layers, its own
+// keys over its prefab's, with the lists of both read one after the other: that reads exactly
+// as a merged copy would, and spares copying the prefab for each of the hundreds of trees,
+// markers and patches.
 class ObjectData {
   public:
     explicit ObjectData(const json& own, const json* prefab = nullptr)
-        : own_(&own), prefab_(prefab) {}
+        : own_(&own), prefab_(prefab) {
+        if (prefab) {
+            components.part[0] = member(*prefab, "components");
+            children.part[0] = member(*prefab, "children");
+        }
+        components.part[1] = member(own, "components");
+        children.part[1] = member(own, "children");
+    }
+
+    Parts components, children;
 
     const json* find(std::string_view key) const {
         if (!prefab_) return member(*own_, key);
@@ -114,6 +137,17 @@ const json* prefabOf(SceneLoader& loader, Context& ctx, const json& name, const 
     return base;
 }
 
+// Adds an instance's list to its prefab's. Where one of them is no list, that one is kept,
+// for the object to report it as it is built.
+void joinList(json& list, const json* extra) {
+    if (!extra || !(list.is_null() || list.is_array())) return;
+    if (!extra->is_array()) {
+        list = *extra;
+        return;
+    }
+    for (const json& e : *extra) list.push_back(e);
+}
+
 // Merges a prefab instance: the prefab's root is the base; the instance's own keys win,
 // its components and children are added, and "fields" overrides fields of the prefab's
 // components by type (or by "Child/Path#Type" for its children's).
@@ -123,10 +157,8 @@ bool expandPrefab(Context& ctx, const json& base, const json& in, json& out, con
         if (k == "prefab" || k == "components" || k == "children" || k == "fields") continue;
         out[k] = v;
     }
-    if (const json* comps = member(in, "components"))
-        for (auto& c : *comps) out["components"].push_back(c);
-    if (const json* children = member(in, "children"))
-        for (auto& c : *children) out["children"].push_back(c);
+    if (const json* comps = member(in, "components")) joinList(out["components"], comps);
+    if (const json* children = member(in, "children")) joinList(out["children"], children);
     if (const json* fields = member(in, "fields")) {
         if (!fields->is_object()) {
             ctx.error(where.then(".", "fields"), "expected an object of component type to fields");
@@ -136,6 +168,25 @@ bool expandPrefab(Context& ctx, const json& base, const json& in, json& out, con
             if (!overrideFields(out, key, f, true))
                 ctx.error(where.then(".fields.", key), "the prefab has no component of this type");
     }
+    return true;
+}
+
+// Overrides that reach only the root's own components ("Type", no "Child#Type") touch its
+// component list alone: that list is copied and overridden, and the rest is read in place.
+// False, with nothing reported, when the overrides reach further: the caller merges a copy.
+bool overrideComponents(Context& ctx, ObjectData& data, const json& fields, const Where& where) {
+    if (!fields.is_object() || !data.components.lists()) return false;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (it.key().find('#') != std::string::npos) return false;
+    json& holder = ctx.copies.emplace_back(json::object());
+    if (data.components.any()) {
+        json& list = holder["components"];
+        for (const json* p : data.components.part) joinList(list, p);
+    }
+    for (auto& [key, f] : fields.items())
+        if (!overrideFields(holder, key, f, true))
+            ctx.error(where.then(".fields.", key), "the prefab has no component of this type");
+    data.components = Parts{{member(holder, "components"), nullptr}};
     return true;
 }
 
@@ -163,44 +214,37 @@ bool readRepeat(const json& r, Repeat& out) {
     return out.cols >= 1 && out.rows >= 1 && static_cast<long long>(out.cols) * out.rows <= 10000;
 }
 
-void buildComponents(Context& ctx, const json& comps, SceneObject& obj, const Where& where) {
-    if (!comps.is_array()) {
-        ctx.error(where.then(".", "components"), "expected a list");
+void buildComponent(Context& ctx, const json& c, size_t i, SceneObject& obj, const Where& where) {
+    const Where cwhere = where.then(".", "components", i);
+    const json* typeName = c.is_object() ? member(c, "type") : nullptr;
+    if (!typeName || !typeName->is_string()) {
+        ctx.error(cwhere, "expected an object with a \"type\"");
         return;
     }
-    for (size_t i = 0; i < comps.size(); ++i) {
-        const json& c = comps[i];
-        const Where cwhere = where.then(".", "components", i);
-        const json* typeName = c.is_object() ? member(c, "type") : nullptr;
-        if (!typeName || !typeName->is_string()) {
-            ctx.error(cwhere, "expected an object with a \"type\"");
-            continue;
-        }
-        const std::string& type = typeName->get_ref<const std::string&>();
-        const TypeInfo* info = ctx.engine.types().find(type);
-        if (!info) {
-            ctx.error(cwhere, fmt::format("unknown component type \"{}\"", type));
-            continue;
-        }
-        const Where typed = where.then("#", type);
-        for (const std::string& op : info->delayedCalls)
-            if (!info->findOperation(op))
-                ctx.error(typed, fmt::format("asks for \"{}\" later, which {} does not register",
-                                             op, type));
-        Component& comp = obj.addComponent(*info);
-        JsonFieldReader reader(ctx, c, obj, typed);
-        comp.fields(reader);
-        if (const json* enabled = member(c, "enabled")) {
-            if (enabled->is_boolean())
-                comp.setEnabled(enabled->get<bool>());
-            else
-                ctx.error(cwhere.then(".", "enabled"), "expected true or false");
-        }
-        for (auto it = c.begin(); it != c.end(); ++it) {
-            const std::string& k = it.key();
-            if (k != "type" && k != "enabled" && k != "comment" && !reader.used(k))
-                ctx.error(typed, fmt::format("unknown field \"{}\"", k));
-        }
+    const std::string& type = typeName->get_ref<const std::string&>();
+    const TypeInfo* info = ctx.engine.types().find(type);
+    if (!info) {
+        ctx.error(cwhere, fmt::format("unknown component type \"{}\"", type));
+        return;
+    }
+    const Where typed = where.then("#", type);
+    for (const std::string& op : info->delayedCalls)
+        if (!info->findOperation(op))
+            ctx.error(typed,
+                      fmt::format("asks for \"{}\" later, which {} does not register", op, type));
+    Component& comp = obj.addComponent(*info);
+    JsonFieldReader reader(ctx, c, obj, typed);
+    comp.fields(reader);
+    if (const json* enabled = member(c, "enabled")) {
+        if (enabled->is_boolean())
+            comp.setEnabled(enabled->get<bool>());
+        else
+            ctx.error(cwhere.then(".", "enabled"), "expected true or false");
+    }
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "type" && k != "enabled" && k != "comment" && !reader.used(k))
+            ctx.error(typed, fmt::format("unknown field \"{}\"", k));
     }
 }
 
@@ -248,12 +292,23 @@ void buildOne(SceneLoader& loader, Context& ctx, const ObjectData& in, Transform
     if (const json* s = in.find("scale"); s && !readVec(*s, &t.localScale.x, 3))
         ctx.error(where.then(".", "scale"), "expected [x, y, z] or one number");
 
-    if (const json* comps = in.find("components")) buildComponents(ctx, *comps, obj, where);
-    if (const json* children = in.find("children")) {
-        if (!children->is_array()) {
+    if (in.components.any()) {
+        if (!in.components.lists()) {
+            ctx.error(where.then(".", "components"), "expected a list");
+        } else {
+            size_t i = 0;
+            for (const json* p : in.components.part)
+                if (p)
+                    for (const json& c : *p) buildComponent(ctx, c, i++, obj, where);
+        }
+    }
+    if (in.children.any()) {
+        if (!in.children.lists()) {
             ctx.error(where.then(".", "children"), "expected a list");
         } else {
-            for (const json& child : *children) buildObject(loader, ctx, child, &t, path);
+            for (const json* p : in.children.part)
+                if (p)
+                    for (const json& child : *p) buildObject(loader, ctx, child, &t, path);
         }
     }
 }
@@ -309,11 +364,11 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
         }
         const json* base = prefabOf(loader, ctx, *prefabName, where);
         if (!base) return;
-        const bool plain = !ctx.copyEveryInstance && !inRaw.contains("components") &&
-                           !inRaw.contains("children") && !inRaw.contains("fields");
-        if (plain) {
-            in = ObjectData(inRaw, base);
-        } else {
+        in = ObjectData(inRaw, base);
+        const json* fields = member(inRaw, "fields");
+        const bool read =
+            !ctx.copyEveryInstance && (!fields || overrideComponents(ctx, in, *fields, where));
+        if (!read) {
             json& expanded = ctx.copies.emplace_back();
             if (!expandPrefab(ctx, *base, inRaw, expanded, where)) return;
             in = ObjectData(expanded);
