@@ -43,7 +43,9 @@ std::vector<std::string> SceneLoader::build(const json& doc, Scene& scene,
     }
     for (auto& [k, v] : doc.items())
         if (k != "objects" && k != "comment") ctx.error(file, fmt::format("unknown key \"{}\"", k));
-    for (const json& o : doc["objects"]) buildObject(*this, ctx, o, nullptr, "");
+    const sceneload::Where inFile{nullptr, {}, file};
+    const sceneload::Where top = inFile.then(": ", {});
+    for (const json& o : doc["objects"]) buildObject(*this, ctx, o, nullptr, top);
     resolveRefs(ctx);
     resolveBindings(ctx);
     return ctx.errors;

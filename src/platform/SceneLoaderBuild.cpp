@@ -26,11 +26,6 @@ bool isObjectKey(std::string_view k) {
     return std::binary_search(kObjectKeys.begin(), kObjectKeys.end(), k);
 }
 
-const json* member(const json& j, std::string_view key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
-
 // A list of components or children that may come in two parts: a prefab's, then what its
 // instance adds.
 struct Parts {
@@ -250,15 +245,8 @@ void buildComponent(Context& ctx, const json& c, size_t i, SceneObject& obj, con
 
 // `at`: where a repeated copy stands, in place of the entry's own "position".
 void buildOne(SceneLoader& loader, Context& ctx, const ObjectData& in, Transform* parent,
-              const std::string& parentPath, const std::string& name,
-              const glm::vec3* at = nullptr) {
-    std::string path;
-    path.reserve(parentPath.size() + 1 + name.size());
-    path += parentPath;
-    path += '/';
-    path += name;
-    const Where file{nullptr, {}, ctx.file};
-    const Where where = file.then(": ", path);
+              const Where& parentPath, const std::string& name, const glm::vec3* at = nullptr) {
+    const Where where = parentPath.then("/", name);
     in.eachKey([&](const std::string& k) {
         if (!isObjectKey(k)) ctx.error(where, fmt::format("unknown key \"{}\"", k));
     });
@@ -308,7 +296,7 @@ void buildOne(SceneLoader& loader, Context& ctx, const ObjectData& in, Transform
         } else {
             for (const json* p : in.children.part)
                 if (p)
-                    for (const json& child : *p) buildObject(loader, ctx, child, &t, path);
+                    for (const json& child : *p) buildObject(loader, ctx, child, &t, where);
         }
     }
 }
@@ -316,15 +304,14 @@ void buildOne(SceneLoader& loader, Context& ctx, const ObjectData& in, Transform
 }  // namespace
 
 void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform* parent,
-                 const std::string& parentPath) {
+                 const Where& parentPath) {
     // Counts this object's level on every way out.
     struct DepthGuard {
         int& depth;
         explicit DepthGuard(int& d) : depth(++d) {}
         ~DepthGuard() { --depth; }
     } depth(ctx.depth);
-    const Where file{nullptr, {}, ctx.file};
-    const Where here = file.then(": ", parentPath.empty() ? std::string_view("/") : parentPath);
+    const Where here = parent ? parentPath : parentPath.then("", "/");
     if (ctx.depth > 64) {
         ctx.error(here, "objects nest too deeply (a prefab that contains itself?)");
         return;
@@ -335,12 +322,11 @@ void buildObject(SceneLoader& loader, Context& ctx, const json& inRaw, Transform
         return;
     }
     if (!nameJson->is_string()) {
-        ctx.error(fmt::format("{}: {}/{}.name", ctx.file, parentPath, nameJson->dump()),
-                  "expected a string");
+        ctx.error(parentPath.then("/", nameJson->dump()).then("", ".name"), "expected a string");
         return;
     }
     const std::string& name = nameJson->get_ref<const std::string&>();
-    const Where where = here.then(parentPath.empty() ? "" : "/", name);
+    const Where where = parentPath.then("/", name);
     ObjectData in(inRaw);
     // Pops this object's prefab off the chain on every way out.
     struct ChainScope {

@@ -51,6 +51,24 @@ struct Where {
     }
 };
 
+// An entry of a JSON object, or null (also when `j` is no object). Scene entries have a
+// handful of keys, where a walk that compares lengths first beats the map's descent.
+inline const json::object_t::value_type* entry(const json& j, std::string_view key) {
+    const auto* obj = j.get_ptr<const json::object_t*>();
+    if (!obj) return nullptr;
+    if (obj->size() > 8) {
+        auto it = obj->find(key);
+        return it == obj->end() ? nullptr : &*it;
+    }
+    for (const auto& e : *obj)
+        if (e.first == key) return &e;
+    return nullptr;
+}
+inline const json* member(const json& j, std::string_view key) {
+    const auto* e = entry(j, key);
+    return e ? &e->second : nullptr;
+}
+
 struct PendingRef {
     std::string path;   // as written
     SceneObject* from;  // object holding the field, for relative paths

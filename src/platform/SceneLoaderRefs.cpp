@@ -39,11 +39,6 @@ bool resolvePath(Context& ctx, std::string_view path, SceneObject* from, SceneOb
     return true;
 }
 
-const json* member(const json& j, std::string_view key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
-
 bool readArg(const json& j, Value& out) {
     if (j.is_boolean())
         out = j.get<bool>();

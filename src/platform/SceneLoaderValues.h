@@ -212,10 +212,10 @@ class JsonFieldReader : public FieldVisitor {
 
   private:
     const json* take(std::string_view name) {
-        auto it = data_.find(name);
-        if (it == data_.end()) return nullptr;
-        if (!used(it.key())) used_.push(it.key());  // the entry's own key outlives us
-        return &*it;
+        const auto* e = entry(data_, name);
+        if (!e) return nullptr;
+        if (!used(e->first)) used_.push(e->first);  // the entry's own key outlives us
+        return &e->second;
     }
     void bad(std::string_view name, const std::string& what) {
         ctx_.error(where_.then(".", name), what);
