@@ -104,6 +104,10 @@ void FrameTargets::bindScene(int* width, int* height) {
     *height = sceneHeight_;
 }
 
+void FrameTargets::prepareScene() {
+    if (!separateScene_ && quality_.smoothEdges) prepareSmoothing();
+}
+
 void FrameTargets::bindFrame(int* width, int* height) const {
     glBindFramebuffer(GL_FRAMEBUFFER, frameId());
     glViewport(0, 0, width_, height_);

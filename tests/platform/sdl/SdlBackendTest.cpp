@@ -222,6 +222,38 @@ TEST_F(SdlBackendTest, TextFollowsItsAlignmentAndIsCentredVertically) {
     }
 }
 
+// Text shares the sprite program: the atlas has to read as the text's own colour with the
+// glyph's coverage for alpha, or letters come out tinted or as solid blocks.
+TEST_F(SdlBackendTest, TextTakesItsOwnColourOnlyWhereItsGlyphsAre) {
+    RenderList list = sky();
+    const ScreenRect r{340, 200, 600, 200};
+    list.ui.push_back(image(r, {0, 0, 1, 1}));
+    DrawUiItem label = text("HAY", r, TextAlign::Center);
+    label.fontSize = 96;
+    label.color = {1, 1, 0.5f, 1};
+    list.ui.push_back(label);
+    const PixelImage img = frame(list);
+    int own = 0, tinted = 0;
+    glm::ivec4 box{img.width, img.height, -1, -1};
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            const Rgb c = at(img, x, y);
+            if (c.r > 230 && c.g > 230 && c.b > 100 && c.b < 160) {
+                ++own;
+                box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
+                       std::max(box.w, y)};
+            }
+            if (c.r > c.g + 40) ++tinted;
+        }
+    EXPECT_GT(own, 2000) << "letters in the text's colour";
+    EXPECT_EQ(tinted, 0) << "no letter takes the atlas's own channel colour";
+    // Between the strokes of H, A and Y the panel shows through.
+    int panel = 0;
+    for (int y = box.y; y <= box.w; ++y)
+        for (int x = box.x; x <= box.z; ++x) panel += blue(at(img, x, y)) ? 1 : 0;
+    EXPECT_GT(panel, (box.z - box.x + 1) * (box.w - box.y + 1) / 4) << "the panel between strokes";
+}
+
 TEST_F(SdlBackendTest, ClipRoundedCornersAndRotationShapeImages) {
     RenderList list = sky();
     DrawUiItem clipped = image({100, 100, 400, 100}, {0, 1, 0, 1});
