@@ -12,6 +12,7 @@ void HitchApproach::fields(eng::FieldVisitor& v) {
     v.field("nearDistance", nearDistance);
     v.field("aheadAngle", aheadAngle);
     v.field("arriveDistance", arriveDistance);
+    v.field("reach", reach);
 }
 
 eng::SceneObject& HitchApproach::leadTo(const eng::SceneObject& vehicle) {
@@ -22,7 +23,9 @@ eng::SceneObject& HitchApproach::leadTo(const eng::SceneObject& vehicle) {
     float off = std::abs(std::remainder(std::atan2(to.x, to.z) - std::atan2(f.x, f.z),
                                         2.0f * 3.14159265f));
     bool near = eng::plane::groundDistance(transform().position(), at) < nearDistance;
-    if (!round_ && near && off > glm::radians(aheadAngle)) round_ = true;
+    glm::vec3 local = glm::inverse(vehicle.transform().rotation()) * to;
+    bool passing = std::abs(local.x) < reach.x && local.z > -reach.y;
+    if (!round_ && near && off > glm::radians(aheadAngle) && !passing) round_ = true;
     // Only the spot ends the way round: back there the machine is further than nearDistance
     // (the spot stands further off than that), so the marker does not flick back and forth.
     if (round_ && arrivedAt(*spot, at, arriveDistance)) round_ = false;

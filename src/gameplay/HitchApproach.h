@@ -16,6 +16,9 @@ class HitchApproach : public eng::Component {
     float nearDistance = 12.0f;   // metres: closer than this, a machine off the nose is out of reach
     float aheadAngle = 30.0f;     // degrees off the nose that still count as heading at it
     float arriveDistance = 6.0f;  // metres from a spot without an ArrivalArea that count as there
+    // Metres to the vehicle's side and behind its centre within which the hitch still meets
+    // the machine as the vehicle drives on: a machine passing there is not yet missed.
+    glm::vec2 reach{4.0f, 5.0f};
 
     // Where to lead `vehicle` now: this machine, or its spot while the vehicle goes round.
     eng::SceneObject& leadTo(const eng::SceneObject& vehicle);

@@ -104,5 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                         : "Right" + n(c.right) + "Ahead" + n(c.ahead) + "Yaw" + n(c.yaw));
     });
 
+// A tractor driving straight past close beside the machine meets it with the hitch: the
+// marker stays on the machine till then, rather than flicking to the way round.
+TEST(HitchPass, DrivingStraightByCloseKeepsTheMarkerOnTheMachineTillItHitches) {
+    for (float right : {-3.0f, 2.5f}) {
+        SCOPED_TRACE(right);
+        Gameplay g(1, 1, "passing-by");
+        Driver d(g);
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        const eng::Transform& m = plough.transform();
+        glm::vec3 at = m.position() + m.right() * right - m.forward() * 8.0f;
+        tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+        tractor.transform().setRotation(m.rotation());
+        d.frames(1);
+        auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+        for (int i = 0; i < 60 * 4 && !plough.transform().isChildOf(tractor.transform()); ++i) {
+            ASSERT_EQ(guide->target(), &plough) << "left the machine at " << i / 60.0f << " s";
+            d.play({1, 0});
+        }
+        EXPECT_TRUE(plough.transform().isChildOf(tractor.transform()));
+    }
+}
+
 }  // namespace
 }  // namespace fd
