@@ -8,6 +8,7 @@
 #include "fieldwork/WorkLeft.h"
 #include "gameplay/ArrivalArea.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HitchApproach.h"
 #include "gameplay/PathArrow.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
@@ -55,18 +56,15 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
             reached_.push_back(t);
             continue;
         }
+        if (auto* way = machine ? t->getComponent<HitchApproach>() : nullptr; way && way->enabled())
+            return &way->leadTo(vehicle);
         return t.get();
     }
     return nullptr;
 }
 
 bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at) const {
-    auto* area = place.getComponent<ArrivalArea>();
-    if (!area || !area->enabled())
-        return eng::plane::groundDistance(place.transform().position(), at) < arriveDistance;
-    glm::vec3 local =
-        glm::inverse(place.transform().rotation()) * (at - place.transform().position());
-    return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
+    return arrivedAt(place, at, arriveDistance);
 }
 
 eng::SceneObject* GuidanceMarker::nearestLeft(const eng::SceneObject& vehicle) const {
@@ -152,6 +150,12 @@ PathArrow* GuidanceMarker::coneOf(const eng::SceneObject& vehicle) const {
     return nullptr;
 }
 
+void GuidanceMarker::onDisable() {
+    // Nobody brings a faded widget back once this stops looking.
+    for (const auto& w : keepClearOf)
+        if (auto* g = w ? w->getComponent<eng::GroupAlpha>() : nullptr) g->alpha = 1.0f;
+}
+
 // A widget the marker or the cone is behind steps back, so they show through it; once they
 // have moved on, it comes back. The widget keeps working meanwhile.
 void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
@@ -189,7 +193,6 @@ void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
         if (!g) {
             if (!fade) continue;
             g = &w->addComponent<eng::GroupAlpha>();
-            faded_.emplace_back(g);
         }
         if (!ui.shown(*w)) {
             g->alpha = 1.0f;  // it comes back whole, not faded from the last time
