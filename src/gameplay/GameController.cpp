@@ -129,6 +129,7 @@ void GameController::onDestroy() {
 void GameController::InitializeData() {
     engine().time().setTimeScale(1.0f);
     engine().setAudioPaused(false);
+    engine().setEffectsPaused(false);
     if (LevelManager::instance) {
         mode_ = LevelManager::instance->mode;
         level_ = LevelManager::instance->level;
