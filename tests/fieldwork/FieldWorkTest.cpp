@@ -56,17 +56,16 @@ void objectiveRead(Gameplay& g, Driver& d, const std::string& vehicle) {
         d.play({});
 }
 
-// A tractor level with its machine hitched, the objective read and the engine switch pressed.
+// A tractor level with its machine just hitched; `read`: the objective read and closed too.
 struct Hitched {
     Gameplay g;
     Driver d{g};
     std::string machine;
-    Hitched(int level, const std::string& kind) : g(1, level, "field-work") {
+    Hitched(int level, const std::string& kind, bool read = true) : g(1, level, "field-work") {
         g.enter(kTractor + "/Hitch", kWheat + "/Tools/Wheat " + kind);
         machine = kTractor + "/Wheat " + kind;
         g.seconds(0.3);  // the hitch's short freeze
-        objectiveRead(g, d, kTractor);
-        g.exit(kWheat + "/Field Trigger", machine);
+        if (read) objectiveRead(g, d, kTractor);
     }
 };
 
@@ -80,11 +79,12 @@ struct Sprayer {
 
 class OnTheFieldOnly : public ::testing::TestWithParam<Sprayer> {};
 
-// Switched on right after the hitch and driven in from 20 m out, the machine throws nothing
-// on the grass; once over the field it works, and nothing it throws lands off the field.
+// Switched on right after the hitch and driven in from 20 m out (the objective on the way
+// closed), the machine stays off on the grass; once over the field it works, and nothing it
+// throws lands off the field.
 TEST_P(OnTheFieldOnly, SwitchedOnOnTheGrassItWorksFromTheFieldsEdge) {
     const Sprayer& c = GetParam();
-    Hitched h(c.level, c.kind);
+    Hitched h(c.level, c.kind, false);
     place(h.g, kTractor, {-10, -48}, {0, 1});
     h.d.tap("/HUD/Engine Switch");
     ASSERT_TRUE(h.g.gc().levelTask->doTask);
@@ -93,9 +93,11 @@ TEST_P(OnTheFieldOnly, SwitchedOnOnTheGrassItWorksFromTheFieldsEdge) {
     size_t thrown = 0;
     for (int i = 0; i < 60 * 8; ++i) {
         h.d.play({1});
-        bool machineOn = field.contains(h.g.at(h.machine).transform().position(), 2.0f);
+        glm::vec3 at = h.g.at(h.machine).transform().position();
+        if (!field.contains(at, -3.0f))
+            ASSERT_FALSE(spray->isActiveAndEnabled()) << "working on the grass at frame " << i;
         if (!spray->isActiveAndEnabled()) {
-            EXPECT_FALSE(machineOn) << "working at frame " << i;
+            EXPECT_FALSE(field.contains(at, 2.0f)) << "not working on the field at frame " << i;
             continue;
         }
         for (size_t k = 0; k < spray->liveParticles(); ++k) {
