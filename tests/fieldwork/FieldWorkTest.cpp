@@ -94,8 +94,9 @@ TEST_P(OnTheFieldOnly, SwitchedOnOnTheGrassItWorksFromTheFieldsEdge) {
     for (int i = 0; i < 60 * 8; ++i) {
         h.d.play({1});
         glm::vec3 at = h.g.at(h.machine).transform().position();
-        if (!field.contains(at, -3.0f))
+        if (!field.contains(at, -3.0f)) {
             ASSERT_FALSE(spray->isActiveAndEnabled()) << "working on the grass at frame " << i;
+        }
         if (!spray->isActiveAndEnabled()) {
             EXPECT_FALSE(field.contains(at, 2.0f)) << "not working on the field at frame " << i;
             continue;

@@ -129,6 +129,21 @@ bool SceneRenderer::init(std::string* why) {
     return true;
 }
 
+void SceneRenderer::prepare(bool groundDetail, ShadowStyle shadows) {
+    std::vector<int> variants;
+    if (groundDetail) variants.push_back(kVertexLit | kGroundDetail);
+    if (shadows == ShadowStyle::Map) variants.push_back(kVertexLit | kShadowed);
+    for (int v : variants) {
+        if (lit_[static_cast<size_t>(v)].tried) continue;
+        std::string log;
+        if (!buildLit(v, &log)) spdlog::error("scene shader variant {}: {}", v, log);
+    }
+    if (shadows == ShadowStyle::Map) {
+        groundShadowReady();
+        shadowMap_.prepare();
+    }
+}
+
 void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& vertices,
                                 ShapeLook look) {
     const auto id = static_cast<size_t>(shape);
@@ -574,28 +589,33 @@ void SceneRenderer::shadowReach(const RenderList& list, const CameraLight& light
     }
 }
 
+bool SceneRenderer::groundShadowReady() {
+    auto& g = groundShadow_;
+    if (g.tried) return static_cast<bool>(g.program);
+    g.tried = true;
+    std::string log;
+    g.program =
+        gl::buildProgram(shaders::kGroundShadowVertex, shaders::kGroundShadowFragment, &log);
+    if (!g.program) {
+        spdlog::error("ground shadow shader: {}; the ground shows no shadows", log);
+        return false;
+    }
+    const GLuint p = g.program.id();
+    const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    g.viewProj = at("uViewProj");
+    g.shadowMatrix = at("uShadowMatrix");
+    g.toLight = at("uToLight");
+    g.sun = at("uSun");
+    g.skyLight = at("uSkyLight");
+    g.groundLight = at("uGroundLight");
+    g.shadowMap = at("uShadowMap");
+    return true;
+}
+
 void SceneRenderer::drawGroundShadows(const RenderList& list, const CameraLight& light, int viewX,
                                       int viewY, int viewW, int viewH) {
     auto& g = groundShadow_;
-    if (!g.tried) {
-        g.tried = true;
-        std::string log;
-        g.program =
-            gl::buildProgram(shaders::kGroundShadowVertex, shaders::kGroundShadowFragment, &log);
-        if (!g.program) {
-            spdlog::error("ground shadow shader: {}; the ground shows no shadows", log);
-            return;
-        }
-        const GLuint p = g.program.id();
-        const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-        g.viewProj = at("uViewProj");
-        g.shadowMatrix = at("uShadowMatrix");
-        g.toLight = at("uToLight");
-        g.sun = at("uSun");
-        g.skyLight = at("uSkyLight");
-        g.groundLight = at("uGroundLight");
-        g.shadowMap = at("uShadowMap");
-    }
+    if (!groundShadowReady()) return;
     if (!g.program || runs_.empty()) return;
     shadowReach(list, light, viewW, viewH, &shadowBoxes_);
     if (shadowBoxes_.empty()) return;
