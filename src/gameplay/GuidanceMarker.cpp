@@ -190,14 +190,25 @@ void GuidanceMarker::onFrame() {
     // Game time runs on under the pause panel; the bob, which only catches the eye, does not.
     bool paused = GameController::instance && GameController::instance->paused();
     if (!paused) bob_ = std::fmod(bob_ + engine().time().deltaTime(), 2.0f);
-    glm::vec3 over =
-        at + glm::vec3(0.0f, hangHeight(at, high) + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
-    if (marker) {
-        marker->transform().setPosition(over);
-        if (!marker->activeSelf()) marker->setActive(true);
+    const auto project = [this](const glm::vec3& p) { return pixel(p); };
+    float lift = hangHeight(at, high);
+    if (marker && !marker->activeSelf()) marker->setActive(true);
+    if (marker && spotOf_.get() == target) {
+        // Down low it must not stand behind the vehicle the player drives: up until it clears
+        // the vehicle's picture, at most as high as over a far target.
+        if (auto driven = pictureBox(*vehicle, project)) {
+            for (float h = lift; h < height + kBob; h += 0.25f) {
+                lift = h;
+                marker->transform().setPosition(at + glm::vec3(0.0f, h - kBob, 0.0f));
+                auto seen = pictureBox(*marker, project);
+                if (!seen || !seen->overlaps(*driven)) break;
+            }
+        }
     }
+    glm::vec3 over = at + glm::vec3(0.0f, lift + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
+    if (marker) marker->transform().setPosition(over);
     std::optional<ScreenBox> box;
-    if (marker) box = pictureBox(*marker, [this](const glm::vec3& p) { return pixel(p); });
+    if (marker) box = pictureBox(*marker, project);
     fadeWidgets(box);
     bool onScreen = distanceLabel && placeLabel(over, at, box);
     if (onScreen) {
