@@ -475,6 +475,45 @@ TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
     EXPECT_GT(darker, 600) << "the caster's shadow on the bed";
 }
 
+// The ground is shadowed only inside boxes around what the sun throws: the far end of a tall
+// pole's shadow must be inside too.
+TEST_F(SdlBackendTest, TheTopLevelGroundShadowReachesTheEndOfAPolesShadow) {
+    RenderList list;
+    DrawCamera cam;
+    cam.position = {0, 12, 0.01f};
+    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+    list.cameras.push_back(cam);
+    DrawMesh ground;
+    ground.primitive = Primitive::Plane;
+    ground.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
+    ground.color = {0.8f, 0.8f, 0.8f, 1};
+    DrawMesh pole;
+    pole.world =
+        glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 3, 0)), glm::vec3(0.4f, 6, 0.4f));
+    pole.color = {0, 0, 1, 1};
+    list.meshes = {ground, pole};
+    RenderList bare = list;
+    bare.meshes = {ground};
+    backend_->setQualityLevel(2);
+    const PixelImage with = frame(list);
+    const PixelImage without = frame(bare);
+    // The sun throws the pole's top (6 m up) this far along the ground.
+    const glm::vec3 toSun = glm::normalize(-list.lightDirection);
+    const glm::vec2 thrown = -glm::vec2(toSun.x, toSun.z) * (6.0f / toSun.y);
+    int darker = 0, seen = 0;
+    for (const float along : {0.8f, 0.85f, 0.9f}) {
+        const glm::vec4 c =
+            cam.projection * cam.view * glm::vec4(thrown.x * along, 0, thrown.y * along, 1);
+        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280);
+        const int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720);
+        ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720);
+        ++seen;
+        darker += at(with, x, y).g + 30 < at(without, x, y).g ? 1 : 0;
+    }
+    EXPECT_EQ(darker, seen) << "the far end of the pole's shadow";
+}
+
 // A 2D screen repaints only what changed over the frame it keeps: each step must come out as
 // the same frame drawn whole.
 TEST_F(SdlBackendTest, ARepaintOfWhatChangedMatchesTheWholeFrame) {
