@@ -230,21 +230,6 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         mark("shadow map");
     }
-    glEnable(GL_SCISSOR_TEST);
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
-    glDepthMask(GL_TRUE);
-    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-    if (ownSky) {
-        // A camera with a see-through clear colour draws over the ones before it.
-        // Behind a 3D scene the sky is drawn later and the haze is what shows at its edges.
-        const glm::vec3 c = list.meshes.empty() ? light.sky.zenith : light.sky.horizon;
-        glClearColor(c.x, c.y, c.z, 1.0f);
-        clear |= GL_COLOR_BUFFER_BIT;
-    }
-    glClear(clear);
-    mark("camera clear");
-
     const Frustum frustum(light.viewProj);
     visible_.clear();
     opaque_.clear();
@@ -280,6 +265,24 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
         return ma.texture < mb.texture;
     });
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    const bool drawSky = ownSky && !list.meshes.empty();
+    const SkyFloor floor = drawSky ? skyFloor(list, camera) : SkyFloor{};
+    // A camera with a see-through clear colour draws over the ones before it. Behind a 3D
+    // scene the sky is drawn later and the haze is what shows at its edges, unless the sky
+    // and the ground leave no pixel uncovered.
+    if (ownSky && !floor.covered) {
+        const glm::vec3 c = list.meshes.empty() ? light.sky.zenith : light.sky.horizon;
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(clear);
+    mark("camera clear");
+
     // See-through meshes go far to near so the nearer ones blend over the farther.
     std::sort(translucent_.begin(), translucent_.end(), [&](size_t a, size_t b) {
         return glm::distance(camera.position, glm::vec3(list.meshes[a].world[3])) >
@@ -294,7 +297,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     drawMeshes(list, opaque_, light, textures);
     drawMeshes(list, ground_, light, textures);
     // After the opaque meshes, so the depth test skips the sky wherever they cover it.
-    if (ownSky && !list.meshes.empty()) sky_.draw(camera.view, camera.projection, light.sky, toSun);
+    if (drawSky) sky_.draw(camera.view, camera.projection, light.sky, toSun, floor.sine);
     mark("sky");
     // The ground's runs are still the ones built last.
     if (light.shadowMatrix && !ground_.empty()) {
@@ -332,6 +335,44 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     buildGizmos(list);
     drawFlat(GL_LINES, scratch_, light, kNoSoftEdge);
     glDepthMask(GL_TRUE);
+}
+
+SceneRenderer::SkyFloor SceneRenderer::skyFloor(const RenderList& list,
+                                                const DrawCamera& camera) const {
+    const glm::mat4& p = camera.projection;
+    if (p[2][3] != -1.0f || p[3][3] != 0.0f) return {};  // not a perspective view
+    const float nearClip = p[3][2] / (p[2][2] - 1.0f), farClip = p[3][2] / (p[2][2] + 1.0f);
+    const glm::vec3 eye = camera.position;
+    // The smallest slope down at which a view is sure to meet the ground: under one layer
+    // lying flat round the eye, every view steeper than its height over the distance to its
+    // nearest edge (within the far clip) meets it.
+    float slope = 1e9f;
+    for (size_t i : ground_) {
+        const DrawMesh& m = list.meshes[i];
+        // Only shapes that fill their whole square: not puddles or furrow tiles with gaps.
+        if (m.primitive != Primitive::Plane && !isDetailGround(m.primitive)) continue;
+        const glm::vec3 ax(m.world[0]), up(m.world[1]), az(m.world[2]);
+        const float lx = glm::length(glm::vec2(ax.x, ax.z)),
+                    lz = glm::length(glm::vec2(az.x, az.z));
+        const float eps = 1e-4f * (lx + lz);
+        if (lx <= 0 || lz <= 0 || std::abs(ax.y) > eps || std::abs(az.y) > eps ||
+            std::abs(up.x) > eps || std::abs(up.z) > eps ||
+            std::abs(ax.x * az.x + ax.z * az.z) > eps * (lx + lz) || std::abs(up.y) < 1e-6f)
+            continue;  // tilted, sheared or squashed flat
+        const float height = eye.y - (m.world[3].y - 0.5f * std::abs(up.y));
+        if (height <= 2.0f * nearClip || height >= farClip) continue;
+        const glm::vec2 rel(eye.x - m.world[3].x, eye.z - m.world[3].z);
+        const float edge =
+            std::min({0.5f * lx - std::abs(glm::dot(rel, glm::vec2(ax.x, ax.z))) / lx,
+                      0.5f * lz - std::abs(glm::dot(rel, glm::vec2(az.x, az.z))) / lz,
+                      0.95f * std::sqrt(farClip * farClip - height * height)});
+        if (edge > 0) slope = std::min(slope, height / edge);
+    }
+    // With a margin, as the sine of the elevation the sky then reaches down to.
+    const float t = 1.25f * slope;
+    const float sine = t / std::sqrt(1.0f + t * t);
+    if (sine > -SkyBackdrop::kDeepestFloor) return {};
+    return {-std::max(sine, -SkyBackdrop::kHighestFloor), true};
 }
 
 bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj) {

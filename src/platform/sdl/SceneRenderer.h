@@ -63,6 +63,13 @@ class SceneRenderer {
         const glm::mat4* shadowMatrix;  // null without a shadow map
     };
 
+    // How far down the sky must reach, and whether the sky and the ground then cover every
+    // pixel of the camera's view (so it need not clear its colour).
+    struct SkyFloor {
+        float sine = SkyBackdrop::kDeepestFloor;
+        bool covered = false;
+    };
+    SkyFloor skyFloor(const RenderList& list, const DrawCamera& camera) const;
     void drawCamera(const RenderList& list, const DrawCamera& camera, int targetWidth,
                     int targetHeight, ShadowStyle shadows, GLuint framebuffer,
                     TextureCache& textures);

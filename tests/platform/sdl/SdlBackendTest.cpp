@@ -274,6 +274,50 @@ TEST_F(SdlBackendTest, CamerasClearTheirViewportsInDepthOrder) {
     EXPECT_TRUE(red(at(img, 1000, 600)));
 }
 
+// The sky stops short of the horizon's underside where the ground covers it, and the camera
+// then clears no colour: no pixel may keep what the frame before left there.
+TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
+    struct Case {
+        const char* what;
+        glm::vec3 eye, target;
+        float ground;  // side of the square ground round the origin
+    };
+    const Case cases[] = {
+        {"low over a wide meadow", {0, 6, 0}, {0, 2, 40}, 1400},
+        {"high over a small field", {0, 50, 0}, {0, 0, 30}, 40},
+        {"near the ground's edge, looking out", {0, 6, 990}, {0, 0, 1010}, 2000},
+        {"high over a wide meadow, looking far", {0, 60, 0}, {0, 45, 100}, 1000},
+    };
+    // The top level draws its scene into a buffer of its own, which the fill does not reach.
+    for (const Case& c : cases) {
+        for (int q = 0; q < 2; ++q) {
+            backend_->setQualityLevel(q);
+            RenderList fill;
+            fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
+            frame(fill);
+            RenderList list;
+            DrawCamera cam;
+            cam.position = c.eye;
+            cam.view = glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
+            cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+            list.cameras.push_back(cam);
+            DrawMesh ground;
+            ground.primitive = Primitive::Plane;
+            ground.world = glm::scale(glm::mat4(1), glm::vec3(c.ground, 1, c.ground));
+            ground.color = {0.3f, 0.6f, 0.2f, 1};
+            list.meshes = {ground};
+            const PixelImage img = frame(list);
+            int left = 0;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x) {
+                    const Rgb p = at(img, x, y);
+                    left += p.r > 200 && p.g < 60 && p.b > 200;
+                }
+            EXPECT_EQ(left, 0) << c.what << ", quality " << q;
+        }
+    }
+}
+
 TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
     RenderList list;
     DrawCamera cam;
