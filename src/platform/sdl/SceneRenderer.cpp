@@ -114,9 +114,14 @@ bool SceneRenderer::init(std::string* why) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 64, nullptr, GL_STREAM_DRAW);
     for (int p = 0; p < kBuiltinPrimitives; ++p) {
+        const auto shape = static_cast<Primitive>(p);
         ShapeLook look;
-        look.ground = static_cast<Primitive>(p) == Primitive::Plane;
-        defineShape(static_cast<Primitive>(p), buildPrimitive(static_cast<Primitive>(p)), look);
+        look.ground = shape == Primitive::Plane;
+        defineShape(shape, buildPrimitive(shape), look);
+        const std::vector<MeshVertex> coarse = buildCoarsePrimitive(shape);
+        if (coarse.empty()) continue;
+        uploadMesh(coarse_[static_cast<size_t>(p)], coarse);
+        coarseBelow_[static_cast<size_t>(p)] = coarseBelowPixels(shape);
     }
     flatVao_ = gl::makeVertexArray();
     glBindVertexArray(0);
@@ -134,10 +139,18 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
     const auto id = static_cast<size_t>(shape);
     if (meshes_.size() <= id) {
         meshes_.resize(id + 1);
+        coarse_.resize(id + 1);
+        coarseBelow_.resize(id + 1, 0.0f);
         looks_.resize(id + 1);
     }
     looks_[id] = look;
-    MeshBuffer& mesh = meshes_[id];
+    // A shape defined anew has no coarse mesh of its own.
+    coarse_[id] = MeshBuffer{};
+    coarseBelow_[id] = 0;
+    uploadMesh(meshes_[id], vertices);
+}
+
+void SceneRenderer::uploadMesh(MeshBuffer& mesh, const std::vector<MeshVertex>& vertices) {
     mesh.vao = gl::makeVertexArray();
     mesh.vbo = gl::makeBuffer();
     mesh.count = static_cast<GLsizei>(vertices.size());
@@ -231,6 +244,9 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         mark("shadow map");
     }
     const Frustum frustum(light.viewProj);
+    // A bounding radius of one metre at one metre's distance, in pixels.
+    const float pixelsPerRadian = 0.5f * static_cast<float>(y1 - y0) * camera.projection[1][1];
+    drawCoarse_.assign(list.meshes.size(), 0);
     visible_.clear();
     opaque_.clear();
     ground_.clear();
@@ -243,7 +259,10 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         const glm::vec3 centre(m.world[3]);
         if (!frustum.touches(centre, radius)) continue;
         // Far and small (a fence bay across the farm) is a pixel or two in the haze.
-        if (radius < kTinyAngle * glm::distance(centre, camera.position)) continue;
+        const float distance = glm::distance(centre, camera.position);
+        if (radius < kTinyAngle * distance) continue;
+        const float coarseBelow = coarseBelow_[static_cast<size_t>(m.primitive)];
+        drawCoarse_[i] = radius * pixelsPerRadian < coarseBelow * distance;
         visible_.push_back(i);
         (m.color.w < 1.0f ? translucent_ : isGround(m.primitive) ? ground_ : opaque_).push_back(i);
     }
@@ -252,6 +271,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
         const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
+        if (drawCoarse_[a] != drawCoarse_[b]) return drawCoarse_[a] < drawCoarse_[b];
         if (ma.texture != mb.texture) return ma.texture < mb.texture;
         return !inShadowReach_.empty() && inShadowReach_[a] < inShadowReach_[b];
     });
@@ -393,6 +413,7 @@ bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& light
     std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) {
         return list.meshes[a].primitive < list.meshes[b].primitive;
     });
+    drawCoarse_.clear();  // the map is drawn before the camera's view picks coarse meshes
     buildRuns(list, casters_, nullptr);
     std::string why;
     if (!shadowMap_.begin(lightViewProj, &why)) {
@@ -423,9 +444,11 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
         const GLuint texture = textures ? textures->get(m.texture, true) : 0;
         const bool mirrored = det < 0;
         const bool outOfShadow = !inShadowReach_.empty() && !inShadowReach_[i];
+        const bool coarse = !drawCoarse_.empty() && drawCoarse_[i];
         if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
-            runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow)
-            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow});
+            runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
+            runs_.back().coarse != coarse)
+            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse});
         instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
         ++runs_.back().count;
     }
@@ -457,7 +480,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
         }
         bindRun(run);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(run.primitive)].count,
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
                               static_cast<GLsizei>(run.count));
         if (timer_ && timer_->on()) {
             const std::string name = "mesh " + std::to_string(run.primitive);
@@ -469,7 +492,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
 
 void SceneRenderer::bindRun(const Run& run) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
+    const MeshBuffer& mesh = meshOf(run.primitive, run.coarse);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     // The run's instances start part-way into the buffer.
@@ -661,8 +684,7 @@ void SceneRenderer::drawGroundShadows(const RenderList& list, const CameraLight&
         glScissor(viewX + box.x, viewY + box.y, box.z, box.w);
         for (const Run& run : runs_) {
             bindRun(run);
-            glDrawArraysInstanced(GL_TRIANGLES, 0,
-                                  meshes_[static_cast<size_t>(run.primitive)].count,
+            glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
                                   static_cast<GLsizei>(run.count));
         }
     }
