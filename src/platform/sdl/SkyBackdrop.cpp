@@ -114,12 +114,14 @@ std::vector<SkyBackdrop::Vertex> SkyBackdrop::buildDome() {
     const auto quad = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
         out.insert(out.end(), {a, b, c, a, c, d});
     };
-    // The open sky in rings close enough that the gradient's curve and the sun's glow stay
-    // smooth, from just under the lowest hill; below it only the near row, down to a floor
-    // the draw places: the ground covers the rest, and every layer there costs a depth test
-    // per pixel.
-    std::vector<float> rings{-0.05f};
-    for (int i = 0; i <= 10; ++i) rings.push_back(0.05f * static_cast<float>(i));
+    // Three layers that meet without overlapping, each pixel shaded once: the near row of
+    // hills from a floor the draw places (the ground covers the view below it) up to its
+    // outline, the far row from there up to its own outline where that stands higher, and
+    // the open sky from the higher outline up, in rings close enough that the gradient's
+    // curve and the sun's glow stay smooth.
+    constexpr float kAboveHills = 0.15f;  // over the highest outline
+    std::vector<float> rings;
+    for (int i = 3; i <= 10; ++i) rings.push_back(0.05f * static_cast<float>(i));
     rings.insert(rings.end(), {0.65f, 0.8f, 0.92f, 1.0f});
     const auto sky = [](float a, float up) {
         const float t = smooth(0.0f, 0.5f, up);
@@ -131,22 +133,60 @@ std::vector<SkyBackdrop::Vertex> SkyBackdrop::buildDome() {
                       0.0f,
                       floor ? 1.0f : 0.0f};
     };
-    // The open sky needs fewer columns than the hills' outline.
+    // The open sky above the hills needs fewer columns than their outline.
     constexpr size_t kSkyEvery = 2;
+    std::vector<char> skyColumn(angles.size(), 0);
     for (size_t i = 0; i + 1 < angles.size(); i += kSkyEvery) {
-        const float a0 = angles[i], a1 = angles[std::min(i + kSkyEvery, angles.size() - 1)];
+        const size_t j = std::min(i + kSkyEvery, angles.size() - 1);
+        skyColumn[i] = skyColumn[j] = 1;
+        const float a0 = angles[i], a1 = angles[j];
         for (size_t r = 0; r + 1 < rings.size(); ++r)
             quad(sky(a0, rings[r]), sky(a0, rings[r + 1]), sky(a1, rings[r + 1]),
                  sky(a1, rings[r]));
     }
+    struct Corner {
+        float angle, near, far;
+        bool skyColumn;
+    };
+    // Between two of the open sky's columns its lowest edge is a straight chord, which bows
+    // up from the ring: the band under it reaches a little higher at the columns in between,
+    // so the two overlap by a hair rather than leave a crack.
+    const auto bandTop = [&](const Corner& c) {
+        return sky(c.angle, c.skyColumn ? kAboveHills : kAboveHills + 0.003f);
+    };
+    const auto column = [&](const Corner& p, const Corner& q) {
+        quad(hill(p.angle, kDeepestFloor, true, true), hill(p.angle, p.near, true),
+             hill(q.angle, q.near, true), hill(q.angle, kDeepestFloor, true, true));
+        const float topP = std::max(p.far, p.near), topQ = std::max(q.far, q.near);
+        if (topP > p.near || topQ > q.near)
+            quad(hill(p.angle, p.near, false), hill(p.angle, topP, false),
+                 hill(q.angle, topQ, false), hill(q.angle, q.near, false));
+        quad(sky(p.angle, topP), bandTop(p), bandTop(q), sky(q.angle, topQ));
+    };
+    // Each column's outline heights once, so the layers either side of it share their
+    // corners exactly; at the seam where the angle wraps, each side takes its own facet.
+    std::vector<Corner> corners;
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const float at = i == 0                   ? angles[i] + 1e-5f
+                         : i + 1 == angles.size() ? angles[i] - 1e-5f
+                                                  : angles[i];
+        corners.push_back(
+            {angles[i], faceted(nearHills, at), faceted(farHills, at), skyColumn[i] != 0});
+    }
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        // Just inside the column, so each side takes its own facet at the seam.
-        const float a0 = angles[i], a1 = angles[i + 1];
-        const float in0 = a0 + 1e-5f, in1 = a1 - 1e-5f;
-        quad(hill(a0, -0.05f, false), hill(a0, faceted(farHills, in0), false),
-             hill(a1, faceted(farHills, in1), false), hill(a1, -0.05f, false));
-        quad(hill(a0, kDeepestFloor, true, true), hill(a0, faceted(nearHills, in0), true),
-             hill(a1, faceted(nearHills, in1), true), hill(a1, kDeepestFloor, true, true));
+        const Corner &p = corners[i], &q = corners[i + 1];
+        const float a0 = p.angle, a1 = q.angle;
+        // Where one row's outline crosses the other's, a column of its own.
+        const float d0 = p.far - p.near, d1 = q.far - q.near;
+        if ((d0 > 0) != (d1 > 0) && d0 != d1 && d0 != 0 && d1 != 0) {
+            const float t = d0 / (d0 - d1);
+            const float cross = p.near + t * (q.near - p.near);
+            const Corner c{a0 + t * (a1 - a0), cross, cross, false};
+            column(p, c);
+            column(c, q);
+        } else {
+            column(p, q);
+        }
     }
     return out;
 }

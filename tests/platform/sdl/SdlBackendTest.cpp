@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/ImageIo.h"
 #include "platform/sdl/PrimitiveMeshes.h"
@@ -335,12 +337,19 @@ TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
         glm::vec3 eye, target;
         float ground;  // side of the square ground round the origin
     };
-    const Case cases[] = {
-        {"low over a wide meadow", {0, 6, 0}, {0, 2, 40}, 1400},
+    std::vector<Case> cases = {
         {"high over a small field", {0, 50, 0}, {0, 0, 30}, 40},
         {"near the ground's edge, looking out", {0, 6, 990}, {0, 0, 1010}, 2000},
         {"high over a wide meadow, looking far", {0, 60, 0}, {0, 45, 100}, 1000},
     };
+    // All the way round the horizon, where the sky's layers meet the hills and each other.
+    for (int k = 0; k < 12; ++k) {
+        const float yaw = 0.5236f * static_cast<float>(k) + 0.1f;
+        cases.push_back({"low over a wide meadow, all round",
+                         {0, 6, 0},
+                         {40 * std::sin(yaw), 8, 40 * std::cos(yaw)},
+                         1400});
+    }
     // The top level draws its scene into a buffer of its own, which the fill does not reach.
     for (const Case& c : cases) {
         for (int q = 0; q < 2; ++q) {
