@@ -184,6 +184,10 @@ void GameController::OpenLevel(const CropRecord& crop) {
             if (camManagement && vehicles.size() > kHarvester)
                 camManagement->TractorCam(vehicles[kHarvester]);
             LevelStart(crop);
+            // The harvester is ready as a hitched tractor is: the engine prompt comes first,
+            // the objective when the field is reached.
+            setShown(engineSwitch, true);
+            setShown(progressCircle, true);
             break;
         case 5: {
             setShown(vehicles, kTractor, false);
@@ -315,6 +319,9 @@ void GameController::TaskFinished() {
     setShown(controls, false);
     // Nothing is left to pause: the closing scene runs to the completion panel.
     setShown(pauseButton, false);
+    // The rest of the HUD goes with them: a switch or a badge left alone reads as a
+    // button still to press.
+    enable(canvasHub, false);
     invoke("UpperCam", 1.0f);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/GroupAlpha.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -28,6 +29,7 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("marker", marker);
     v.field("distanceLabel", distanceLabel);
     v.field("keepClearOf", keepClearOf);
+    v.field("keepOff", keepOff);
     v.field("workAreas", workAreas);
     v.field("levelTask", levelTask);
     v.field("lookAhead", lookAhead);
@@ -36,6 +38,8 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("lowestHeight", lowestHeight);
     v.field("markerSize", markerSize);
     v.field("arriveDistance", arriveDistance);
+    v.field("seeThroughAlpha", seeThroughAlpha);
+    v.field("fadeSeconds", fadeSeconds);
 }
 
 eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
@@ -111,20 +115,70 @@ eng::SceneObject* GuidanceMarker::vehicle() const {
 void GuidanceMarker::onFrame() {
     eng::SceneObject* target = this->target();
     eng::SceneObject* vehicle = this->vehicle();
-    if (!target || !vehicle) return show(false, false);
+    if (!target || !vehicle) {
+        fadeWidgets(std::nullopt);
+        return show(false, false);
+    }
     glm::vec3 at = target->transform().position();
     // Game time runs on under the pause panel; the bob, which only catches the eye, does not.
     bool paused = GameController::instance && GameController::instance->paused();
     if (!paused) bob_ = std::fmod(bob_ + engine().time().deltaTime(), 2.0f);
     glm::vec3 over =
         at + glm::vec3(0.0f, hangHeight(at) + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
-    if (marker) marker->transform().setPosition(over);
-    bool onScreen = distanceLabel && placeLabel(over, at);
+    if (marker) {
+        marker->transform().setPosition(over);
+        if (!marker->activeSelf()) marker->setActive(true);
+    }
+    std::optional<ScreenBox> box;
+    if (marker) box = pictureBox(*marker, [this](const glm::vec3& p) { return pixel(p); });
+    fadeWidgets(box);
+    bool onScreen = distanceLabel && placeLabel(over, at, box);
     if (onScreen) {
         float metres = eng::plane::groundDistance(at, vehicle->transform().position());
         distanceLabel->text = fmt::format("{} m", static_cast<int>(std::lround(metres)));
     }
     show(true, onScreen);
+}
+
+// A widget the marker is behind steps back, so the marker shows through it; once the marker
+// has moved on, it comes back. The widget keeps working meanwhile.
+void GuidanceMarker::fadeWidgets(const std::optional<ScreenBox>& markerBox) {
+    const auto& ui = engine().ui();
+    float step = fadeSeconds > 0 ? engine().time().unscaledDeltaTime() / fadeSeconds : 1.0f;
+    float low = std::clamp(seeThroughAlpha, 0.0f, 1.0f);
+    std::vector<const eng::SceneObject*> behind;
+    if (markerBox)
+        for (const auto& w : keepClearOf) {
+            if (!w || !ui.shown(*w)) continue;
+            auto r = ui.screenRect(*w);
+            if (r && ScreenBox{{r->x, r->y}, {r->x + r->w, r->y + r->h}}.overlaps(*markerBox))
+                behind.push_back(w.get());
+        }
+    // A widget inside one that fades already goes with it, not twice as faint.
+    auto fades = [&](const eng::SceneObject& w) {
+        if (std::find(behind.begin(), behind.end(), &w) == behind.end()) return false;
+        for (eng::Transform* p = w.transform().parent(); p; p = p->parent())
+            if (std::find(behind.begin(), behind.end(), &p->object()) != behind.end())
+                return false;
+        return true;
+    };
+    for (const auto& w : keepClearOf) {
+        if (!w) continue;
+        auto* g = w->getComponent<eng::GroupAlpha>();
+        bool fade = fades(*w);
+        if (!g) {
+            if (!fade) continue;
+            g = &w->addComponent<eng::GroupAlpha>();
+            faded_.emplace_back(g);
+        }
+        if (!ui.shown(*w)) {
+            g->alpha = 1.0f;  // it comes back whole, not faded from the last time
+            continue;
+        }
+        float want = fade ? low : 1.0f;
+        float d = want - g->alpha;
+        g->alpha += std::clamp(d, -step * (1.0f - low), step * (1.0f - low));
+    }
 }
 
 std::optional<glm::vec2> GuidanceMarker::viewPoint(const glm::vec3& world) const {
@@ -139,12 +193,27 @@ std::optional<glm::vec2> GuidanceMarker::viewPoint(const glm::vec3& world) const
     return glm::vec2{local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
 }
 
+std::optional<glm::vec2> GuidanceMarker::pixel(const glm::vec3& world) const {
+    auto n = viewPoint(world);
+    if (!n) return std::nullopt;
+    float w = static_cast<float>(std::max(1, engine().ui().screenWidth()));
+    float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
+    return glm::vec2{(n->x + 1.0f) * 0.5f * w, (1.0f - n->y) * 0.5f * h};
+}
+
 // High over a far target, so it shows over whatever stands between; over a close one the
-// camera looks down past that height, so the marker comes down to stay in view with it.
+// camera looks down past that height, so the marker comes down to stay in view with it. It
+// keeps below the banner's strip too: nothing can be drawn over the banner.
 float GuidanceMarker::hangHeight(const glm::vec3& at) const {
+    float top = 0.9f;
+    if (distanceLabel) {
+        float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
+        float banner = std::max(0.0f, topInset) * engine().ui().scaleOf(distanceLabel->object());
+        top = std::min(top, 1.0f - 2.0f * banner / h);
+    }
     auto inside = [&](float h) {
         auto n = viewPoint(at + glm::vec3(0.0f, h, 0.0f));
-        return n && std::abs(n->x) <= 0.9f && std::abs(n->y) <= 0.9f;
+        return n && std::abs(n->x) <= 0.9f && n->y >= -0.9f && n->y <= top;
     };
     auto fits = [&](float h) { return inside(h - kBob) && inside(h + kBob + markerSize); };
     float low = std::clamp(lowestHeight, 0.0f, height);
@@ -157,10 +226,11 @@ float GuidanceMarker::hangHeight(const glm::vec3& at) const {
     return lo;
 }
 
-// Puts the label just under the marker's point on screen; when that point is out of view,
-// at the screen's edge on the side of the destination `at`. False when the label cannot be
-// placed (no camera, no layout).
-bool GuidanceMarker::placeLabel(const glm::vec3& world, const glm::vec3& at) {
+// Puts the label beside the marker on screen; when the marker is out of view, at the
+// screen's edge on the side of the destination `at`. False when the label cannot be placed
+// (no camera, no layout).
+bool GuidanceMarker::placeLabel(const glm::vec3& world, const glm::vec3& at,
+                                const std::optional<ScreenBox>& markerBox) {
     eng::SceneObject& label = distanceLabel->object();
     auto* cam = followCamera->object().getComponent<eng::Camera>();
     auto* rt = label.getComponent<eng::RectTransform>();
@@ -173,10 +243,13 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world, const glm::vec3& at) {
     bool inView = n && std::abs(n->x) <= 0.95f && std::abs(n->y) <= 0.95f;
     float s = std::max(engine().ui().scaleOf(label), 1e-3f);
     glm::vec2 half = rt->sizeDelta * s * 0.5f;
-    float px, py;  // pixels, y down
-    if (inView) {
-        px = (n->x + 1.0f) * 0.5f * w;
-        py = (1.0f - n->y) * 0.5f * h + 40.0f * s;  // under the point
+    glm::vec2 p;  // pixels, y down
+    if (inView && markerBox) {
+        // As near the marker's middle as the marker, the thing under it and the vehicle
+        // leave free: mostly just off its side, which wins a tie.
+        p = 0.5f * (markerBox->lo + markerBox->hi) + glm::vec2(1.0f, 0.0f);
+    } else if (inView) {
+        p = {(n->x + 1.0f) * 0.5f * w, (1.0f - n->y) * 0.5f * h + 40.0f * s};
     } else {
         // Out of view: at the screen's edge on the side the destination lies on, where a ray
         // from the middle of the screen towards it leaves the screen; behind the camera,
@@ -187,85 +260,57 @@ bool GuidanceMarker::placeLabel(const glm::vec3& world, const glm::vec3& at) {
         glm::vec2 d = m ? *m : glm::vec2(local.x >= 0 ? 1.0f : -1.0f, 0.0f);
         if (std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f) d = {1.0f, 0.0f};
         d /= std::max(std::abs(d.x), std::abs(d.y));
-        px = (d.x + 1.0f) * 0.5f * w;
-        py = (1.0f - d.y) * 0.5f * h;
-        px = std::clamp(px, half.x + 8.0f * s, w - half.x - 8.0f * s);
-        py = std::clamp(py, half.y + 8.0f * s, h - half.y - 8.0f * s);
+        p = {(d.x + 1.0f) * 0.5f * w, (1.0f - d.y) * 0.5f * h};
     }
-    glm::vec2 p = clearOfWidgets({px, py}, half);
-    px = p.x;
-    py = p.y;
+    p = clearOf(p, half, inView ? markerBox : std::nullopt);
     rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
-    rt->anchoredPosition = {(px - area->x) / s, -(py - area->y) / s};
+    rt->anchoredPosition = {(p.x - area->x) / s, -(p.y - area->y) / s};
     return true;
 }
 
-// Moves a label (centre and half size in pixels, y down) to the nearest spot on screen where
-// it overlaps no shown widget: from where it is, it tries the four ways out of whatever it
-// overlaps, and from those the ways out of the next one, a few steps deep.
-glm::vec2 GuidanceMarker::clearOfWidgets(glm::vec2 c, glm::vec2 half) const {
+// Moves a label (centre and half size in pixels, y down) to the nearest spot on screen,
+// below the banner's strip, where it covers no shown widget, the cone, the marker or a
+// vehicle or machine in the picture.
+glm::vec2 GuidanceMarker::clearOf(glm::vec2 c, glm::vec2 half,
+                                  const std::optional<ScreenBox>& markerBox) const {
     const auto& ui = engine().ui();
     const float scale = std::max(ui.scaleOf(distanceLabel->object()), 1e-3f);
-    const float gap = 6.0f * scale;
+    const glm::vec2 margin = half + glm::vec2(kGap * scale);
     const glm::vec2 screen{static_cast<float>(ui.screenWidth()),
                            static_cast<float>(ui.screenHeight())};
-    auto onScreen = [&](glm::vec2 p) {
-        glm::vec2 lo = half + glm::vec2(0.0f, std::max(0.0f, topInset) * scale);
-        return glm::clamp(p, lo, glm::max(lo, screen - half));
-    };
-    // Each widget grown by the label's half size and a gap: the label's centre must stay out.
-    std::array<std::pair<glm::vec2, glm::vec2>, 32> blocked;
-    size_t n = 0;
+    // Each thing grown by the label's half size and a gap: the label's centre must stay out.
+    std::vector<ScreenBox> blocked;
     for (const auto& w : keepClearOf) {
-        if (n == blocked.size()) break;
         if (!w || !ui.shown(*w)) continue;
         auto r = ui.screenRect(*w);
         if (!r || r->w <= 0 || r->h <= 0) continue;
-        blocked[n++] = {{r->x - gap - half.x, r->y - gap - half.y},
-                        {r->x + r->w + gap + half.x, r->y + r->h + gap + half.y}};
+        blocked.push_back(ScreenBox{{r->x, r->y}, {r->x + r->w, r->y + r->h}}.grown(margin));
     }
+    if (markerBox) blocked.push_back(markerBox->grown(margin));
+    auto project = [this](const glm::vec3& p) { return pixel(p); };
+    auto keepOffObject = [&](const eng::SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto b = pictureBox(o, project)) blocked.push_back(b->grown(margin));
+    };
+    eng::SceneObject* v = vehicle();
+    if (v) keepOffObject(*v);
+    for (const auto& o : keepOff)
+        if (o && o.get() != v) keepOffObject(*o);
+    for (const auto& m : machines)
+        if (m && !(v && m->transform().isChildOf(v->transform()))) keepOffObject(*m);
     // The cone over the driven vehicle's hood is the other half of the cue: not under it.
-    if (eng::SceneObject* v = vehicle(); v && n < blocked.size()) {
+    if (v) {
         for (auto* arrow : v->getComponentsInChildren<PathArrow>(false)) {
             if (!arrow->spriteColor || !arrow->spriteColor->enabled()) continue;
-            auto q = viewPoint(arrow->transform().position());
+            auto q = pixel(arrow->transform().position());
             if (!q) continue;
-            glm::vec2 at{(q->x + 1.0f) * 0.5f * screen.x, (1.0f - q->y) * 0.5f * screen.y};
             glm::vec2 r = glm::vec2(kConeClear * scale) + half;
-            blocked[n++] = {at - r, at + r};
+            blocked.push_back({*q - r, *q + r});
             break;
         }
     }
-    auto firstHit = [&](glm::vec2 p) -> int {
-        for (size_t i = 0; i < n; ++i)
-            if (p.x > blocked[i].first.x && p.x < blocked[i].second.x && p.y > blocked[i].first.y &&
-                p.y < blocked[i].second.y)
-                return static_cast<int>(i);
-        return -1;
-    };
-    const glm::vec2 want = onScreen(c);
-    std::array<glm::vec2, 85> open;  // 1 + 4 + 16 + 64: three steps deep
-    size_t count = 0, next = 0;
-    open[count++] = want;
-    glm::vec2 best = want;
-    float bestDistance = -1;
-    while (next < count) {
-        glm::vec2 p = open[next++];
-        int hit = firstHit(p);
-        if (hit < 0) {
-            float d = glm::length(p - want);
-            if (bestDistance < 0 || d < bestDistance) {
-                best = p;
-                bestDistance = d;
-            }
-            continue;
-        }
-        const auto& [lo, hi] = blocked[hit];
-        for (glm::vec2 way : {glm::vec2{lo.x, p.y}, glm::vec2{hi.x, p.y}, glm::vec2{p.x, lo.y},
-                              glm::vec2{p.x, hi.y}})
-            if (count < open.size()) open[count++] = onScreen(way);
-    }
-    return best;
+    ScreenBox area{half + glm::vec2(0.0f, std::max(0.0f, topInset) * scale), screen - half};
+    return nearestFree(c, area, blocked);
 }
 
 }  // namespace fd

@@ -4,20 +4,27 @@
 // HUD label beside it on screen gives its distance. A machine (a target also listed in
 // `machines`) is reached once it is hitched to the vehicle, any other target, a place, once
 // the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
-// one); with nothing left to reach, both are hidden. Over a close target the marker comes
-// down, so that it is in view whenever the target is. The label keeps to the screen's edge,
-// on the target's side, while the marker is out of view, and moves off any shown widget of
-// `keepClearOf` (and the banner's strip, `topInset`). With
-// every target reached (the field entered), the marker hangs over the nearest piece of
-// `workAreas` still to do, a little ahead of the vehicle first, until the work is done.
+// one); with nothing left to reach, both are hidden. With every target reached (the field
+// entered), the marker hangs over the nearest piece of `workAreas` still to do, a little
+// ahead of the vehicle first, until the work is done.
+//
+// One cue, always in sight: over a close target the marker comes down so that it is in view
+// whenever the target is, and it stays below the banner's strip (`topInset`). A shown widget
+// of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
+// label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
+// the cone over the hood, the marker itself and the picture of every vehicle and machine
+// (`keepOff`, `machines`); while the marker is out of view, at the screen's edge on the
+// target's side.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gameplay/ScreenSpace.h"
 #include "platform/SceneObject.h"
 
 namespace eng {
 class FollowCamera;
+class GroupAlpha;
 class Text;
 }  // namespace eng
 
@@ -33,6 +40,7 @@ class GuidanceMarker : public eng::Component {
     eng::Ref<eng::SceneObject> marker;                    // a world object, moved over the target
     eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
+    std::vector<eng::Ref<eng::SceneObject>> keepOff;      // vehicles: the label is not drawn over them
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
     eng::Ref<LevelTask> levelTask;                        // says when the work is done
     float lookAhead = 6.0f;       // metres ahead of the vehicle the nearest piece is measured from
@@ -41,6 +49,8 @@ class GuidanceMarker : public eng::Component {
     float lowestHeight = 1.5f;    // metres: as low as it comes to stay in view of a close one
     float markerSize = 2.4f;      // metres from the marker's tip, where it hangs, to its top
     float arriveDistance = 8.0f;  // metres
+    float seeThroughAlpha = 0.3f; // a widget's opacity while the marker is behind it
+    float fadeSeconds = 0.15f;    // from one opacity to the other
 
     // The target the marker hangs over now, or null.
     eng::SceneObject* current() const { return current_.get(); }
@@ -57,17 +67,23 @@ class GuidanceMarker : public eng::Component {
   private:
     eng::SceneObject* pick(eng::SceneObject& vehicle);
     void show(bool markerOn, bool labelOn);
-    bool placeLabel(const glm::vec3& world, const glm::vec3& at);
+    bool placeLabel(const glm::vec3& world, const glm::vec3& at,
+                    const std::optional<ScreenBox>& markerBox);
     std::optional<glm::vec2> viewPoint(const glm::vec3& world) const;  // -1..1, y up
+    std::optional<glm::vec2> pixel(const glm::vec3& world) const;      // pixels, y down
     float hangHeight(const glm::vec3& at) const;
-    glm::vec2 clearOfWidgets(glm::vec2 centre, glm::vec2 half) const;
+    glm::vec2 clearOf(glm::vec2 centre, glm::vec2 half,
+                      const std::optional<ScreenBox>& markerBox) const;
+    void fadeWidgets(const std::optional<ScreenBox>& markerBox);
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
+    std::vector<eng::Ref<eng::GroupAlpha>> faded_;  // widgets that were made to step back
     static constexpr float kBob = 0.4f;         // metres up and down
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
+    static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
     float bob_ = 0;
     long long pickedFrame_ = -1;
 };

@@ -151,6 +151,56 @@ TEST(ScreenLayout, Chores) {
     }
 }
 
+// The percentage on the ring stays inside the ring's hole from 5% to 100%, at rest and at
+// the top of its jump at each step, at every size. The HUD goes as 100% is reached, so that
+// one is laid out where 95% was drawn.
+TEST(ScreenLayout, ProgressTextStaysInsideTheRing) {
+    const std::string harvester = "/Vehicles/Harvester";
+    for (Size s : kSizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        test::Gameplay g(1, 4, "layout-ring");
+        g.backend->resize(s.w, s.h);
+        g.enter("/Farm/Wheat/Field Trigger", harvester);
+        g.gc().MachineStart();
+        eng::SceneObject& label = g.at("/HUD/Progress Circle/Text");
+        float worst = -1e9f;  // how far the ink reaches past the hole's edge, in pixels
+        std::string worstText;
+        auto measure = [&](const eng::DrawUiItem& it, const std::string& text, glm::vec2 centre,
+                           float radius) {
+            std::vector<eng::GlyphQuad> quads;
+            font().layout(text, it.fontSize, it.rect, it.align, quads);
+            for (const auto& q : quads)
+                for (glm::vec2 c : {glm::vec2{q.x0, q.y0}, glm::vec2{q.x1, q.y0},
+                                    glm::vec2{q.x0, q.y1}, glm::vec2{q.x1, q.y1}})
+                    if (float past = glm::distance(c, centre) - radius; past > worst) {
+                        worst = past;
+                        worstText = text;
+                    }
+        };
+        for (int i = 0; i < 19; ++i) {
+            g.enter(harvester,
+                    "/Farm/Wheat/Levels/Level 4 Harvesting/Crops/Crop (" + std::to_string(i) + ")");
+            for (int f = 0; f < 20; ++f) {  // the jump lasts a quarter of a second
+                g.engine->runFrame();
+                auto hole = g.engine->ui().screenRect(g.at("/HUD/Progress Circle/Hole"));
+                ASSERT_TRUE(hole);
+                glm::vec2 centre{hole->x + hole->w / 2, hole->y + hole->h / 2};
+                float radius = std::min(hole->w, hole->h) / 2;
+                eng::RenderList list;
+                g.engine->ui().collectRender(list);
+                for (const auto& it : list.ui) {
+                    if (it.source != &label || it.kind != eng::DrawUiItem::Kind::Text) continue;
+                    measure(it, it.text, centre, radius);
+                    if (i == 18) measure(it, "100%", centre, radius);
+                }
+            }
+        }
+        EXPECT_EQ(g.gc().progressText->text, "95%");
+        EXPECT_LE(worst, 0.0f) << "\"" << worstText << "\" reaches " << worst
+                               << " px past the ring's hole";
+    }
+}
+
 TEST(ScreenLayout, CompletionPanels) {
     {
         test::Gameplay g(1, 1, "layout-done");

@@ -10,6 +10,7 @@
 #include "gameplay/GuidanceMarker.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -41,6 +42,29 @@ std::optional<glm::vec2> onPicture(Gameplay& g, const glm::vec3& world) {
     float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     float nx = local.x / (local.z * tanHalf * (w / h)), ny = local.y / (local.z * tanHalf);
     return glm::vec2{(nx + 1) * 0.5f * w, (1 - ny) * 0.5f * h};
+}
+
+// The box on the picture round every shape the object draws (the corners of each shape's
+// box), or nothing when no part is in front of the camera.
+std::optional<eng::ScreenRect> pictureOf(Gameplay& g, eng::SceneObject& o) {
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (auto* r : o.getComponentsInChildren<eng::Renderer>(false))
+        for (const auto& shape : r->shapes) {
+            glm::mat3 axes = glm::mat3(r->transform().worldMatrix()) *
+                             glm::mat3_cast(glm::quat(glm::radians(shape.rotation)));
+            glm::vec3 mid = r->transform().transformPoint(shape.position);
+            for (int k = 0; k < 8; ++k) {
+                glm::vec3 c = mid;
+                for (int a = 0; a < 3; ++a)
+                    c += axes[a] * (0.5f * shape.scale[a] * ((k >> a) & 1 ? 1.0f : -1.0f));
+                if (auto q = onPicture(g, c)) {
+                    lo = glm::min(lo, *q);
+                    hi = glm::max(hi, *q);
+                }
+            }
+        }
+    if (lo.x > hi.x) return std::nullopt;
+    return eng::ScreenRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 bool inside(Gameplay& g, std::optional<glm::vec2> p) {
@@ -137,7 +161,8 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
     };
     for (Case c :
          {Case{0, 7, 0, "beside"}, Case{5, 5, 0, "beside"}, Case{-6, 3, 0, "beside"},
-          Case{7, 0, 0, "beside"}, Case{-7, -1, 0, "beside"}, Case{0, 60, 0, "beside"},
+          Case{7, 0, 0, "beside"}, Case{-7, -1, 0, "beside"}, Case{0, 18, 0, "beside"},
+          Case{0, 60, 0, "beside"},
           Case{3, 20, 180, "right"}, Case{0, 12, 120, "left"}, Case{0, 12, -120, "right"}}) {
         SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead << "/" << c.yaw);
         Gameplay g(1, 1, "tag");
@@ -160,12 +185,25 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
         glm::vec2 centre{r->x + r->w / 2, r->y + r->h / 2};
         float w = static_cast<float>(ui.screenWidth());
         bool destinationInView = inside(g, onPicture(g, p.position()));
-        auto tip = onPicture(g, g.at("/Guidance/Marker").transform().position());
+        glm::vec3 markerAt = g.at("/Guidance/Marker").transform().position();
+        auto tip = onPicture(g, markerAt);
+        auto covers = [&](glm::vec2 q) {
+            return q.x > r->x && q.x < r->x + r->w && q.y > r->y && q.y < r->y + r->h;
+        };
         if (std::string(c.where) == "beside") {
             ASSERT_TRUE(destinationInView);
             ASSERT_TRUE(inside(g, tip)) << "the marker is off screen though its destination is not";
-            EXPECT_LT(glm::distance(centre, *tip), 0.2f * ui.screenHeight())
-                << "tag far from marker";
+            // The marker from its point to its ball: the tag is near it and leaves it clear.
+            float nearest = 1e9f;
+            for (int i = 0; i <= 10; ++i) {
+                auto q = onPicture(g, markerAt + glm::vec3(0, -1.1f + 3.5f * i / 10.0f, 0));
+                ASSERT_TRUE(q);
+                EXPECT_FALSE(covers(*q)) << "over the marker";
+                glm::vec2 to = glm::clamp(*q, glm::vec2(r->x, r->y),
+                                          glm::vec2(r->x + r->w, r->y + r->h));
+                nearest = std::min(nearest, glm::distance(to, *q));
+            }
+            EXPECT_LT(nearest, 0.15f * ui.screenHeight()) << "tag far from marker";
         } else {
             EXPECT_FALSE(destinationInView);
             EXPECT_FALSE(inside(g, tip));
@@ -183,6 +221,14 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
             bool overlap = o && r->x < o->x + o->w && o->x < r->x + r->w && r->y < o->y + o->h &&
                            o->y < r->y + r->h;
             EXPECT_FALSE(overlap) << "under " << other->path();
+        }
+        // Nor over the tractor or the machine it leads to.
+        for (eng::SceneObject* o : {&tractor, &plough}) {
+            std::optional<eng::ScreenRect> box = pictureOf(g, *o);
+            if (!box) continue;
+            bool overlap = r->x < box->x + box->w && box->x < r->x + r->w &&
+                           r->y < box->y + box->h && box->y < r->y + r->h;
+            EXPECT_FALSE(overlap) << "over " << o->path();
         }
         auto cone = onPicture(g, g.at("/Vehicles/Tractor/Path Arrow").transform().position());
         if (inside(g, cone)) {
@@ -257,6 +303,127 @@ TEST(Cone, EveryDrivenVehicleShowsItsConeInView) {
         EXPECT_GT(tip.y, top) << "a part of the vehicle stands higher than the cone";
         EXPECT_GT(g.at("/Cameras/Follow Camera").transform().position().y, tip.y)
             << "the camera looks up at it past the vehicle";
+    }
+}
+
+// The harvester is ready from the start as a hitched tractor is: the engine prompt comes
+// first, the objective once the field is reached, and a switch pressed on the way starts
+// the cutter there by itself.
+TEST(HarvestLevel, TheEnginePromptComesBeforeTheObjective) {
+    Gameplay g(1, 4, "harvest-order");
+    Driver d(g);
+    auto& ui = g.engine->ui();
+    d.seconds(1);
+    EXPECT_TRUE(ui.shown(g.at("/HUD/Engine Switch/Hand/Hint"))) << "no engine prompt at the start";
+    EXPECT_FALSE(g.shown("/Panels/Field Panel"));
+    d.tap("/HUD/Engine Switch");
+    eng::SceneObject& v = g.at("/Vehicles/Harvester");
+    eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 4 Harvesting/Field Entry");
+    v.transform().setRotation(entry.transform().rotation());
+    v.transform().setPosition(entry.transform().position() - entry.transform().forward() * 14.0f);
+    bool objective = false;
+    for (int i = 0; i < 60 * 10 && !objective; ++i) {
+        objective = g.shown("/Panels/Field Panel");
+        d.play({1});
+    }
+    ASSERT_TRUE(objective) << "the objective never came";
+    for (int i = 0; i < 60 * 8; ++i) d.play({1});
+    EXPECT_NE(g.gc().progressText->text, "0%") << "the cutter did not start in the field";
+}
+
+// The last piece done, the whole HUD goes in the same frame as the controls: no switch, ring
+// or badge is left on screen for the second before the view from above.
+TEST(TaskEnd, TheHudGoesAllAtOnce) {
+    Gameplay g(1, 4, "hud-end");
+    Driver d(g);
+    const std::string harvester = "/Vehicles/Harvester";
+    g.enter("/Farm/Wheat/Field Trigger", harvester);
+    g.gc().MachineStart();
+    for (int i = 0; i < 60 * 4; ++i) d.play({});  // the objective and its ad card closed
+    auto& ui = g.engine->ui();
+    const char* hud[] = {"/HUD/Engine Switch", "/HUD/Progress Circle", "/HUD/HUD Badge",
+                         "/HUD/No Ads Badge", "/HUD/Field Map", "/HUD/Controls"};
+    auto crop = [](int i) {
+        return "/Farm/Wheat/Levels/Level 4 Harvesting/Crops/Crop (" + std::to_string(i) + ")";
+    };
+    for (int i = 0; i < 19; ++i) g.enter(harvester, crop(i));
+    g.frames(1);
+    for (const char* path : hud) ASSERT_TRUE(ui.shown(g.at(path))) << path;
+    g.enter(harvester, crop(19));
+    ASSERT_FALSE(g.gc().levelTask->doTask);
+    g.frames(1);
+    for (const char* path : hud)
+        EXPECT_FALSE(ui.shown(g.at(path))) << path << " stays after the task";
+}
+
+// The marker is never hidden by the HUD: the widget it is behind (the ring when the field
+// is straight ahead, the badge, the map) fades while it is, and comes back once the marker
+// has moved on; widgets away from it stay as they are. Nor does it go under the banner.
+TEST(Marker, ShowsThroughTheHudWidgetInFrontOfIt) {
+    struct Case {
+        float side, ahead;  // where the tractor stands from the field's entry
+        const char* behind;  // the widget in front of the marker
+    };
+    for (Case c : {Case{0, 12, "/HUD/Progress Circle"}, Case{0, 45, "/HUD/Progress Circle"},
+                   Case{-30, 30, "/HUD/HUD Badge"}, Case{20, 20, "/HUD/Field Map"},
+                   Case{30, 30, "/HUD/Pause Button"}, Case{-12, 20, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead);
+        Gameplay g(1, 2, "see-through");
+        Driver d(g);
+        g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Seeder");
+        d.seconds(0.5);
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        const eng::Transform& e = g.at(kSeeding + "/Field Entry").transform();
+        auto standAt = [&](float side, float ahead) {
+            glm::vec3 at = e.position() + e.right() * side - e.forward() * ahead;
+            tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+            tractor.transform().setRotation(e.rotation());
+            g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->snap();
+            d.seconds(0.5);
+        };
+        standAt(c.side, c.ahead);
+        auto& ui = g.engine->ui();
+        // How much of its own opacity the widget's image is drawn with.
+        auto drawnAlpha = [&](eng::SceneObject& w) {
+            eng::RenderList list;
+            ui.collectRender(list);
+            auto* img = w.getComponent<eng::Image>();
+            for (const auto& it : list.ui)
+                if (it.source == &w && img && it.kind == eng::DrawUiItem::Kind::Image)
+                    return it.color.w / img->color.w;
+            return 1.0f;
+        };
+        // The marker's picture: from its point to its ball.
+        glm::vec3 m = g.at("/Guidance/Marker").transform().position();
+        std::vector<glm::vec2> marker;
+        for (int i = 0; i <= 10; ++i)
+            if (auto q = onPicture(g, m + glm::vec3(0, -1.1f + 3.5f * i / 10.0f, 0)))
+                marker.push_back(*q);
+        ASSERT_EQ(marker.size(), 11u);
+        float banner = guide(g).topInset * ui.scaleOf(g.at("/HUD/Guidance Area/Distance"));
+        for (glm::vec2 q : marker) EXPECT_GT(q.y, banner) << "the marker goes under the banner";
+        eng::SceneObject* behind = nullptr;
+        for (const auto& w : guide(g).keepClearOf) {
+            if (!w || !ui.shown(*w)) continue;
+            auto r = ui.screenRect(*w);
+            float clear = 1e9f;
+            for (glm::vec2 q : marker) {
+                glm::vec2 to = glm::clamp(q, glm::vec2(r->x, r->y),
+                                          glm::vec2(r->x + r->w, r->y + r->h));
+                clear = std::min(clear, glm::distance(to, q));
+            }
+            if (c.behind && w->path() == c.behind) {
+                behind = w.get();
+                EXPECT_EQ(clear, 0.0f) << "the marker is not behind " << c.behind;
+                EXPECT_LT(drawnAlpha(*w), 0.4f) << w->path() << " hides the marker";
+            } else if (clear > 30.0f) {
+                EXPECT_FLOAT_EQ(drawnAlpha(*w), 1.0f) << w->path() << " faded, away from the marker";
+            }
+        }
+        if (!c.behind) continue;
+        ASSERT_TRUE(behind) << c.behind << " is not shown";
+        standAt(-6, 20);  // the marker moves on
+        EXPECT_FLOAT_EQ(drawnAlpha(*behind), 1.0f) << "it comes back";
     }
 }
 

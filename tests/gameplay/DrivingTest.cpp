@@ -464,13 +464,14 @@ TEST(Guidance, TheDistanceLabelCoversNoControlOrBadge) {
                 EXPECT_FALSE(overlap) << "at " << metres << " m, bearing " << bearing
                                       << ": the label covers " << w->path();
             }
-            // Off screen to a side, it keeps to that side's edge.
+            // Off screen to a side, it keeps to that side's edge (beside the machine when a
+            // part of it shows there).
             if (std::abs(bearing) == 100.0f) {
                 float cx = l->x + l->w / 2, w = static_cast<float>(ui.screenWidth());
                 if (bearing > 0)
-                    EXPECT_GT(cx, 0.9f * w) << metres << " m to the right";
+                    EXPECT_GT(cx, 0.8f * w) << metres << " m to the right";
                 else
-                    EXPECT_LT(cx, 0.1f * w) << metres << " m to the left";
+                    EXPECT_LT(cx, 0.2f * w) << metres << " m to the left";
             }
         }
     EXPECT_GE(placed, 12);

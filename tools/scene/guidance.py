@@ -38,7 +38,8 @@ def work_areas():
     return [f"/Farm/{c}/Levels/{n}/{part}" for c in CROPS for n, part in WORK]
 
 
-# The HUD widgets the distance label moves off, so it never hides a control or a badge.
+# The HUD widgets the distance label moves off, so it never hides a control or a badge; the
+# same widgets fade while the marker is behind one.
 KEEP_CLEAR = [f"/HUD/{w}" for w in (
     "Pause Button", "HUD Badge", "No Ads Badge", "Progress Circle", "Attach Hint", "Controls/Chore Hint",
     "Engine Switch",
@@ -51,7 +52,8 @@ KEEP_CLEAR = [f"/HUD/{w}" for w in (
 def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
-         "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR, "topInset": 56,
+         "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR,
+         "keepOff": [f"/Vehicles/{v}" for v in ("Tractor", "Harvester", "Trolley Tractor")], "topInset": 56,
          "workAreas": work_areas(), "levelTask": "/GameController#LevelTask",
          "height": 6, "arriveDistance": 8},
         {"type": "FieldMap", "followCamera": FOLLOW, "fieldAreas": [f"/Farm/{c}/Field Trigger" for c in CROPS],

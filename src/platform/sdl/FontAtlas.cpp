@@ -90,14 +90,16 @@ std::vector<std::uint32_t> decodeUtf8(std::string_view text) {
 }
 
 bool FontAtlas::load(const std::string& ttfPath, std::string* why) {
-    if (!readAssetFile(ttfPath, &fontData_)) {
+    // Only the baking reads the font file: the glyph metrics it leaves are all layout needs.
+    std::vector<unsigned char> fontData;
+    if (!readAssetFile(ttfPath, &fontData)) {
         if (why) *why = "cannot open font " + ttfPath;
         return false;
     }
     stbtt_fontinfo info;
-    if (fontData_.empty() || !stbtt_InitFont(&info, fontData_.data(), 0)) {
+    if (fontData.empty() || !stbtt_InitFont(&info, fontData.data(), 0)) {
         if (why) *why = ttfPath + " is not a TrueType font";
-        fontData_.clear();
+        fontData.clear();
         return false;
     }
     int ascent = 0, descent = 0, gap = 0;
@@ -131,7 +133,7 @@ bool FontAtlas::load(const std::string& ttfPath, std::string* why) {
             ranges.push_back(r);
             baked.push_back(std::move(b));
         }
-        const int ok = stbtt_PackFontRanges(&pack, fontData_.data(), 0, ranges.data(),
+        const int ok = stbtt_PackFontRanges(&pack, fontData.data(), 0, ranges.data(),
                                             static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pack);
         if (ok) {

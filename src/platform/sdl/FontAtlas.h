@@ -26,11 +26,14 @@ class FontAtlas {
 
     // Reads and bakes the font; false with a reason if the file is missing or not a font.
     bool load(const std::string& ttfPath, std::string* why);
-    bool loaded() const { return !pixels_.empty(); }
+    bool loaded() const { return !baked_.empty(); }
 
     int atlasWidth() const { return width_; }
     int atlasHeight() const { return height_; }
-    const std::vector<unsigned char>& pixels() const { return pixels_; }  // one byte a texel
+    // One byte a texel; empty after releasePixels.
+    const std::vector<unsigned char>& pixels() const { return pixels_; }
+    // Frees the atlas image once a texture holds it; layout goes on working.
+    void releasePixels() { std::vector<unsigned char>().swap(pixels_); }
 
     float lineHeight(float fontSize) const;
     float lineWidth(std::string_view utf8, float fontSize) const;  // one line, no wrapping
@@ -46,7 +49,6 @@ class FontAtlas {
     int glyphIndex(std::uint32_t codepoint) const;
     float advance(const Baked& baked, int glyph, float scale) const;
 
-    std::vector<unsigned char> fontData_;
     std::vector<unsigned char> pixels_;
     int width_ = 0, height_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // per pixel of font size

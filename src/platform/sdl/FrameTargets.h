@@ -36,6 +36,8 @@ class FrameTargets {
     // Binds the frame buffer itself for a frame without 3D content: no scene buffer to fill
     // and copy.
     void bindFrame(int* width, int* height) const;
+    // Makes the buffers and the pass the next scene frame needs, ahead of it.
+    void prepareScene();
     // Scales or resolves the scene into the frame buffer and binds that for the UI.
     void resolveScene();
     // Copies the frame to the window's framebuffer (to be swapped next).

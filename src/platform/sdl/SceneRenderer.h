@@ -25,6 +25,10 @@ class SceneRenderer {
     // Needs a current GL context; false with a reason if the shaders do not build.
     bool init(std::string* why);
 
+    // Builds now the programs a level at these settings draws, so a level's first frame does
+    // not compile them in the middle of its own work (see SdlBackend::render).
+    void prepare(bool groundDetail, ShadowStyle shadows);
+
     // target is the bound framebuffer's size in pixels.
     void render(const RenderList& list, int targetWidth, int targetHeight, ShadowStyle shadows,
                 TextureCache& textures);
@@ -126,6 +130,8 @@ class SceneRenderer {
             shadowMatrix;
     };
     bool buildLit(int variant, std::string* log);
+    // Builds the ground-shadow program on first call; false if it does not build.
+    bool groundShadowReady();
     std::array<LitProgram, 16> lit_{};
     gl::Program flatProgram_;
     struct {

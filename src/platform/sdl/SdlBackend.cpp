@@ -8,6 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/BackBufferAge.h"
 #include "platform/sdl/FontAtlas.h"
@@ -79,6 +82,16 @@ class SdlSubsystems {
     Uint32 flags_ = 0;
 };
 
+// After a burst of shader builds: the driver's compiler keeps its tables of built-in
+// functions (megabytes) until told to let them go, and what the builds freed sits in the heap
+// until it is handed back.
+void releaseBuildMemory() {
+    glReleaseShaderCompiler();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 struct DestroyWindow {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -137,6 +150,7 @@ class SdlBackend final : public Backend {
     Gamepads gamepads_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int quality_ = 1;
+    int preparedQuality_ = -1;  // the level whose scene programs are built
     bool rendered_ = false;
     bool keepFrames_ = false;
     BackBufferAge age_;
@@ -191,11 +205,13 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     gpu_->targets.setPassTimer(&gpu_->timer);
     gpu_->ui.setPassTimer(&gpu_->timer);
     if (!gpu_->scene.init(why) || !gpu_->ui.init(&gpu_->font, why)) return false;
+    gpu_->font.releasePixels();
     updateSizes();
     if (!gpu_->targets.prepare(drawableWidth_, drawableHeight_, qualitySettings(quality_), why))
         return false;
 
     audio_ = makeSdlAudio(assets + "/audio");
+    releaseBuildMemory();
     return true;
 }
 
@@ -285,6 +301,15 @@ void SdlBackend::render(const RenderList& list) {
     const bool flat =
         list.meshes.empty() && list.particles.empty() && list.trails.empty() && list.gizmos.empty();
     const int age = backBufferAge();
+    if (!flat && preparedQuality_ != quality_) {
+        // A level's first frame loads its meshes' first draws too: its programs are built
+        // before, and the compiler's memory let go, so the two do not add up.
+        gpu_->targets.prepareScene();
+        gpu_->scene.prepare(quality_ >= 1,
+                            quality.shadowMap ? ShadowStyle::Map : ShadowStyle::Blobs);
+        releaseBuildMemory();
+        preparedQuality_ = quality_;
+    }
     if (flat) {
         gpu_->targets.bindFrame(&sceneW, &sceneH);
     } else {
@@ -353,6 +378,9 @@ void SdlBackend::render(const RenderList& list) {
     SDL_GL_SwapWindow(window_.get());
     timer.mark("present+swap");
     timer.endFrame();
+    // A program built on first use keeps the compiler's tables only until the frame ends.
+    // Nothing to let go costs the driver nothing.
+    glReleaseShaderCompiler();
     rendered_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/ShadowMap.h"
 
+#include <spdlog/spdlog.h>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -78,6 +79,14 @@ bool ShadowMap::create(std::string* why) {
         return false;
     }
     return true;
+}
+
+void ShadowMap::prepare() {
+    std::string why;
+    if (!failed_ && !fbo_ && !create(&why)) {
+        failed_ = true;
+        spdlog::error("no shadow map, blob shadows instead: {}", why);
+    }
 }
 
 bool ShadowMap::begin(const glm::mat4& lightViewProj, std::string* why) {

@@ -20,6 +20,8 @@ class ShadowMap {
     // lit one) current; false if the map cannot be made.
     bool begin(const glm::mat4& lightViewProj, std::string* why);
     GLuint texture() const { return depth_.id(); }
+    // Makes the map and its program ahead of its first use; a failure shows at begin.
+    void prepare();
 
   private:
     bool create(std::string* why);

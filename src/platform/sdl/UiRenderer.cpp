@@ -35,7 +35,8 @@ void main() {
 }
 )";
 
-// Built in variants: one of FLAT, SPRITE, GLYPH, and ROUNDED or FILL (which also rounds)
+// Built in variants: FLAT or SPRITE (text is a sprite of the glyph atlas, whose texels read
+// as white with their coverage for alpha), and ROUNDED or FILL (which also rounds)
 // for the quads that need them; a software renderer pays per pixel for every line of it,
 // taken or not, so a plain quad gets a plain program.
 // Pixel distances need more than mediump's 11 bits on a large screen.
@@ -66,8 +67,6 @@ void main() {
     vec4 c = vColor;
 #if defined(SPRITE)
     c *= texture(uTexture, vTex);
-#elif defined(GLYPH)
-    c.a *= texture(uTexture, vTex).r;
 #endif
 #if defined(ROUNDED) || defined(FILL)
     float r = vShape.z;
@@ -84,7 +83,7 @@ void main() {
 }
 )";
 
-constexpr float kKindFlat = 0, kKindSprite = 1, kKindGlyph = 2;
+constexpr float kKindFlat = 0, kKindSprite = 1;
 constexpr GLuint kAnyTexture = 0;  // flat quads ignore the texture and join any batch
 
 float fillMethodCode(FillMethod m) {
@@ -113,9 +112,10 @@ ScreenRect effectiveClip(const DrawUiItem& item) {
 
 bool UiRenderer::init(const FontAtlas* font, std::string* why) {
     std::string log;
-    // The everyday ones now, so a broken driver shows at start-up; the rest on first use.
-    for (int v : {variant(kKindFlat, 0, 0), variant(kKindSprite, 0, 0), variant(kKindGlyph, 0, 0),
-                  variant(kKindFlat, 1, 0)}) {
+    // The everyday ones now, so a broken driver shows at start-up (every level draws a
+    // rounded sprite); the rest on first use.
+    for (int v : {variant(kKindFlat, 0, 0), variant(kKindSprite, 0, 0), variant(kKindFlat, 1, 0),
+                  variant(kKindSprite, 1, 0)}) {
         if (!buildProgram(v, &log)) {
             if (why) *why = "UI shaders: " + log;
             return false;
@@ -153,22 +153,27 @@ bool UiRenderer::init(const FontAtlas* font, std::string* why) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Drawn by the sprite program: one program fewer to build and keep.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     }
     return true;
 }
 
 int UiRenderer::variant(float kind, float radius, float fillMethod) {
     const int shape = fillMethod != 0 ? 2 : radius > 0 ? 1 : 0;
-    return static_cast<int>(kind) + 3 * shape;
+    return static_cast<int>(kind) + 2 * shape;
 }
 
 bool UiRenderer::buildProgram(int v, std::string* log) {
     Program& p = programs_[static_cast<size_t>(v)];
     p.tried = true;
-    static constexpr const char* kKinds[] = {"FLAT", "SPRITE", "GLYPH"};
+    static constexpr const char* kKinds[] = {"FLAT", "SPRITE"};
     static constexpr const char* kShapes[] = {"PLAIN", "ROUNDED", "FILL"};
-    const std::string defines = std::string("#version 300 es\n#define ") + kKinds[v % 3] +
-                                "\n#define " + kShapes[v / 3] + "\n";
+    const std::string defines = std::string("#version 300 es\n#define ") + kKinds[v % 2] +
+                                "\n#define " + kShapes[v / 2] + "\n";
     p.program = gl::buildProgram(kUiVertex, (defines + kUiFragmentBody).c_str(), log);
     if (!p.program) return false;
     p.screen = glGetUniformLocation(p.program.id(), "uScreen");
@@ -317,7 +322,7 @@ void UiRenderer::addText(const DrawUiItem& item) {
     glyphs_.clear();
     font_->layout(item.text, item.fontSize, item.rect, item.align, glyphs_);
     if (glyphs_.empty()) return;
-    startBatch(atlas_.id(), clip_, variant(kKindGlyph, 0, 0), true);
+    startBatch(atlas_.id(), clip_, variant(kKindSprite, 0, 0), true);
     const glm::vec2 centre{item.rect.x + item.rect.w * 0.5f, item.rect.y + item.rect.h * 0.5f};
     const float a = glm::radians(item.rotationDeg);
     const float c = std::cos(a), s = std::sin(a);
@@ -331,7 +336,7 @@ void UiRenderer::addText(const DrawUiItem& item) {
             }
         }
         const glm::vec2 tex[4] = {{g.s0, g.t0}, {g.s1, g.t0}, {g.s1, g.t1}, {g.s0, g.t1}};
-        pushQuad(corners, zero, tex, item.color, {1, 1, 0, 1}, {kKindGlyph, 0});
+        pushQuad(corners, zero, tex, item.color, {1, 1, 0, 1}, {kKindSprite, 0});
     }
 }
 

@@ -42,7 +42,7 @@ class UiRenderer {
         glm::vec2 tex;
         glm::vec4 color;
         glm::vec4 shape;  // rect width, height, corner radius, fill amount
-        glm::vec2 mode;   // kind (0 flat, 1 sprite, 2 glyph), fill method
+        glm::vec2 mode;   // kind (0 flat, 1 sprite or glyph), fill method
     };
     struct Batch {
         GLuint texture = 0;
@@ -75,7 +75,7 @@ class UiRenderer {
                   const glm::vec4& color, const glm::vec4& shape, const glm::vec2& mode);
 
     const FontAtlas* font_ = nullptr;
-    std::array<Program, 9> programs_{};
+    std::array<Program, 6> programs_{};
     gl::VertexArray vao_;
     gl::Buffer vbo_, ibo_;
     gl::Texture atlas_, white_;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GroupAlpha.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
@@ -79,9 +80,11 @@ ScreenRect UiSystem::toScreen(const UiRect& r, float s) const {
 }
 
 void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& map, float cs,
-                    ScreenRect clip, bool clipped, std::vector<Placed>* placed,
+                    ScreenRect clip, bool clipped, float alpha, std::vector<Placed>* placed,
                     RenderList* out) const {
     if (!o.activeInHierarchy()) return;
+    if (auto* g = o.getComponent<GroupAlpha>(); g && g->enabled())
+        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     UiRect local = parentLocal;
     Mapping childMap = map;
     if (auto* rt = o.getComponent<RectTransform>()) {
@@ -108,6 +111,7 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
             item.clip = clip;
             item.clipped = clipped;
             item.color = img->color * tint;
+            item.color.w *= alpha;
             item.sprite = img->sprite.name;
             item.fill = img->fillMethod;
             item.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
@@ -130,6 +134,7 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
                     band.clip = clipped ? intersect(clip, face) : face;
                     band.clipped = true;
                     band.color = shine->color;
+                    band.color.w *= alpha;
                     band.rotationDeg = shine->angle;
                     out->ui.push_back(std::move(band));
                 }
@@ -145,6 +150,7 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
             item.clip = clip;
             item.clipped = clipped;
             item.color = txt->color;
+            item.color.w *= alpha;
             item.text = txt->text;
             item.fontSize = txt->fontSize * cs * std::abs(childMap.scale.y);
             item.align = txt->alignment;
@@ -157,7 +163,7 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
         clipped = true;
     }
     for (Transform* c : o.transform().children())
-        walk(c->object(), local, childMap, cs, clip, clipped, placed, out);
+        walk(c->object(), local, childMap, cs, clip, clipped, alpha, placed, out);
 }
 
 std::vector<UiSystem::Placed> UiSystem::placeAll() const {
@@ -165,7 +171,7 @@ std::vector<UiSystem::Placed> UiSystem::placeAll() const {
     for (Canvas* c : canvases()) {
         float s = c->scaleFor(screenWidth(), screenHeight());
         UiRect root{0, 0, screenWidth() / s, screenHeight() / s};
-        walk(c->object(), root, Mapping{}, s, {}, false, &placed, nullptr);
+        walk(c->object(), root, Mapping{}, s, {}, false, 1.0f, &placed, nullptr);
     }
     return placed;
 }
@@ -174,7 +180,7 @@ void UiSystem::collectRender(RenderList& out) {
     for (Canvas* c : canvases()) {
         float s = c->scaleFor(screenWidth(), screenHeight());
         UiRect root{0, 0, screenWidth() / s, screenHeight() / s};
-        walk(c->object(), root, Mapping{}, s, {}, false, nullptr, &out);
+        walk(c->object(), root, Mapping{}, s, {}, false, 1.0f, nullptr, &out);
     }
 }
 

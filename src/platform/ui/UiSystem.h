@@ -63,7 +63,8 @@ class UiSystem {
     };
     std::vector<Canvas*> canvases() const;
     void walk(SceneObject& o, const UiRect& parentLocal, const Mapping& map, float canvasScale,
-              ScreenRect clip, bool clipped, std::vector<Placed>* placed, RenderList* out) const;
+              ScreenRect clip, bool clipped, float alpha, std::vector<Placed>* placed,
+              RenderList* out) const;
     ScreenRect toScreen(const UiRect& r, float canvasScale) const;
     std::vector<Placed> placeAll() const;
     Component* handlerFor(SceneObject* hit) const;

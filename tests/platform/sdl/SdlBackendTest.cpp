@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/EdgeSmoothing.h"
+#include "platform/sdl/GlHandles.h"
 #include "platform/sdl/ImageIo.h"
 #include "platform/sdl/PrimitiveMeshes.h"
 
@@ -275,6 +278,38 @@ TEST_F(SdlBackendTest, TextFollowsItsAlignmentAndIsCentredVertically) {
         }
         EXPECT_LT(box.z - box.x, 200) << "row " << i;
     }
+}
+
+// Text shares the sprite program: the atlas has to read as the text's own colour with the
+// glyph's coverage for alpha, or letters come out tinted or as solid blocks.
+TEST_F(SdlBackendTest, TextTakesItsOwnColourOnlyWhereItsGlyphsAre) {
+    RenderList list = sky();
+    const ScreenRect r{340, 200, 600, 200};
+    list.ui.push_back(image(r, {0, 0, 1, 1}));
+    DrawUiItem label = text("HAY", r, TextAlign::Center);
+    label.fontSize = 96;
+    label.color = {1, 1, 0.5f, 1};
+    list.ui.push_back(label);
+    const PixelImage img = frame(list);
+    int own = 0, tinted = 0;
+    glm::ivec4 box{img.width, img.height, -1, -1};
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            const Rgb c = at(img, x, y);
+            if (c.r > 230 && c.g > 230 && c.b > 100 && c.b < 160) {
+                ++own;
+                box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
+                       std::max(box.w, y)};
+            }
+            if (c.r > c.g + 40) ++tinted;
+        }
+    EXPECT_GT(own, 2000) << "letters in the text's colour";
+    EXPECT_EQ(tinted, 0) << "no letter takes the atlas's own channel colour";
+    // Between the strokes of H, A and Y the panel shows through.
+    int panel = 0;
+    for (int y = box.y; y <= box.w; ++y)
+        for (int x = box.x; x <= box.z; ++x) panel += blue(at(img, x, y)) ? 1 : 0;
+    EXPECT_GT(panel, (box.z - box.x + 1) * (box.w - box.y + 1) / 4) << "the panel between strokes";
 }
 
 TEST_F(SdlBackendTest, ClipRoundedCornersAndRotationShapeImages) {
@@ -545,6 +580,45 @@ TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
     EXPECT_GT(darker, 600) << "the caster's shadow on the bed";
 }
 
+// The ground is shadowed only inside boxes around what the sun throws: the far end of a tall
+// pole's shadow must be inside too.
+TEST_F(SdlBackendTest, TheTopLevelGroundShadowReachesTheEndOfAPolesShadow) {
+    RenderList list;
+    DrawCamera cam;
+    cam.position = {0, 12, 0.01f};
+    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+    list.cameras.push_back(cam);
+    DrawMesh ground;
+    ground.primitive = Primitive::Plane;
+    ground.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
+    ground.color = {0.8f, 0.8f, 0.8f, 1};
+    DrawMesh pole;
+    pole.world =
+        glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 3, 0)), glm::vec3(0.4f, 6, 0.4f));
+    pole.color = {0, 0, 1, 1};
+    list.meshes = {ground, pole};
+    RenderList bare = list;
+    bare.meshes = {ground};
+    backend_->setQualityLevel(2);
+    const PixelImage with = frame(list);
+    const PixelImage without = frame(bare);
+    // The sun throws the pole's top (6 m up) this far along the ground.
+    const glm::vec3 toSun = glm::normalize(-list.lightDirection);
+    const glm::vec2 thrown = -glm::vec2(toSun.x, toSun.z) * (6.0f / toSun.y);
+    int darker = 0, seen = 0;
+    for (const float along : {0.8f, 0.85f, 0.9f}) {
+        const glm::vec4 c =
+            cam.projection * cam.view * glm::vec4(thrown.x * along, 0, thrown.y * along, 1);
+        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280);
+        const int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720);
+        ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720);
+        ++seen;
+        darker += at(with, x, y).g + 30 < at(without, x, y).g ? 1 : 0;
+    }
+    EXPECT_EQ(darker, seen) << "the far end of the pole's shadow";
+}
+
 // A 2D screen repaints only what changed over the frame it keeps: each step must come out as
 // the same frame drawn whole.
 TEST_F(SdlBackendTest, ARepaintOfWhatChangedMatchesTheWholeFrame) {
@@ -580,6 +654,93 @@ TEST_F(SdlBackendTest, ARepaintOfWhatChangedMatchesTheWholeFrame) {
     list.ui[4].color = {0, 0.5f, 0, 1};
     step("a label and a colour changed");
     step("nothing changed");
+}
+
+// The smoothing pass filters only the tiles it finds an edge in and copies the rest: that must
+// come out as the filter run over every pixel, with flat colour left as it is. 196x116 is no
+// whole number of tiles, so the cut ones at the right and the top count too.
+TEST_F(SdlBackendTest, SmoothingTheEdgesOnlyMatchesSmoothingEverywhere) {
+    constexpr int w = 196, h = 116;
+    PixelImage scene;
+    scene.width = w;
+    scene.height = h;
+    const auto shape = [](int x, int y) {
+        if (std::abs(y - (x * 100) / 180) < 4 && x > 10 && x < 190) return 1;  // a dark bar
+        if (x >= 193 && y >= 113) return 2;  // a light patch in the last, cut tile
+        if (x == 100 && y > 60) return 1;    // a thin post, one pixel wide
+        return 0;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int s = shape(x, y);
+            // The ground: a gentle ramp, far too faint for the filter.
+            const auto v = static_cast<unsigned char>(s == 1 ? 20 : s == 2 ? 250 : 120 + x / 20);
+            scene.rgba.insert(scene.rgba.end(), {v, v, static_cast<unsigned char>(v / 2), 255});
+        }
+    const auto texture = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scene.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const auto source = gl::makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, source.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(), 0);
+
+    struct Target {
+        gl::Framebuffer fbo = gl::makeFramebuffer();
+        gl::Renderbuffer color = gl::makeRenderbuffer();
+    };
+    const auto target = [](const Target& t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  t.color.id());
+        glClearColor(1, 0, 1, 1);  // what no pass wrote shows
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    const auto pixels = [](const Target& t) {
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo.id());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    EdgeSmoothing smoothing;
+    std::string why;
+    ASSERT_TRUE(smoothing.init(&why)) << why;
+    Target tiled, everywhere;
+    target(tiled);
+    smoothing.draw(source.id(), texture.id(), w, h);
+    const int edgeTiles = smoothing.edgeTiles();
+    target(everywhere);
+    smoothing.drawEverywhere(texture.id(), w, h);
+    const auto a = pixels(tiled), b = pixels(everywhere);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    EXPECT_GT(edgeTiles, 0);
+    EXPECT_LT(edgeTiles, smoothing.tiles() / 2) << "most tiles are flat and only copied";
+    int differ = 0, smoothed = 0, flatChanged = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+            differ += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+            const bool changed = a[i] != scene.rgba[i] || a[i + 1] != scene.rgba[i + 1] ||
+                                 a[i + 2] != scene.rgba[i + 2];
+            bool nearShape = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    nearShape = nearShape || shape(std::clamp(x + dx, 0, w - 1),
+                                                   std::clamp(y + dy, 0, h - 1)) != shape(x, y);
+            (nearShape ? smoothed : flatChanged) += changed;
+        }
+    EXPECT_EQ(differ, 0) << "pixels where the tiles differ from the filter everywhere";
+    EXPECT_EQ(flatChanged, 0) << "pixels away from the edges that changed";
+    EXPECT_GT(smoothed, 500) << "pixels on the edges that the filter softened";
 }
 
 // Bottom centre, between the steering controls and the pedals, so that it covers none.
