@@ -10,11 +10,11 @@
 //
 // One cue, always in sight: over a close target the marker comes down so that it is in view
 // whenever the target is, and it stays below the banner's strip (`topInset`). A shown widget
-// of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
-// label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
-// the cone over the hood, the marker itself and the picture of every vehicle and machine
-// (`keepOff`, `machines`); while the marker is out of view, at the screen's edge on the
-// target's side.
+// of `keepClearOf` that the marker or the cone over the hood is behind fades to
+// `seeThroughAlpha` while it is. The label sits beside the marker, off every shown widget
+// of `keepClearOf`, the banner's strip, the cone, the marker itself and the picture of every
+// vehicle and machine (`keepOff`, `machines`); while the marker is out of view, at the
+// screen's edge on the target's side.
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +31,7 @@ class Text;
 namespace fd {
 
 class LevelTask;
+class PathArrow;
 
 class GuidanceMarker : public eng::Component {
   public:
@@ -74,7 +75,8 @@ class GuidanceMarker : public eng::Component {
     float hangHeight(const glm::vec3& at) const;
     glm::vec2 clearOf(glm::vec2 centre, glm::vec2 half,
                       const std::optional<ScreenBox>& markerBox) const;
-    void fadeWidgets(const std::optional<ScreenBox>& markerBox);
+    void fadeWidgets(const std::vector<ScreenBox>& seen);
+    PathArrow* coneOf(const eng::SceneObject& vehicle) const;  // its cone over the hood, if shown
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
 
@@ -84,6 +86,7 @@ class GuidanceMarker : public eng::Component {
     static constexpr float kBob = 0.4f;         // metres up and down
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
+    static constexpr float kGraze = 8.0f;       // canvas units a widget may overlap what it leaves in sight
     float bob_ = 0;
     long long pickedFrame_ = -1;
 };
