@@ -8,6 +8,7 @@
 #include "fieldwork/WorkLeft.h"
 #include "gameplay/ArrivalArea.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HitchApproach.h"
 #include "gameplay/PathArrow.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
@@ -55,18 +56,15 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
             reached_.push_back(t);
             continue;
         }
+        if (auto* way = machine ? t->getComponent<HitchApproach>() : nullptr; way && way->enabled())
+            return &way->leadTo(vehicle);
         return t.get();
     }
     return nullptr;
 }
 
 bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at) const {
-    auto* area = place.getComponent<ArrivalArea>();
-    if (!area || !area->enabled())
-        return eng::plane::groundDistance(place.transform().position(), at) < arriveDistance;
-    glm::vec3 local =
-        glm::inverse(place.transform().rotation()) * (at - place.transform().position());
-    return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
+    return arrivedAt(place, at, arriveDistance);
 }
 
 eng::SceneObject* GuidanceMarker::nearestLeft(const eng::SceneObject& vehicle) const {

@@ -8,6 +8,7 @@
 #include "GameplayFixture.h"
 #include "fieldwork/Seed.h"
 #include "gameplay/GuidanceMarker.h"
+#include "gameplay/HitchApproach.h"
 #include "gameplay/ScreenSpace.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -181,6 +182,9 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
         Driver d(g);
         eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
         eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        // The tag follows whatever the marker leads to; held on the machine itself here, not
+        // on the way round to it that a tractor this close is otherwise led.
+        plough.getComponent<HitchApproach>()->setEnabled(false);
         const eng::Transform& p = plough.transform();
         glm::vec3 at = p.position() + p.right() * c.side - p.forward() * c.ahead;
         tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
