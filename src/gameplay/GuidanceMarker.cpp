@@ -150,6 +150,12 @@ PathArrow* GuidanceMarker::coneOf(const eng::SceneObject& vehicle) const {
     return nullptr;
 }
 
+void GuidanceMarker::onDisable() {
+    // Nobody brings a faded widget back once this stops looking.
+    for (const auto& w : keepClearOf)
+        if (auto* g = w ? w->getComponent<eng::GroupAlpha>() : nullptr) g->alpha = 1.0f;
+}
+
 // A widget the marker or the cone is behind steps back, so they show through it; once they
 // have moved on, it comes back. The widget keeps working meanwhile.
 void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
@@ -187,7 +193,6 @@ void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
         if (!g) {
             if (!fade) continue;
             g = &w->addComponent<eng::GroupAlpha>();
-            faded_.emplace_back(g);
         }
         if (!ui.shown(*w)) {
             g->alpha = 1.0f;  // it comes back whole, not faded from the last time

@@ -24,7 +24,6 @@
 
 namespace eng {
 class FollowCamera;
-class GroupAlpha;
 class Text;
 }  // namespace eng
 
@@ -64,6 +63,7 @@ class GuidanceMarker : public eng::Component {
 
   protected:
     void onFrame() override;
+    void onDisable() override;
 
   private:
     eng::SceneObject* pick(eng::SceneObject& vehicle);
@@ -82,7 +82,6 @@ class GuidanceMarker : public eng::Component {
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
-    std::vector<eng::Ref<eng::GroupAlpha>> faded_;  // widgets that were made to step back
     static constexpr float kBob = 0.4f;         // metres up and down
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
