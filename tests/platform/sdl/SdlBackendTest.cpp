@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "platform/sdl/EdgeSmoothing.h"
+#include "platform/sdl/FrameTargets.h"
 #include "platform/sdl/GlHandles.h"
 #include "platform/sdl/ImageIo.h"
 #include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -552,6 +555,41 @@ TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
 }
 
 // At the top level meshes throw the sun's shadow onto each other, not only onto the ground.
+// A game that starts at the top level opens its window without a depth buffer; after a step
+// down, the scene still has to hide what stands behind, whichever is drawn first.
+TEST_F(SdlBackendTest, WithoutADepthBufferInTheWindowTheSceneStillHidesWhatIsBehind) {
+    SceneRenderer scene;
+    std::string why;
+    ASSERT_TRUE(scene.init(&why)) << why;
+    TextureCache textures(FD_ASSETS_DIR);
+    DrawMesh near, far;
+    near.world = glm::translate(glm::mat4(1), glm::vec3(0, 0, 1));
+    near.color = {1, 0, 0, 1};
+    far.world = glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 0, -2)), glm::vec3(4));
+    far.color = {0, 0, 1, 1};
+    for (int level : {0, 1, 2}) {
+        for (bool nearFirst : {true, false}) {
+            FrameTargets targets(false, false);
+            ASSERT_TRUE(targets.prepare(1280, 720, qualitySettings(level), &why)) << why;
+            RenderList list = sky();
+            list.meshes = nearFirst ? std::vector<DrawMesh>{near, far}
+                                    : std::vector<DrawMesh>{far, near};
+            int w = 0, h = 0;
+            targets.bindScene(&w, &h);
+            scene.render(list, w, h, level == 2 ? ShadowStyle::Map : ShadowStyle::Blobs,
+                         textures);
+            targets.resolveScene();
+            unsigned char px[4] = {0, 0, 0, 0};
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadPixels(640, 360, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            EXPECT_TRUE(red({px[0], px[1], px[2]}))
+                << "level " << level << (nearFirst ? ", near box first" : ", far box first")
+                << ": " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
     RenderList list;
     DrawCamera cam;
