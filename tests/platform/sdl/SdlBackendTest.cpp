@@ -756,7 +756,7 @@ TEST_F(SdlBackendTest, SmoothingTheEdgesOnlyMatchesSmoothingEverywhere) {
     smoothing.draw(source.id(), texture.id(), w, h);
     const int edgeTiles = smoothing.edgeTiles();
     target(everywhere);
-    smoothing.drawEverywhere(texture.id(), w, h);
+    ASSERT_TRUE(smoothing.drawEverywhere(texture.id(), w, h));
     const auto a = pixels(tiled), b = pixels(everywhere);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
