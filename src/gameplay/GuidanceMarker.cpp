@@ -172,6 +172,11 @@ eng::SceneObject* GuidanceMarker::vehicle() const {
 }
 
 void GuidanceMarker::onFrame() {
+    frameView_ = cameraView();
+    struct Forget {
+        std::optional<View>& view;
+        ~Forget() { view.reset(); }
+    } forget{frameView_};
     eng::SceneObject* target = this->target();
     eng::SceneObject* vehicle = this->vehicle();
     auto project = [this](const glm::vec3& p) { return pixel(p); };
@@ -279,24 +284,29 @@ void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
     }
 }
 
-std::optional<glm::vec2> GuidanceMarker::viewPoint(const glm::vec3& world) const {
+std::optional<GuidanceMarker::View> GuidanceMarker::cameraView() const {
     auto* cam = followCamera ? followCamera->object().getComponent<eng::Camera>() : nullptr;
     if (!cam) return std::nullopt;
     const eng::Transform& ct = followCamera->transform();
-    glm::vec3 local = glm::inverse(ct.rotation()) * (world - ct.position());
-    if (local.z <= 0.5f) return std::nullopt;  // behind the camera, or too close to tell
     float w = static_cast<float>(std::max(1, engine().ui().screenWidth()));
     float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
     float t = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-    return glm::vec2{local.x / (local.z * t * (w / h)), local.y / (local.z * t)};
+    return View{glm::inverse(ct.rotation()), ct.position(), t, w / h, w, h};
+}
+
+std::optional<glm::vec2> GuidanceMarker::viewPoint(const glm::vec3& world) const {
+    const std::optional<View> v = frameView_ ? frameView_ : cameraView();
+    if (!v) return std::nullopt;
+    glm::vec3 local = v->toCamera * (world - v->eye);
+    if (local.z <= 0.5f) return std::nullopt;  // behind the camera, or too close to tell
+    return glm::vec2{local.x / (local.z * v->tanHalf * v->aspect), local.y / (local.z * v->tanHalf)};
 }
 
 std::optional<glm::vec2> GuidanceMarker::pixel(const glm::vec3& world) const {
     auto n = viewPoint(world);
     if (!n) return std::nullopt;
-    float w = static_cast<float>(std::max(1, engine().ui().screenWidth()));
-    float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
-    return glm::vec2{(n->x + 1.0f) * 0.5f * w, (1.0f - n->y) * 0.5f * h};
+    const std::optional<View> v = frameView_ ? frameView_ : cameraView();
+    return glm::vec2{(n->x + 1.0f) * 0.5f * v->width, (1.0f - n->y) * 0.5f * v->height};
 }
 
 // High over a far target, so it shows over whatever stands between; over a close one the

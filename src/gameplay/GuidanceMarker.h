@@ -73,6 +73,14 @@ class GuidanceMarker : public eng::Component {
     void show(bool markerOn, bool labelOn);
     bool placeLabel(const glm::vec3& world, const glm::vec3& at,
                     const std::optional<ScreenBox>& markerBox);
+    // The follow camera as the projection needs it, worked out once a frame: the boxes round
+    // vehicles and machines project hundreds of corners.
+    struct View {
+        glm::quat toCamera;
+        glm::vec3 eye;
+        float tanHalf, aspect, width, height;
+    };
+    std::optional<View> cameraView() const;
     std::optional<glm::vec2> viewPoint(const glm::vec3& world) const;  // -1..1, y up
     std::optional<glm::vec2> pixel(const glm::vec3& world) const;      // pixels, y down
     float hangHeight(const glm::vec3& at, float high) const;
@@ -86,6 +94,7 @@ class GuidanceMarker : public eng::Component {
     void pickSpot(eng::SceneObject& piece, const glm::vec3& from);
 
     eng::Ref<eng::SceneObject> current_;
+    std::optional<View> frameView_;  // set for the length of onFrame only
     // The spot on the piece of work the marker leads to, kept while that piece is the target
     // (it would wander with the vehicle otherwise), and how high what stands on it reaches.
     eng::Ref<eng::SceneObject> spotOf_;
