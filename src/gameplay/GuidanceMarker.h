@@ -9,7 +9,8 @@
 // ahead of the vehicle first, until the work is done.
 //
 // One cue, always in sight: over a close target the marker comes down so that it is in view
-// whenever the target is, and it stays below the banner's strip (`topInset`). A shown widget
+// whenever the target is, and it stays below the banner's strip (`topInset`); right by the
+// camera it shrinks, to cover no more than `maxPictureHeight` of the view. A shown widget
 // of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
 // label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
 // the cone over the hood, the marker itself and the picture of every vehicle and machine
@@ -51,6 +52,7 @@ class GuidanceMarker : public eng::Component {
     float arriveDistance = 8.0f;  // metres
     float seeThroughAlpha = 0.3f; // a widget's opacity while the marker is behind it
     float fadeSeconds = 0.15f;    // from one opacity to the other
+    float maxPictureHeight = 0.2f; // of the screen's height, the most the marker covers
 
     // The target the marker hangs over now, or null.
     eng::SceneObject* current() const { return current_.get(); }
@@ -75,6 +77,7 @@ class GuidanceMarker : public eng::Component {
     glm::vec2 clearOf(glm::vec2 centre, glm::vec2 half,
                       const std::optional<ScreenBox>& markerBox) const;
     void fadeWidgets(const std::optional<ScreenBox>& markerBox);
+    std::optional<ScreenBox> fitPicture();
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
 
@@ -84,6 +87,7 @@ class GuidanceMarker : public eng::Component {
     static constexpr float kBob = 0.4f;         // metres up and down
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
+    std::optional<glm::vec3> fullScale_;  // the marker's own scale, before any shrinking
     float bob_ = 0;
     long long pickedFrame_ = -1;
 };

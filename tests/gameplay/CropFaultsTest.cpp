@@ -140,16 +140,24 @@ TEST(PathArrow, PointsAlongTheGroundGreenAheadAndRedBehind) {
     EXPECT_NE(check("turned round"), wasAhead);
 }
 
-TEST(Guidance, TheHitchHintShowsOnlyWhileThereIsAMachineToHitch) {
+// A crop level starts with a line saying what to do first: a machine to hitch for the
+// tractor, the level's own objective for the harvester; a chore has its own instruction.
+TEST(Guidance, TheStartLineSaysWhatToDoFirst) {
     struct Case {
         int mode, level;
-        bool hint;
+        const char* line;  // empty: no line
     };
-    for (Case c : {Case{1, 1, true}, Case{3, 3, true}, Case{1, 4, false}, Case{7, 5, false},
-                   Case{2, 1, false}, Case{4, 1, false}}) {
+    for (Case c : {Case{1, 1, "Drive to the machine to hitch it"},
+                   Case{3, 3, "Drive to the machine to hitch it"},
+                   Case{1, 4, "Harvest The Crops To Complete The Harvesting"},
+                   Case{5, 4, "Harvest The Crops To Complete The Harvesting"}, Case{7, 5, ""},
+                   Case{2, 1, ""}, Case{4, 1, ""}}) {
         Gameplay g(c.mode, c.level, "hint");
         g.frames(1);
-        EXPECT_EQ(g.shown("/HUD/Attach Hint"), c.hint) << c.mode << " " << c.level;
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.level);
+        bool wanted = *c.line != 0;
+        EXPECT_EQ(g.shown("/HUD/Attach Hint"), wanted);
+        if (wanted) EXPECT_EQ(g.at("/HUD/Attach Hint").getComponent<eng::Text>()->text, c.line);
     }
 }
 

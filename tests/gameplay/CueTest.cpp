@@ -261,6 +261,37 @@ TEST(Marker, StandsStillUnderThePause) {
     EXPECT_GT(glm::distance(marker.transform().position(), at), 0.01f) << "bobs again";
 }
 
+// However close the camera comes to the marker, it covers no more than a fifth of the
+// picture's height, and stays big enough to see; far off it keeps its own size.
+TEST(Marker, StaysSmallOnThePictureWhenTheCameraIsClose) {
+    struct Case {
+        float side, ahead;  // where the plough stands from the tractor, in the tractor's frame
+    };
+    for (Case c : {Case{3, -5}, Case{-2.5f, -6}, Case{4, -1}, Case{2, 2}, Case{0, 30}}) {
+        SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead);
+        Gameplay g(1, 1, "marker-size");
+        Driver d(g);
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        const eng::Transform& p = plough.transform();
+        glm::vec3 at = p.position() - p.right() * c.side - p.forward() * c.ahead;
+        tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+        tractor.transform().setRotation(p.rotation());
+        g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->snap();
+        d.seconds(0.5);
+        ASSERT_EQ(guide(g).current(), &plough);
+        auto box = pictureOf(g, g.at("/Guidance/Marker"));
+        ASSERT_TRUE(box) << "the marker is behind the camera";
+        float h = static_cast<float>(g.engine->ui().screenHeight());
+        EXPECT_LE(box->h, 0.2f * h + 1.0f) << "the marker fills the view";
+        EXPECT_GE(box->h, 0.04f * h) << "shrunk out of sight";
+        if (c.ahead > 20) {
+            EXPECT_NEAR(g.at("/Guidance/Marker").transform().localScale.x, 1.0f, 1e-4f)
+                << "a far marker keeps its size";
+        }
+    }
+}
+
 // With every vehicle the player drives, its cone is drawn in the picture, below the banner,
 // and above every part of the vehicle the camera looks past, so nothing of it hides the cone.
 TEST(Cone, EveryDrivenVehicleShowsItsConeInView) {
