@@ -35,14 +35,17 @@ const json* SceneLoader::prefab(const std::string& name, std::string* why) {
 
 std::vector<std::string> SceneLoader::build(const json& doc, Scene& scene,
                                             const std::string& file) {
-    Context ctx{engine_, scene, file, {}, {}, {}, 0, {}};
+    Context ctx{engine_, scene, file, {}, {}, {}, 0, {}, {}, nullptr, false, {}, false, false};
+    ctx.copyEveryInstance = copyEveryInstance_;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.error(file, "expected {\"objects\": [...]}");
         return ctx.errors;
     }
     for (auto& [k, v] : doc.items())
         if (k != "objects" && k != "comment") ctx.error(file, fmt::format("unknown key \"{}\"", k));
-    for (const json& o : doc["objects"]) buildObject(*this, ctx, o, nullptr, "");
+    const sceneload::Where inFile{nullptr, {}, file};
+    const sceneload::Where top = inFile.then(": ", {});
+    for (const json& o : doc["objects"]) buildObject(*this, ctx, o, nullptr, top);
     resolveRefs(ctx);
     resolveBindings(ctx);
     return ctx.errors;

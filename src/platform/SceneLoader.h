@@ -26,8 +26,14 @@ class SceneLoader {
     // Reads a prefab from assets/prefabs/NAME.json (cached). Null with a reason when bad.
     const nlohmann::json* prefab(const std::string& name, std::string* why);
 
+    // An instance that sets only plain keys (name, position, tag...) is read over its prefab
+    // without a copy. On, every instance is built from a merged copy of its prefab instead:
+    // slower, and the scene built must be the same, which is what the switch is for.
+    void setCopyEveryInstance(bool on) { copyEveryInstance_ = on; }
+
   private:
     Engine& engine_;
+    bool copyEveryInstance_ = false;
     std::map<std::string, nlohmann::json> prefabs_;
 };
 

@@ -10,9 +10,10 @@ class Transform;
 
 namespace sceneload {
 
-// Builds `in` (and its children) under `parent`, whose path is `parentPath`.
+// Builds `in` (and its children) under `parent`, whose place is `parentPath`: "file: /A/B",
+// or "file: " for a root (no parent).
 void buildObject(SceneLoader& loader, Context& ctx, const json& in, Transform* parent,
-                 const std::string& parentPath);
+                 const Where& parentPath);
 
 }  // namespace sceneload
 }  // namespace eng

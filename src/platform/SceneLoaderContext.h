@@ -3,8 +3,11 @@
 // references and bindings that wait until every object exists.
 #include <fmt/format.h>
 
+#include <deque>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Binding.h"
@@ -21,6 +24,51 @@ namespace sceneload {
 
 using nlohmann::json;
 
+// Where a value sits in the scene data ("file: /Obj#Type.shapes[2]"): a chain of pieces on
+// the stack, put into words only when a message needs it, since nearly every load has none.
+struct Where {
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+    const Where* outer = nullptr;
+    std::string_view sep;  // between the outer part and this one
+    std::string_view text;
+    size_t index = kNoIndex;  // "[index]" after the text when set
+
+    // The pieces must outlive the result, which points at this one.
+    Where then(std::string_view s, std::string_view t, size_t i = kNoIndex) const {
+        return {this, s, t, i};
+    }
+    std::string str() const {
+        std::string out;
+        out.reserve(96);
+        append(out);
+        return out;
+    }
+    void append(std::string& out) const {
+        if (outer) outer->append(out);
+        out += sep;
+        out += text;
+        if (index != kNoIndex) fmt::format_to(std::back_inserter(out), "[{}]", index);
+    }
+};
+
+// An entry of a JSON object, or null (also when `j` is no object). Scene entries have a
+// handful of keys, where a walk that compares lengths first beats the map's descent.
+inline const json::object_t::value_type* entry(const json& j, std::string_view key) {
+    const auto* obj = j.get_ptr<const json::object_t*>();
+    if (!obj) return nullptr;
+    if (obj->size() > 8) {
+        auto it = obj->find(key);
+        return it == obj->end() ? nullptr : &*it;
+    }
+    for (const auto& e : *obj)
+        if (e.first == key) return &e;
+    return nullptr;
+}
+inline const json* member(const json& j, std::string_view key) {
+    const auto* e = entry(j, key);
+    return e ? &e->second : nullptr;
+}
+
 struct PendingRef {
     std::string path;   // as written
     SceneObject* from;  // object holding the field, for relative paths
@@ -29,7 +77,7 @@ struct PendingRef {
 };
 
 struct PendingBinding {
-    json data;
+    const json* data;  // in the scene's data, a cached prefab or one of the build's copies
     SceneObject* from;
     std::string where;
     Binding* out;
@@ -44,11 +92,21 @@ struct Context {
     std::vector<PendingBinding> bindings;
     int depth = 0;
     std::vector<std::string> prefabChain;  // prefabs being expanded, outermost first
-    const RenderSystem* render = nullptr;   // looked up once, for the material checks
+    std::deque<json> copies;  // merged prefab instances, kept for the bindings read from them
+    const RenderSystem* render = nullptr;  // looked up once, for the material checks
     bool renderLooked = false;
+    std::vector<std::string_view> shapeNames;  // the renderer's, gathered at the first shape
+    bool shapesLooked = false;
+    bool copyEveryInstance = false;  // see SceneLoader::setCopyEveryInstance
 
     void error(const std::string& where, const std::string& what) {
         errors.push_back(fmt::format("{}: {}", where, what));
+    }
+    void error(const Where& where, const std::string& what) {
+        std::string line = where.str();
+        line += ": ";
+        line += what;
+        errors.push_back(std::move(line));
     }
 };
 

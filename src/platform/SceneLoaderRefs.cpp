@@ -13,11 +13,10 @@ namespace sceneload {
 
 namespace {
 
-bool resolvePath(Context& ctx, const std::string& full, SceneObject* from, SceneObject*& obj,
-                 Component*& comp, std::string& typeName) {
-    std::string path = full;
+bool resolvePath(Context& ctx, std::string_view path, SceneObject* from, SceneObject*& obj,
+                 Component*& comp, std::string_view& typeName) {
     size_t hash = path.find('#');
-    if (hash != std::string::npos) {
+    if (hash != std::string_view::npos) {
         typeName = path.substr(hash + 1);
         path = path.substr(0, hash);
     }
@@ -67,7 +66,7 @@ void resolveRefs(Context& ctx) {
     for (auto& r : ctx.refs) {
         SceneObject* obj;
         Component* comp;
-        std::string typeName;
+        std::string_view typeName;
         if (!resolvePath(ctx, r.path, r.from, obj, comp, typeName)) {
             ctx.error(r.where, fmt::format("\"{}\" names nothing in the scene ({})", r.path,
                                            takes(ctx, r.slot)));
@@ -80,45 +79,45 @@ void resolveRefs(Context& ctx) {
                     break;
                 }
             if (!comp) {
-                ctx.error(r.where,
-                          fmt::format("\"{}\" has no component of the field's type ({})",
-                                      r.path, takes(ctx, r.slot)));
+                ctx.error(r.where, fmt::format("\"{}\" has no component of the field's type ({})",
+                                               r.path, takes(ctx, r.slot)));
                 continue;
             }
         }
         if (!r.slot.set(obj, comp))
-            ctx.error(r.where, fmt::format("\"{}\" is of the wrong type ({})", r.path,
-                                           takes(ctx, r.slot)));
+            ctx.error(r.where,
+                      fmt::format("\"{}\" is of the wrong type ({})", r.path, takes(ctx, r.slot)));
     }
 }
 
 void resolveBindings(Context& ctx) {
     for (auto& b : ctx.bindings) {
-        const json& d = b.data;
-        if (!d.is_object() || !d.contains("target") || !d["target"].is_string()) {
+        const json& d = *b.data;
+        const json* target = d.is_object() ? member(d, "target") : nullptr;
+        if (!target || !target->is_string()) {
             ctx.error(
                 b.where,
                 "expected {\"target\": path, \"call\": operation} or \"setActive\"/\"setEnabled\"");
             continue;
         }
-        std::string path = d["target"].get<std::string>();
+        const std::string& path = target->get_ref<const std::string&>();
         SceneObject* obj;
         Component* comp;
-        std::string typeName;
+        std::string_view typeName;
         if (!resolvePath(ctx, path, b.from, obj, comp, typeName)) {
             ctx.error(b.where, fmt::format("\"{}\" names nothing in the scene", path));
             continue;
         }
         Binding& out = *b.out;
         out.targetPath = path;
-        if (d.contains("setActive")) {
-            if (!d["setActive"].is_boolean()) {
+        if (const json* setActive = member(d, "setActive")) {
+            if (!setActive->is_boolean()) {
                 ctx.error(b.where, "setActive takes true or false");
                 continue;
             }
             out.action = Binding::Action::SetActive;
             out.object = Ref<SceneObject>(obj);
-            out.flag = d["setActive"].get<bool>();
+            out.flag = setActive->get<bool>();
             continue;
         }
         if (!comp) {
@@ -126,27 +125,28 @@ void resolveBindings(Context& ctx) {
             continue;
         }
         out.target = Ref<Component>(comp);
-        if (d.contains("setEnabled")) {
-            if (!d["setEnabled"].is_boolean()) {
+        if (const json* setEnabled = member(d, "setEnabled")) {
+            if (!setEnabled->is_boolean()) {
                 ctx.error(b.where, "setEnabled takes true or false");
                 continue;
             }
             out.action = Binding::Action::SetEnabled;
-            out.flag = d["setEnabled"].get<bool>();
+            out.flag = setEnabled->get<bool>();
             continue;
         }
-        if (!d.contains("call") || !d["call"].is_string()) {
+        const json* call = member(d, "call");
+        if (!call || !call->is_string()) {
             ctx.error(b.where, "expected \"call\", \"setActive\" or \"setEnabled\"");
             continue;
         }
         out.action = Binding::Action::Call;
-        out.operation = d["call"].get<std::string>();
+        out.operation = call->get<std::string>();
         if (!comp->type().findOperation(out.operation)) {
             ctx.error(b.where,
                       fmt::format("{} has no operation \"{}\"", comp->type().name, out.operation));
             continue;
         }
-        if (d.contains("arg") && !readArg(d["arg"], out.arg))
+        if (const json* arg = member(d, "arg"); arg && !readArg(*arg, out.arg))
             ctx.error(b.where, "arg must be a number, bool or string");
     }
 }

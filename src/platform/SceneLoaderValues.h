@@ -2,6 +2,7 @@
 // Reading values from scene data: numbers, vectors, colours, names, lists and records,
 // through the field visitor each component type describes itself with.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,16 +24,43 @@ bool readVec(const json& j, float* out, int n);
 std::string memberKind(Context& ctx, const std::function<void(FieldVisitor&)>& visit,
                        std::string_view name);
 
+// A handful of entries kept without a heap block, past that in a vector: a reader is made for
+// every component and every record, and rarely sees more than a few keys.
+template <class T, size_t N>
+class FewOf {
+  public:
+    void push(T v) {
+        if (n_ < N)
+            inline_[n_] = std::move(v);
+        else
+            more_.push_back(std::move(v));
+        ++n_;
+    }
+    size_t size() const { return n_; }
+    const T& operator[](size_t i) const { return i < N ? inline_[i] : more_[i - N]; }
+    bool contains(std::string_view v) const {
+        for (size_t i = 0; i < n_; ++i)
+            if ((*this)[i] == v) return true;
+        return false;
+    }
+
+  private:
+    std::array<T, N> inline_{};
+    size_t n_ = 0;
+    std::vector<T> more_;
+};
+
 // Reads one component's fields from its JSON entry; remembers which keys it used.
 class JsonFieldReader : public FieldVisitor {
   public:
-    JsonFieldReader(Context& ctx, const json& data, SceneObject& obj, std::string where)
-        : ctx_(ctx), data_(data), obj_(obj), where_(std::move(where)) {}
+    // `where` (and what it chains to) must outlive the reader.
+    JsonFieldReader(Context& ctx, const json& data, SceneObject& obj, const Where& where)
+        : ctx_(ctx), data_(data), obj_(obj), where_(where) {}
 
     // Whether a field took the entry's key.
-    bool used(std::string_view key) const {
-        return std::find(used_.begin(), used_.end(), key) != used_.end();
-    }
+    bool used(std::string_view key) const { return used_.contains(key); }
+    // Whether fields took every key of the entry.
+    bool usedAll() const { return used_.size() == data_.size(); }
 
     void field(std::string_view name, int& v) override {
         if (auto* j = take(name)) {
@@ -109,10 +137,12 @@ class JsonFieldReader : public FieldVisitor {
         bad(name, fmt::format("{} is not one of {}", j->dump(), all));
     }
     void shapeField(std::string_view name, int& index) override {
-        std::vector<std::string_view> names;
-        if (const RenderSystem* render = renderSystem())
-            for (const std::string& n : render->shapeNames()) names.emplace_back(n);
-        choiceField(name, index, names);
+        if (!ctx_.shapesLooked) {
+            if (const RenderSystem* render = renderSystem())
+                for (const std::string& n : render->shapeNames()) ctx_.shapeNames.emplace_back(n);
+            ctx_.shapesLooked = true;
+        }
+        choiceField(name, index, ctx_.shapeNames);
     }
     void recordListField(std::string_view name, std::function<void(size_t)> resize,
                          std::function<size_t()>,
@@ -122,7 +152,7 @@ class JsonFieldReader : public FieldVisitor {
         if (!j->is_array()) return bad(name, "expected a list of records");
         resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
-            const std::string at = fmt::format("{}.{}[{}]", where_, name, i);
+            const Where at = where_.then(".", name, i);
             const json& e = (*j)[i];
             if (!e.is_object()) {
                 ctx_.error(at, "expected a record {...}");
@@ -130,18 +160,21 @@ class JsonFieldReader : public FieldVisitor {
             }
             JsonFieldReader member(ctx_, e, obj_, at);
             visit(i, member);
-            for (const auto& r : member.required_)
-                if (!e.contains(r))
+            for (size_t r = 0; r < member.required_.size(); ++r) {
+                const std::string& req = member.required_[r];
+                if (!member.used(req) && !e.contains(req))
                     ctx_.error(at,
-                               fmt::format("missing member \"{}\" ({})", r,
+                               fmt::format("missing member \"{}\" ({})", req,
                                            memberKind(
-                                               ctx_, [&](FieldVisitor& k) { visit(i, k); }, r)));
-            for (auto& [k, v] : e.items())
-                if (k != "comment" && !member.used(k))
-                    ctx_.error(at, fmt::format("unknown member \"{}\"", k));
+                                               ctx_, [&](FieldVisitor& k) { visit(i, k); }, req)));
+            }
+            if (member.usedAll()) continue;
+            for (auto it = e.begin(); it != e.end(); ++it)
+                if (it.key() != "comment" && !member.used(it.key()))
+                    ctx_.error(at, fmt::format("unknown member \"{}\"", it.key()));
         }
     }
-    void required(std::string_view name) override { required_.emplace_back(name); }
+    void required(std::string_view name) override { required_.push(std::string(name)); }
     void refuse(std::string_view name, const std::string& why) override { bad(name, why); }
     void field(std::string_view name, std::vector<Binding>& v) override {
         auto* j = take(name);
@@ -149,8 +182,7 @@ class JsonFieldReader : public FieldVisitor {
         if (!j->is_array()) return bad(name, "expected a list of bindings");
         v.resize(j->size());
         for (size_t i = 0; i < j->size(); ++i)
-            ctx_.bindings.push_back(
-                {(*j)[i], &obj_, fmt::format("{}.{}[{}]", where_, name, i), &v[i]});
+            ctx_.bindings.push_back({&(*j)[i], &obj_, where_.then(".", name, i).str(), &v[i]});
     }
     void refField(std::string_view name, RefSlot slot) override {
         auto* j = take(name);
@@ -158,7 +190,7 @@ class JsonFieldReader : public FieldVisitor {
         if (!j->is_string())
             return bad(name, "expected a path such as \"/Root/Child\" or \"/Root#Type\"");
         ctx_.refs.push_back(
-            {j->get<std::string>(), &obj_, fmt::format("{}.{}", where_, name), std::move(slot)});
+            {j->get<std::string>(), &obj_, where_.then(".", name).str(), std::move(slot)});
     }
     void refListField(std::string_view name, std::function<void(size_t)> resize,
                       std::function<RefSlot(size_t)> at, std::function<size_t()>) override {
@@ -174,19 +206,19 @@ class JsonFieldReader : public FieldVisitor {
                 continue;
             }
             ctx_.refs.push_back(
-                {e.get<std::string>(), &obj_, fmt::format("{}.{}[{}]", where_, name, i), at(i)});
+                {e.get<std::string>(), &obj_, where_.then(".", name, i).str(), at(i)});
         }
     }
 
   private:
     const json* take(std::string_view name) {
-        auto it = data_.find(name);
-        if (it == data_.end()) return nullptr;
-        if (!used(it.key())) used_.push_back(it.key());  // the entry's own key outlives us
-        return &*it;
+        const auto* e = entry(data_, name);
+        if (!e) return nullptr;
+        if (!used(e->first)) used_.push(e->first);  // the entry's own key outlives us
+        return &e->second;
     }
     void bad(std::string_view name, const std::string& what) {
-        ctx_.error(fmt::format("{}.{}", where_, name), what);
+        ctx_.error(where_.then(".", name), what);
     }
     void vec(std::string_view name, float* out, int n) {
         if (auto* j = take(name))
@@ -243,12 +275,12 @@ class JsonFieldReader : public FieldVisitor {
         v = std::move(out);
     }
 
-    std::vector<std::string> required_;
-    std::vector<std::string_view> used_;
+    FewOf<std::string, 4> required_;
+    FewOf<std::string_view, 8> used_;
     Context& ctx_;
     const json& data_;
     SceneObject& obj_;
-    std::string where_;
+    Where where_;
 };
 
 }  // namespace sceneload

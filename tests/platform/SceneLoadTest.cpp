@@ -246,6 +246,45 @@ TEST_F(SceneLoads, PrefabInstancesTakeTheirOverrides) {
     EXPECT_TRUE(journal().of("Asleep").empty());
 }
 
+// An instance reports its prefab's mistakes as its own, each key once and in key order, the
+// same whether it is read over its prefab or built from a merged copy; lists that cannot be
+// joined are refused, not thrown on.
+TEST_F(SceneLoads, PrefabInstanceReportsEveryProblemOnceInKeyOrder) {
+    const auto doc = nlohmann::json::parse(R"({"objects": [
+        {"name": "A", "prefab": "Sloppy", "zzz": 1, "colour": "blue", "positon": [1, 2, 3],
+         "tag": "fine"},
+        {"name": "B", "prefab": "Sloppy", "aaa": 1,
+         "fields": {"Probe": {"label": "x"}, "Image": {}},
+         "components": [{"type": "Probe", "levle": 2}]},
+        {"name": "C", "prefab": "Sloppy", "fields": {"Lid#Probe": {}}},
+        {"name": "D", "prefab": "NotAList", "components": [{"type": "Probe"}]}]})");
+    const Lines want{
+        "t.json: /A: unknown key \"colour\"",
+        "t.json: /A: unknown key \"positon\"",
+        "t.json: /A: unknown key \"zzz\"",
+        "t.json: /A.scale: expected [x, y, z] or one number",
+        "t.json: /A#Probe: unknown field \"cuont\"",
+        "t.json: /B.fields.Image: the prefab has no component of this type",
+        "t.json: /B: unknown key \"aaa\"",
+        "t.json: /B: unknown key \"colour\"",
+        "t.json: /B.tag: expected a string",
+        "t.json: /B.scale: expected [x, y, z] or one number",
+        "t.json: /B#Probe: unknown field \"cuont\"",
+        "t.json: /B#Probe: unknown field \"levle\"",
+        "t.json: /C.fields.Lid#Probe: the prefab has no component of this type",
+        "t.json: /C: unknown key \"colour\"",
+        "t.json: /C.tag: expected a string",
+        "t.json: /C.scale: expected [x, y, z] or one number",
+        "t.json: /C#Probe: unknown field \"cuont\"",
+        "t.json: /D.components: expected a list",
+    };
+    for (bool copyEvery : {false, true}) {
+        engine().loader().setCopyEveryInstance(copyEvery);
+        auto s = engine().newScene("t", 0);
+        EXPECT_EQ(engine().loader().build(doc, *s, "t.json"), want) << "copy every: " << copyEvery;
+    }
+}
+
 TEST_F(SceneLoads, PrefabUsedTwiceInsideAnotherPrefab) {
     load("prefabs");
     EXPECT_EQ(probe("/Shelf/Left").label, "crate");

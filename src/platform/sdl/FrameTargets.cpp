@@ -167,7 +167,7 @@ void FrameTargets::resolveScene() {
     } else if (quality_.smoothEdges && smoothFbo_) {
         glBindFramebuffer(GL_FRAMEBUFFER, frameId());
         glViewport(0, 0, width_, height_);
-        smoothing_.draw(smoothColor_.id(), width_, height_);
+        smoothing_.draw(smoothFbo_.id(), smoothColor_.id(), width_, height_, timer_);
         const GLenum depth[] = {GL_DEPTH_ATTACHMENT};
         glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothFbo_.id());
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depth);

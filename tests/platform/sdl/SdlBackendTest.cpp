@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/EdgeSmoothing.h"
+#include "platform/sdl/GlHandles.h"
 #include "platform/sdl/ImageIo.h"
 #include "platform/sdl/PrimitiveMeshes.h"
 
@@ -506,6 +510,93 @@ TEST_F(SdlBackendTest, ARepaintOfWhatChangedMatchesTheWholeFrame) {
     list.ui[4].color = {0, 0.5f, 0, 1};
     step("a label and a colour changed");
     step("nothing changed");
+}
+
+// The smoothing pass filters only the tiles it finds an edge in and copies the rest: that must
+// come out as the filter run over every pixel, with flat colour left as it is. 196x116 is no
+// whole number of tiles, so the cut ones at the right and the top count too.
+TEST_F(SdlBackendTest, SmoothingTheEdgesOnlyMatchesSmoothingEverywhere) {
+    constexpr int w = 196, h = 116;
+    PixelImage scene;
+    scene.width = w;
+    scene.height = h;
+    const auto shape = [](int x, int y) {
+        if (std::abs(y - (x * 100) / 180) < 4 && x > 10 && x < 190) return 1;  // a dark bar
+        if (x >= 193 && y >= 113) return 2;  // a light patch in the last, cut tile
+        if (x == 100 && y > 60) return 1;    // a thin post, one pixel wide
+        return 0;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int s = shape(x, y);
+            // The ground: a gentle ramp, far too faint for the filter.
+            const auto v = static_cast<unsigned char>(s == 1 ? 20 : s == 2 ? 250 : 120 + x / 20);
+            scene.rgba.insert(scene.rgba.end(), {v, v, static_cast<unsigned char>(v / 2), 255});
+        }
+    const auto texture = gl::makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scene.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const auto source = gl::makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, source.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(), 0);
+
+    struct Target {
+        gl::Framebuffer fbo = gl::makeFramebuffer();
+        gl::Renderbuffer color = gl::makeRenderbuffer();
+    };
+    const auto target = [](const Target& t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  t.color.id());
+        glClearColor(1, 0, 1, 1);  // what no pass wrote shows
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    const auto pixels = [](const Target& t) {
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo.id());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    EdgeSmoothing smoothing;
+    std::string why;
+    ASSERT_TRUE(smoothing.init(&why)) << why;
+    Target tiled, everywhere;
+    target(tiled);
+    smoothing.draw(source.id(), texture.id(), w, h);
+    const int edgeTiles = smoothing.edgeTiles();
+    target(everywhere);
+    smoothing.drawEverywhere(texture.id(), w, h);
+    const auto a = pixels(tiled), b = pixels(everywhere);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    EXPECT_GT(edgeTiles, 0);
+    EXPECT_LT(edgeTiles, smoothing.tiles() / 2) << "most tiles are flat and only copied";
+    int differ = 0, smoothed = 0, flatChanged = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+            differ += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+            const bool changed = a[i] != scene.rgba[i] || a[i + 1] != scene.rgba[i + 1] ||
+                                 a[i + 2] != scene.rgba[i + 2];
+            bool nearShape = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    nearShape = nearShape || shape(std::clamp(x + dx, 0, w - 1),
+                                                   std::clamp(y + dy, 0, h - 1)) != shape(x, y);
+            (nearShape ? smoothed : flatChanged) += changed;
+        }
+    EXPECT_EQ(differ, 0) << "pixels where the tiles differ from the filter everywhere";
+    EXPECT_EQ(flatChanged, 0) << "pixels away from the edges that changed";
+    EXPECT_GT(smoothed, 500) << "pixels on the edges that the filter softened";
 }
 
 // Bottom centre, between the steering controls and the pedals, so that it covers none.
