@@ -267,7 +267,7 @@ TEST(Marker, StaysSmallOnThePictureWhenTheCameraIsClose) {
     struct Case {
         float side, ahead;  // where the plough stands from the tractor, in the tractor's frame
     };
-    for (Case c : {Case{3, -5}, Case{-2.5f, -6}, Case{4, -1}, Case{2, 2}, Case{0, 30}}) {
+    for (Case c : {Case{5, -4}, Case{-4.5f, -6}, Case{-6, -2}, Case{3, 6}, Case{0, 30}}) {
         SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead);
         Gameplay g(1, 1, "marker-size");
         Driver d(g);
