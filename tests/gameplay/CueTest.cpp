@@ -193,10 +193,13 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
         if (std::string(c.where) == "beside") {
             ASSERT_TRUE(destinationInView);
             ASSERT_TRUE(inside(g, tip)) << "the marker is off screen though its destination is not";
-            // The marker from its point to its ball: the tag is near it and leaves it clear.
+            // The marker from its point to its ball (as big as it is drawn now): the tag is
+            // near it and leaves it clear.
+            float drawn = g.at("/Guidance/Marker").transform().localScale.y;
             float nearest = 1e9f;
             for (int i = 0; i <= 10; ++i) {
-                auto q = onPicture(g, markerAt + glm::vec3(0, -1.1f + 3.5f * i / 10.0f, 0));
+                float up = (-1.1f + 3.5f * i / 10.0f) * drawn;
+                auto q = onPicture(g, markerAt + glm::vec3(0, up, 0));
                 ASSERT_TRUE(q);
                 EXPECT_FALSE(covers(*q)) << "over the marker";
                 glm::vec2 to = glm::clamp(*q, glm::vec2(r->x, r->y),
