@@ -1,4 +1,5 @@
 // Crop levels: things a player could lose or get stuck on.
+#include "Driver.h"
 #include "GameplayFixture.h"
 #include "model/RecordStore.h"
 #include "platform/physics/RigidBody.h"
@@ -167,6 +168,34 @@ TEST(Guidance, TheFieldArrowGoesOnceAMachineIsInTheField) {
     ASSERT_TRUE(g.shown("/Farm/Wheat/Field Arrow"));
     g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor/Wheat Seeder");
     EXPECT_FALSE(g.shown("/Farm/Wheat/Field Arrow"));
+}
+
+// Driven into the field with the tanker in tow, the big arrow at the field's entry goes as
+// the tractor drives over it: left standing until the tanker is in, it stood between the tractor
+// and the tanker, then in front of the tanker, filling the view.
+TEST(Guidance, TheFieldArrowIsGoneBeforeTheTractorPassesIt) {
+    Gameplay g(1, 3, "field-arrow-drive");
+    test::Driver d(g);
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 3 Watering/Field Entry");
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat WaterTank");
+    eng::SceneObject& arrow = g.at("/Farm/Wheat/Field Arrow");
+    ASSERT_TRUE(g.shown("/Farm/Wheat/Field Arrow"));
+    tractor.transform().setRotation(entry.transform().rotation());
+    tractor.transform().setPosition(entry.transform().position() -
+                                    entry.transform().forward() * 16.0f);
+    d.seconds(0.5);
+    float worst = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        d.play({1});
+        if (!g.shown("/Farm/Wheat/Field Arrow")) continue;
+        glm::vec3 to = arrow.transform().position() - tractor.transform().position();
+        worst = std::min(worst, glm::dot(to, tractor.transform().forward()));
+    }
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Field Arrow"));
+    // Under the tractor for a moment is fine, it hides the arrow; behind its back end (2.1 m
+    // behind its middle) the arrow stands in the way of the view.
+    EXPECT_GT(worst, -2.1f) << "the arrow was still up " << -worst << " m behind the tractor";
 }
 
 TEST(AwardPanels, LeavingHidesThemSoTheLoadingScreenIsClear) {
