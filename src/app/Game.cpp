@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,13 @@
 #include "platform/storage/FolderLock.h"
 #include "platform/vehicle/VehicleSystem.h"
 
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "settings/GraphicSettings.h"
+
 #ifdef FD_HAVE_WINDOW
+#include <SDL.h>
+
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -176,12 +183,26 @@ BotAxes botAxes(eng::Engine& engine) {
     return {kit->bot.active, kit->bot.throttle, kit->bot.brake, kit->bot.steer};
 }
 
+#ifdef FD_HAVE_WINDOW
+// The level the run starts at, as the game will choose it: --quality, or else the device's
+// memory under the ceiling a slow machine left in the preferences.
+int startQuality(const Options& o) {
+    if (o.quality >= 0) return o.quality;
+    int level = qualityTierFor(SDL_GetSystemRAM()).level;
+    eng::Log quiet(false, {});  // the engine reports a broken file itself
+    const eng::Preferences prefs(dataDirOf(o) / "preferences.json", quiet);
+    if (prefs.hasKey(QualityStepDown::kPrefKey))
+        level = std::min(level, prefs.getInt(QualityStepDown::kPrefKey, 2));
+    return level;
+}
+#endif
+
 std::unique_ptr<eng::Backend> openBackend(const Options& o, int width, int height) {
     if (o.headless) return std::make_unique<eng::NullBackend>(width, height);
 #ifdef FD_HAVE_WINDOW
     std::string why;
     // Only a run that saves a screenshot pays for keeping each frame.
-    eng::WindowSettings ws{width, height, o.fullscreen, !o.screenshot.empty()};
+    eng::WindowSettings ws{width, height, o.fullscreen, !o.screenshot.empty(), startQuality(o)};
     auto backend = eng::makeSdlBackend(ws, &why, assetsRoot().string());
     if (!backend) std::fprintf(stderr, "fieldday: no window: %s (try --headless)\n", why.c_str());
     return backend;

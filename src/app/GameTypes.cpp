@@ -39,6 +39,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GizmosTrig.h"
 #include "gameplay/GuidanceMarker.h"
+#include "gameplay/HitchApproach.h"
 #include "gameplay/HookMachines.h"
 #include "gameplay/PathArrow.h"
 #include "gameplay/PauseOnBackground.h"
@@ -93,6 +94,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PathArrow>("PathArrow");
     t.add<ArrivalArea>("ArrivalArea");
     t.add<GuidanceMarker>("GuidanceMarker");
+    t.add<HitchApproach>("HitchApproach");
     t.add<FieldReturnHint>("FieldReturnHint");
     t.add<FieldMap>("FieldMap");
     t.add<VehicleReset>("VehicleReset");

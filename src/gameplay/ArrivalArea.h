@@ -5,7 +5,7 @@
 // arrived too, and one still short of the field has not.
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/SceneObject.h"
 
 namespace fd {
 
@@ -14,5 +14,9 @@ class ArrivalArea : public eng::Component {
     glm::vec2 size{10.0f, 10.0f};
     void fields(eng::FieldVisitor& v) override { v.field("size", size); }
 };
+
+// True once `at` is inside the place's enabled ArrivalArea or, without one, within
+// `distance` of it on the ground.
+bool arrivedAt(const eng::SceneObject& place, const glm::vec3& at, float distance);
 
 }  // namespace fd

@@ -8,6 +8,7 @@
 #include "fieldwork/WorkLeft.h"
 #include "gameplay/ArrivalArea.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HitchApproach.h"
 #include "gameplay/PathArrow.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
@@ -56,18 +57,15 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
             reached_.push_back(t);
             continue;
         }
+        if (auto* way = machine ? t->getComponent<HitchApproach>() : nullptr; way && way->enabled())
+            return &way->leadTo(vehicle);
         return t.get();
     }
     return nullptr;
 }
 
 bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at) const {
-    auto* area = place.getComponent<ArrivalArea>();
-    if (!area || !area->enabled())
-        return eng::plane::groundDistance(place.transform().position(), at) < arriveDistance;
-    glm::vec3 local =
-        glm::inverse(place.transform().rotation()) * (at - place.transform().position());
-    return std::abs(local.x) <= area->size.x * 0.5f && std::abs(local.z) <= area->size.y * 0.5f;
+    return arrivedAt(place, at, arriveDistance);
 }
 
 eng::SceneObject* GuidanceMarker::nearestLeft(const eng::SceneObject& vehicle) const {
@@ -116,8 +114,13 @@ eng::SceneObject* GuidanceMarker::vehicle() const {
 void GuidanceMarker::onFrame() {
     eng::SceneObject* target = this->target();
     eng::SceneObject* vehicle = this->vehicle();
+    auto project = [this](const glm::vec3& p) { return pixel(p); };
+    // What must show through the HUD: the cone over the hood, and the marker when it is up.
+    std::vector<ScreenBox> seen;
+    if (PathArrow* cone = vehicle ? coneOf(*vehicle) : nullptr)
+        if (auto b = pictureBox(cone->object(), project)) seen.push_back(*b);
     if (!target || !vehicle) {
-        fadeWidgets(std::nullopt);
+        fadeWidgets(seen);
         return show(false, false);
     }
     glm::vec3 at = target->transform().position();
@@ -132,7 +135,8 @@ void GuidanceMarker::onFrame() {
     }
     std::optional<ScreenBox> box;
     if (marker) box = fitPicture();
-    fadeWidgets(box);
+    if (box) seen.push_back(*box);
+    fadeWidgets(seen);
     bool onScreen = distanceLabel && placeLabel(over, at, box);
     if (onScreen) {
         float metres = eng::plane::groundDistance(at, vehicle->transform().position());
@@ -158,20 +162,40 @@ std::optional<ScreenBox> GuidanceMarker::fitPicture() {
     return pictureBox(*marker, project);
 }
 
-// A widget the marker is behind steps back, so the marker shows through it; once the marker
-// has moved on, it comes back. The widget keeps working meanwhile.
-void GuidanceMarker::fadeWidgets(const std::optional<ScreenBox>& markerBox) {
+PathArrow* GuidanceMarker::coneOf(const eng::SceneObject& vehicle) const {
+    for (auto* arrow : vehicle.getComponentsInChildren<PathArrow>(false))
+        if (arrow->spriteColor && arrow->spriteColor->enabled()) return arrow;
+    return nullptr;
+}
+
+void GuidanceMarker::onDisable() {
+    // Nobody brings a faded widget back once this stops looking.
+    for (const auto& w : keepClearOf)
+        if (auto* g = w ? w->getComponent<eng::GroupAlpha>() : nullptr) g->alpha = 1.0f;
+}
+
+// A widget the marker or the cone is behind steps back, so they show through it; once they
+// have moved on, it comes back. The widget keeps working meanwhile.
+void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
     const auto& ui = engine().ui();
     float step = fadeSeconds > 0 ? engine().time().unscaledDeltaTime() / fadeSeconds : 1.0f;
     float low = std::clamp(seeThroughAlpha, 0.0f, 1.0f);
     std::vector<const eng::SceneObject*> behind;
-    if (markerBox)
-        for (const auto& w : keepClearOf) {
-            if (!w || !ui.shown(*w)) continue;
-            auto r = ui.screenRect(*w);
-            if (r && ScreenBox{{r->x, r->y}, {r->x + r->w, r->y + r->h}}.overlaps(*markerBox))
+    for (const auto& w : keepClearOf) {
+        if (!w || !ui.shown(*w)) continue;
+        auto r = ui.screenRect(*w);
+        if (!r) continue;
+        // A graze does not hide anything: only what reaches a little way in counts.
+        const float s = ui.scaleOf(*w), graze = kGraze * s;
+        ScreenBox widget{{r->x + graze, r->y + graze}, {r->x + r->w - graze, r->y + r->h - graze}};
+        auto* img = w->getComponent<eng::Image>();
+        float round = img ? std::max(0.0f, img->cornerRadius * s - graze) : 0.0f;
+        for (const ScreenBox& b : seen)
+            if (widget.overlapsRounded(b, round)) {
                 behind.push_back(w.get());
-        }
+                break;
+            }
+    }
     // A widget inside one that fades already goes with it, not twice as faint.
     auto fades = [&](const eng::SceneObject& w) {
         if (std::find(behind.begin(), behind.end(), &w) == behind.end()) return false;
@@ -187,7 +211,6 @@ void GuidanceMarker::fadeWidgets(const std::optional<ScreenBox>& markerBox) {
         if (!g) {
             if (!fade) continue;
             g = &w->addComponent<eng::GroupAlpha>();
-            faded_.emplace_back(g);
         }
         if (!ui.shown(*w)) {
             g->alpha = 1.0f;  // it comes back whole, not faded from the last time
@@ -317,16 +340,11 @@ glm::vec2 GuidanceMarker::clearOf(glm::vec2 c, glm::vec2 half,
     for (const auto& m : machines)
         if (m && !(v && m->transform().isChildOf(v->transform()))) keepOffObject(*m);
     // The cone over the driven vehicle's hood is the other half of the cue: not under it.
-    if (v) {
-        for (auto* arrow : v->getComponentsInChildren<PathArrow>(false)) {
-            if (!arrow->spriteColor || !arrow->spriteColor->enabled()) continue;
-            auto q = pixel(arrow->transform().position());
-            if (!q) continue;
+    if (PathArrow* arrow = v ? coneOf(*v) : nullptr)
+        if (auto q = pixel(arrow->transform().position())) {
             glm::vec2 r = glm::vec2(kConeClear * scale) + half;
             blocked.push_back({*q - r, *q + r});
-            break;
         }
-    }
     ScreenBox area{half + glm::vec2(0.0f, std::max(0.0f, topInset) * scale), screen - half};
     return nearestFree(c, area, blocked);
 }

@@ -11,11 +11,11 @@
 // One cue, always in sight: over a close target the marker comes down so that it is in view
 // whenever the target is, and it stays below the banner's strip (`topInset`); right by the
 // camera it shrinks, to cover no more than `maxPictureHeight` of the view. A shown widget
-// of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
-// label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
-// the cone over the hood, the marker itself and the picture of every vehicle and machine
-// (`keepOff`, `machines`); while the marker is out of view, at the screen's edge on the
-// target's side.
+// of `keepClearOf` that the marker or the cone over the hood is behind fades to
+// `seeThroughAlpha` while it is. The label sits beside the marker, off every shown widget
+// of `keepClearOf`, the banner's strip, the cone, the marker itself and the picture of every
+// vehicle and machine (`keepOff`, `machines`); while the marker is out of view, at the
+// screen's edge on the target's side.
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +25,13 @@
 
 namespace eng {
 class FollowCamera;
-class GroupAlpha;
 class Text;
 }  // namespace eng
 
 namespace fd {
 
 class LevelTask;
+class PathArrow;
 
 class GuidanceMarker : public eng::Component {
   public:
@@ -65,6 +65,7 @@ class GuidanceMarker : public eng::Component {
 
   protected:
     void onFrame() override;
+    void onDisable() override;
 
   private:
     eng::SceneObject* pick(eng::SceneObject& vehicle);
@@ -76,17 +77,18 @@ class GuidanceMarker : public eng::Component {
     float hangHeight(const glm::vec3& at) const;
     glm::vec2 clearOf(glm::vec2 centre, glm::vec2 half,
                       const std::optional<ScreenBox>& markerBox) const;
-    void fadeWidgets(const std::optional<ScreenBox>& markerBox);
+    void fadeWidgets(const std::vector<ScreenBox>& seen);
+    PathArrow* coneOf(const eng::SceneObject& vehicle) const;  // its cone over the hood, if shown
     std::optional<ScreenBox> fitPicture();
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
 
     eng::Ref<eng::SceneObject> current_;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
-    std::vector<eng::Ref<eng::GroupAlpha>> faded_;  // widgets that were made to step back
     static constexpr float kBob = 0.4f;         // metres up and down
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
+    static constexpr float kGraze = 8.0f;       // canvas units a widget may overlap what it leaves in sight
     std::optional<glm::vec3> fullScale_;  // the marker's own scale, before any shrinking
     float bob_ = 0;
     long long pickedFrame_ = -1;

@@ -1,11 +1,72 @@
 #include "gameplay/ScreenSpace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Renderer.h"
 
 namespace fd {
+
+bool ScreenBox::overlapsRounded(const ScreenBox& o, float radius) const {
+    if (!overlaps(o)) return false;
+    radius = std::clamp(radius, 0.0f, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
+    if (radius <= 0) return true;
+    // Round corners: o must come within `radius` of the box shrunk by it.
+    glm::vec2 in0 = lo + radius, in1 = hi - radius;
+    glm::vec2 gap = glm::max(glm::vec2(0.0f), glm::max(in0 - o.hi, o.lo - in1));
+    return glm::dot(gap, gap) < radius * radius;
+}
+
+namespace {
+
+// Points on a unit shape's outline, enough for its picture: a round one by its rims, so its
+// box on screen is not a cube's.
+const std::vector<glm::vec3>& outline(eng::Primitive p) {
+    auto rim = [](std::vector<glm::vec3>& out, float y) {
+        for (int i = 0; i < 12; ++i) {
+            float a = glm::radians(30.0f * static_cast<float>(i));
+            out.push_back({0.5f * std::cos(a), y, 0.5f * std::sin(a)});
+        }
+    };
+    static const std::vector<glm::vec3> box = [] {
+        std::vector<glm::vec3> out;
+        for (int c = 0; c < 8; ++c)
+            out.push_back({c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f});
+        return out;
+    }();
+    static const std::vector<glm::vec3> cone = [&] {
+        std::vector<glm::vec3> out{{0.0f, 0.5f, 0.0f}};
+        rim(out, -0.5f);
+        return out;
+    }();
+    static const std::vector<glm::vec3> cylinder = [&] {
+        std::vector<glm::vec3> out;
+        rim(out, -0.5f);
+        rim(out, 0.5f);
+        return out;
+    }();
+    static const std::vector<glm::vec3> sphere = [] {
+        std::vector<glm::vec3> out;
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y)
+                for (int z = -1; z <= 1; ++z)
+                    if (x || y || z) out.push_back(0.5f * glm::normalize(glm::vec3(x, y, z)));
+        return out;
+    }();
+    switch (p) {
+        case eng::Primitive::Cone:
+            return cone;
+        case eng::Primitive::Cylinder:
+            return cylinder;
+        case eng::Primitive::Sphere:
+            return sphere;
+        default:
+            return box;
+    }
+}
+
+}  // namespace
 
 std::optional<ScreenBox> pictureBox(const eng::SceneObject& object, const Projection& project) {
     std::optional<ScreenBox> box;
@@ -13,13 +74,11 @@ std::optional<ScreenBox> pictureBox(const eng::SceneObject& object, const Projec
         if (!r->enabled()) continue;
         const glm::mat4 world = r->transform().worldMatrix();
         for (const eng::Shape& s : r->shapes) {
-            glm::mat4 local = glm::translate(glm::mat4(1.0f), s.position) *
-                              glm::mat4_cast(glm::quat(glm::radians(s.rotation))) *
-                              glm::scale(glm::mat4(1.0f), s.scale);
-            for (int corner = 0; corner < 8; ++corner) {
-                glm::vec3 c{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
-                            corner & 4 ? 0.5f : -0.5f};
-                auto p = project(glm::vec3(world * local * glm::vec4(c, 1.0f)));
+            glm::mat4 m = world * glm::translate(glm::mat4(1.0f), s.position) *
+                          glm::mat4_cast(glm::quat(glm::radians(s.rotation))) *
+                          glm::scale(glm::mat4(1.0f), s.scale);
+            for (const glm::vec3& c : outline(s.primitive)) {
+                auto p = project(glm::vec3(m * glm::vec4(c, 1.0f)));
                 if (!p) continue;
                 if (!box) box = ScreenBox{*p, *p};
                 box->lo = glm::min(box->lo, *p);

@@ -15,6 +15,8 @@ struct ScreenBox {
         return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
     }
     ScreenBox grown(glm::vec2 by) const { return {lo - by, hi + by}; }
+    // Whether o overlaps this box with its corners rounded by `radius` (a round badge).
+    bool overlapsRounded(const ScreenBox& o, float radius) const;
 };
 
 // Projects a world point to pixels, or nothing when it is behind the camera.

@@ -150,6 +150,10 @@ struct WindowSettings {
     // Keep each frame in a buffer of its own so saveScreenshot can read it after the swap.
     // Without, frames draw straight into the window, which saves a full-screen copy a frame.
     bool keepFrames = true;
+    // The quality level the game will start at, -1 when unknown. A level whose scene draws
+    // into a buffer of its own leaves the window without a depth buffer, which it would never
+    // use; a later level that draws into the window brings a buffer of its own instead.
+    int startQuality = -1;
 };
 
 class Backend {

@@ -235,9 +235,8 @@ TEST(HudLayout, NothingThePlayerNeedsSitsUnderTheBannerOrUnderTheColourPanel) {
     auto pause = rect("/HUD/Pause Button");
     float scale = pause.w / 90.0f;  // the pause button is 90 units wide
     ASSERT_GT(scale, 0.0f);
-    auto circle = rect("/HUD/Progress Circle");
     auto badge = rect("/HUD/HUD Badge");
-    float mid = circle.x + circle.w / 2;
+    float mid = static_cast<float>(ui.screenWidth()) / 2;
     // A standard banner: 320 by 50 units at the top centre.
     eng::ScreenRect banner{mid - 160 * scale, 0, 320 * scale, 50 * scale};
     for (auto* path : {"/HUD/Progress Circle", "/HUD/Pause Button", "/HUD/HUD Badge",

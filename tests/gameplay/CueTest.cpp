@@ -8,6 +8,8 @@
 #include "GameplayFixture.h"
 #include "fieldwork/Seed.h"
 #include "gameplay/GuidanceMarker.h"
+#include "gameplay/HitchApproach.h"
+#include "gameplay/ScreenSpace.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
@@ -65,6 +67,17 @@ std::optional<eng::ScreenRect> pictureOf(Gameplay& g, eng::SceneObject& o) {
         }
     if (lo.x > hi.x) return std::nullopt;
     return eng::ScreenRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// How much of its own opacity a widget's image is drawn with.
+float drawnAlpha(Gameplay& g, eng::SceneObject& w) {
+    eng::RenderList list;
+    g.engine->ui().collectRender(list);
+    auto* img = w.getComponent<eng::Image>();
+    for (const auto& it : list.ui)
+        if (it.source == &w && img && it.kind == eng::DrawUiItem::Kind::Image)
+            return it.color.w / img->color.w;
+    return 1.0f;
 }
 
 bool inside(Gameplay& g, std::optional<glm::vec2> p) {
@@ -169,6 +182,9 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
         Driver d(g);
         eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
         eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        // The tag follows whatever the marker leads to; held on the machine itself here, not
+        // on the way round to it that a tractor this close is otherwise led.
+        plough.getComponent<HitchApproach>()->setEnabled(false);
         const eng::Transform& p = plough.transform();
         glm::vec3 at = p.position() + p.right() * c.side - p.forward() * c.ahead;
         tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
@@ -340,6 +356,39 @@ TEST(Cone, EveryDrivenVehicleShowsItsConeInView) {
     }
 }
 
+// On a wide phone the ring sits over the harvester's cone: it steps back for it too.
+// The cone over the hood stands where the picture stays clear of the HUD, with every vehicle
+// and at every screen size: nothing that stays on screen sits over it.
+TEST(Cone, NoHudWidgetSitsOverIt) {
+    struct Case {
+        int level;
+        const char* vehicle;
+        const char* machine;  // hitched first: the camera follows closer with one in tow
+    };
+    for (Case c : {Case{1, "/Vehicles/Tractor", "/Farm/Wheat/Tools/Wheat Plough"},
+                   Case{2, "/Vehicles/Tractor", "/Farm/Wheat/Tools/Wheat Seeder"},
+                   Case{4, "/Vehicles/Harvester", nullptr}}) {
+        for (auto [w, h] : {std::pair{800, 600}, {1280, 720}, {1920, 1080}, {2400, 1080},
+                            {2048, 1536}}) {
+            SCOPED_TRACE(testing::Message() << c.vehicle << " " << w << "x" << h);
+            Gameplay g(1, c.level, "cone-clear");
+            g.backend->resize(w, h);
+            if (c.machine) g.enter("/Vehicles/Tractor/Hitch", c.machine);
+            g.seconds(1);
+            auto& ui = g.engine->ui();
+            auto cone = pictureOf(g, g.at(std::string(c.vehicle) + "/Path Arrow"));
+            ASSERT_TRUE(cone);
+            for (const auto& widget : guide(g).keepClearOf) {
+                if (!widget || !ui.shown(*widget)) continue;
+                auto r = ui.screenRect(*widget);
+                bool over = r->x < cone->x + cone->w && cone->x < r->x + r->w &&
+                            r->y < cone->y + cone->h && cone->y < r->y + r->h;
+                EXPECT_FALSE(over) << widget->path() << " over the cone";
+            }
+        }
+    }
+}
+
 // The harvester is ready from the start as a hitched tractor is: the engine prompt comes
 // first, the objective once the field is reached, and a switch pressed on the way starts
 // the cutter there by itself.
@@ -351,6 +400,9 @@ TEST(HarvestLevel, TheEnginePromptComesBeforeTheObjective) {
     EXPECT_TRUE(ui.shown(g.at("/HUD/Engine Switch/Hand/Hint"))) << "no engine prompt at the start";
     EXPECT_FALSE(g.shown("/Panels/Field Panel"));
     d.tap("/HUD/Engine Switch");
+    d.frames(1);
+    EXPECT_FALSE(ui.shown(g.at("/HUD/Engine Switch/Hand/Hint"))) << "the prompt stays once on";
+    EXPECT_TRUE(ui.shown(g.at("/HUD/Engine Switch/Switch On")));
     eng::SceneObject& v = g.at("/Vehicles/Harvester");
     eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 4 Harvesting/Field Entry");
     v.transform().setRotation(entry.transform().rotation());
@@ -398,8 +450,8 @@ TEST(Marker, ShowsThroughTheHudWidgetInFrontOfIt) {
         float side, ahead;  // where the tractor stands from the field's entry
         const char* behind;  // the widget in front of the marker
     };
-    for (Case c : {Case{0, 12, "/HUD/Progress Circle"}, Case{0, 45, "/HUD/Progress Circle"},
-                   Case{-30, 30, "/HUD/HUD Badge"}, Case{20, 20, "/HUD/Field Map"},
+    for (Case c : {Case{0, 12, nullptr}, Case{0, 45, nullptr}, Case{-30, 30, "/HUD/HUD Badge"},
+                   Case{-20, 30, "/HUD/Progress Circle"}, Case{20, 20, "/HUD/Field Map"},
                    Case{30, 30, "/HUD/Pause Button"}, Case{-12, 20, nullptr}}) {
         SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead);
         Gameplay g(1, 2, "see-through");
@@ -417,16 +469,6 @@ TEST(Marker, ShowsThroughTheHudWidgetInFrontOfIt) {
         };
         standAt(c.side, c.ahead);
         auto& ui = g.engine->ui();
-        // How much of its own opacity the widget's image is drawn with.
-        auto drawnAlpha = [&](eng::SceneObject& w) {
-            eng::RenderList list;
-            ui.collectRender(list);
-            auto* img = w.getComponent<eng::Image>();
-            for (const auto& it : list.ui)
-                if (it.source == &w && img && it.kind == eng::DrawUiItem::Kind::Image)
-                    return it.color.w / img->color.w;
-            return 1.0f;
-        };
         // The marker's picture: from its point to its ball.
         glm::vec3 m = g.at("/Guidance/Marker").transform().position();
         std::vector<glm::vec2> marker;
@@ -449,15 +491,15 @@ TEST(Marker, ShowsThroughTheHudWidgetInFrontOfIt) {
             if (c.behind && w->path() == c.behind) {
                 behind = w.get();
                 EXPECT_EQ(clear, 0.0f) << "the marker is not behind " << c.behind;
-                EXPECT_LT(drawnAlpha(*w), 0.4f) << w->path() << " hides the marker";
+                EXPECT_LT(drawnAlpha(g, *w), 0.4f) << w->path() << " hides the marker";
             } else if (clear > 30.0f) {
-                EXPECT_FLOAT_EQ(drawnAlpha(*w), 1.0f) << w->path() << " faded, away from the marker";
+                EXPECT_FLOAT_EQ(drawnAlpha(g, *w), 1.0f) << w->path() << " faded, away from the marker";
             }
         }
         if (!c.behind) continue;
         ASSERT_TRUE(behind) << c.behind << " is not shown";
         standAt(-6, 20);  // the marker moves on
-        EXPECT_FLOAT_EQ(drawnAlpha(*behind), 1.0f) << "it comes back";
+        EXPECT_FLOAT_EQ(drawnAlpha(g, *behind), 1.0f) << "it comes back";
     }
 }
 

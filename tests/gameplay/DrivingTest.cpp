@@ -354,11 +354,14 @@ TEST(Guidance, TheMarkerLeadsToTheMachineThenTheFieldWithItsDistance) {
     EXPECT_EQ(g.at("/HUD/Guidance Area/Distance").getComponent<eng::Text>()->text,
               std::to_string(static_cast<int>(std::lround(metres))) + " m");
 
-    // Driving right past the machine is not hitching it: the marker stays on it.
+    // Driving right past the machine is not hitching it. So close beside it the tractor
+    // would circle it, so the marker leads round by the spot behind it, from where driving
+    // on meets the hitch.
     eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
     tractor.transform().setPosition({p.x + 5, tractor.transform().position().y, p.z});
     g.frames(2);
-    EXPECT_EQ(guide->current(), &plough);
+    EXPECT_FALSE(plough.transform().isChildOf(tractor.transform()));
+    EXPECT_EQ(guide->current(), &g.at("/Farm/Wheat/Tools/Wheat Plough/Approach"));
 
     // Hitched, the engine switch shows with its hand and a line of text, and the marker
     // moves on to the field.

@@ -137,9 +137,16 @@ bool FontAtlas::load(const std::string& ttfPath, std::string* why) {
                                             static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pack);
         if (ok) {
+            // The rows below the last glyph hold nothing: a texture that stops there is smaller.
+            int used = 1;
+            for (const auto& b : baked)
+                for (const stbtt_packedchar& c : b->chars) used = std::max(used, c.y1 + 1);
+            used = std::min(h, (used + 3) & ~3);
+            pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(used));
+            pixels.shrink_to_fit();
             pixels_ = std::move(pixels);
             width_ = w;
-            height_ = h;
+            height_ = used;
             baked_ = std::move(baked);
             return true;
         }

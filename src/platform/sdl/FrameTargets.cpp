@@ -82,6 +82,10 @@ bool FrameTargets::prepare(int width, int height, const QualitySettings& quality
 }
 
 void FrameTargets::bindScene(int* width, int* height) {
+    // A scene that cannot draw into the frame for want of depth gets a buffer of its own (the
+    // smoothing pass brings one, if it can be had).
+    if (!separateScene_ && !frameHasDepth() && !(quality_.smoothEdges && prepareSmoothing()))
+        separateScene_ = true;
     if (separateScene_ && !scene_.fbo) {
         std::string why;
         if (!build(scene_, sceneWidth_, sceneHeight_, quality_.samples, true, &why)) {

@@ -26,7 +26,9 @@ QualitySettings qualitySettings(int level);
 
 class FrameTargets {
   public:
-    explicit FrameTargets(bool keepFrames = true) : keepFrames_(keepFrames) {}
+    // windowDepth: the window's framebuffer has a depth buffer the scene can draw with.
+    explicit FrameTargets(bool keepFrames = true, bool windowDepth = true)
+        : keepFrames_(keepFrames), windowDepth_(windowDepth) {}
 
     // (Re)creates the buffers if the size or settings changed; false if GL refuses them.
     bool prepare(int width, int height, const QualitySettings& quality, std::string* why);
@@ -61,6 +63,8 @@ class FrameTargets {
     bool prepareSmoothing();
 
     GLuint frameId() const { return keepFrames_ ? frame_.fbo.id() : 0; }
+    // The frame buffer can take the scene's depth: a kept frame makes its own.
+    bool frameHasDepth() const { return keepFrames_ || windowDepth_; }
 
     Target frame_, scene_;
     EdgeSmoothing smoothing_;
@@ -69,6 +73,7 @@ class FrameTargets {
     gl::Renderbuffer smoothDepth_;
     bool smoothingFailed_ = false;
     bool keepFrames_;
+    bool windowDepth_;
     bool prepared_ = false;
     bool separateScene_ = false;
     int generation_ = 0;

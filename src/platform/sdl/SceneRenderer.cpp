@@ -27,6 +27,8 @@ constexpr GLint kShadowUnit = 1;
 
 // Above the tallest ground layer, for the reach of shadows on it.
 constexpr float kGroundTop = 0.3f;
+// Metres around a caster that its shadow's soft edge can reach: two texels of the map.
+constexpr float kShadowMargin = 0.16f;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -503,29 +505,39 @@ void SceneRenderer::shadowReach(const RenderList& list, const CameraLight& light
     std::vector<glm::vec4> boxesNdc;  // x0, y0, x1, y1
     for (size_t i : casters_) {
         const DrawMesh& m = list.meshes[i];
-        const glm::vec3 c(m.world[3]);
-        const float r = boundingRadius(m.world);
-        // The ground under the caster's bounding box and where the sun throws its top.
-        const float height = std::max(c.y + r, 0.0f);
-        const glm::vec2 thrown = -glm::vec2(sun.x, sun.z) * (height / rise);
-        const glm::vec2 lo = glm::vec2(c.x, c.z) - r + glm::min(thrown, glm::vec2(0));
-        const glm::vec2 hi = glm::vec2(c.x, c.z) + r + glm::max(thrown, glm::vec2(0));
-        std::array<glm::vec4, 8> clip;
-        for (int k = 0; k < 8; ++k)
-            clip[static_cast<size_t>(k)] =
-                light.viewProj * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? kGroundTop : 0.0f,
-                                           k & 4 ? hi.y : lo.y, 1.0f);
-        // The box's part in front of the eye: its corners there, and where the lines between
-        // its corners cross the near limit.
+        // Every shape lies inside its unit box. Its shadow on a ground layer is the box thrown
+        // along the sun onto that layer's height: the lowest and the highest layer bound it.
+        // The box grows by a little more than the map's soft edge.
+        std::array<glm::vec3, 3> half;
+        for (size_t k = 0; k < 3; ++k) {
+            const glm::vec3 axis = 0.5f * glm::vec3(m.world[static_cast<int>(k)]);
+            const float length = glm::length(axis);
+            half[k] = length > 1e-6f ? axis * (1.0f + kShadowMargin / length) : axis;
+        }
+        std::array<glm::vec4, 16> clip;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner = glm::vec3(m.world[3]) + (k & 1 ? half[0] : -half[0]) +
+                                     (k & 2 ? half[1] : -half[1]) + (k & 4 ? half[2] : -half[2]);
+            for (int layer = 0; layer < 2; ++layer) {
+                const float ground = layer ? kGroundTop : 0.0f;
+                const glm::vec2 thrown =
+                    -glm::vec2(sun.x, sun.z) * (std::max(corner.y - ground, 0.0f) / rise);
+                clip[static_cast<size_t>(k * 2 + layer)] =
+                    light.viewProj *
+                    glm::vec4(corner.x + thrown.x, ground, corner.z + thrown.y, 1.0f);
+            }
+        }
+        // The part in front of the eye: the points there, and where the lines between them
+        // cross the near limit.
         glm::vec2 a{1e9f}, b{-1e9f};
         const auto add = [&](const glm::vec4& p) {
             const glm::vec2 ndc = glm::vec2(p) / p.w;
             a = glm::min(a, ndc);
             b = glm::max(b, ndc);
         };
-        for (size_t k = 0; k < 8; ++k) {
+        for (size_t k = 0; k < clip.size(); ++k) {
             if (clip[k].w >= kNearW) add(clip[k]);
-            for (size_t j = k + 1; j < 8; ++j)
+            for (size_t j = k + 1; j < clip.size(); ++j)
                 if ((clip[k].w < kNearW) != (clip[j].w < kNearW))
                     add(glm::mix(clip[k], clip[j], (kNearW - clip[k].w) / (clip[j].w - clip[k].w)));
         }

@@ -101,8 +101,8 @@ struct DeleteContext {
 
 // Everything that holds GL objects; destroyed while the context is still current.
 struct Gpu {
-    Gpu(std::string assets, bool keepFrames)
-        : textures(std::move(assets)), damage(&font), targets(keepFrames) {}
+    Gpu(std::string assets, bool keepFrames, bool windowDepth)
+        : textures(std::move(assets)), damage(&font), targets(keepFrames, windowDepth) {}
     TextureCache textures;
     FontAtlas font;
     UiDamage damage;
@@ -169,9 +169,13 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Samples live in our own framebuffers. Depth too when frames are kept; otherwise a
-    // full-size scene draws straight into the window and needs the window's.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.keepFrames ? 0 : 24);
+    // Samples live in our own framebuffers. Depth too when frames are kept, or when the level
+    // the game starts at draws its scene into a buffer of its own; otherwise a full-size
+    // scene draws straight into the window and needs the window's.
+    const bool ownSceneBuffer =
+        settings.startQuality >= 0 && qualitySettings(settings.startQuality).smoothEdges;
+    const bool windowDepth = !settings.keepFrames && !ownSceneBuffer;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -194,7 +198,10 @@ bool SdlBackend::init(const WindowSettings& settings, const std::string& assets,
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     spdlog::debug("GL: {} on {}", version ? version : "?", renderer ? renderer : "?");
 
-    gpu_ = std::make_unique<Gpu>(assets, settings.keepFrames);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    // Asked for none, a driver may still give one; asked for one, it may not.
+    gpu_ = std::make_unique<Gpu>(assets, settings.keepFrames, depthBits > 0);
     std::string fontWhy;
     // A game without its texts cannot be played: no font, no start.
     if (!gpu_->font.load(assets + "/" + kFontFile, &fontWhy)) {

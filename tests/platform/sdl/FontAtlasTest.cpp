@@ -57,6 +57,36 @@ TEST_F(SdlFont, MissingFileIsAnErrorWithAReason) {
     EXPECT_TRUE(quads.empty());
 }
 
+// The atlas stops below its last glyph: every glyph of every size must still lie inside it,
+// and its image must be as big as it says.
+TEST_F(SdlFont, EveryGlyphLiesInsideTheAtlas) {
+    EXPECT_EQ(font.pixels().size(),
+              static_cast<size_t>(font.atlasWidth()) * static_cast<size_t>(font.atlasHeight()));
+    // ASCII, Latin-1 (two UTF-8 bytes each) and the symbols the shop and rewards use.
+    std::string all;
+    for (char c = 33; c < 127; ++c) all += c;
+    for (int c = 161; c < 256; ++c) {
+        all += static_cast<char>(0xC0 | (c >> 6));
+        all += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    all += "\xE2\x80\x93\xE2\x80\x94\xE2\x80\x9C\xE2\x80\xA6\xE2\x82\xAC\xE2\x86\x92"
+           "\xE2\x98\x85\xE2\x9C\x93\xEF\xBF\xBD";
+    float bottom = 0;
+    for (float size : {16.0f, 24.0f, 32.0f, 48.0f, 64.0f, 96.0f}) {
+        std::vector<GlyphQuad> quads;
+        font.layout(all, size, {0, 0, 0, 0}, TextAlign::Left, quads);
+        ASSERT_FALSE(quads.empty());
+        for (const GlyphQuad& q : quads) {
+            EXPECT_LE(q.s1, 1.0f) << size;
+            EXPECT_LE(q.t1, 1.0f) << size;
+            bottom = std::max(bottom, q.t1);
+        }
+    }
+    // ...and no more than a few rows of it lie below them all.
+    EXPECT_GT(bottom * static_cast<float>(font.atlasHeight()),
+              static_cast<float>(font.atlasHeight()) - 8);
+}
+
 TEST_F(SdlFont, WidthScalesWithSizeAcrossAndBeyondTheBakedSizes) {
     const float base = font.lineWidth("Harvest 123", 24);
     ASSERT_GT(base, 50);

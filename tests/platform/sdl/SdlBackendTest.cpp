@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "platform/sdl/EdgeSmoothing.h"
+#include "platform/sdl/FrameTargets.h"
 #include "platform/sdl/GlHandles.h"
 #include "platform/sdl/ImageIo.h"
 #include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -447,6 +450,41 @@ TEST_F(SdlBackendTest, GizmosTrailsAndParticlesShowUp) {
 }
 
 // At the top level meshes throw the sun's shadow onto each other, not only onto the ground.
+// A game that starts at the top level opens its window without a depth buffer; after a step
+// down, the scene still has to hide what stands behind, whichever is drawn first.
+TEST_F(SdlBackendTest, WithoutADepthBufferInTheWindowTheSceneStillHidesWhatIsBehind) {
+    SceneRenderer scene;
+    std::string why;
+    ASSERT_TRUE(scene.init(&why)) << why;
+    TextureCache textures(FD_ASSETS_DIR);
+    DrawMesh near, far;
+    near.world = glm::translate(glm::mat4(1), glm::vec3(0, 0, 1));
+    near.color = {1, 0, 0, 1};
+    far.world = glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 0, -2)), glm::vec3(4));
+    far.color = {0, 0, 1, 1};
+    for (int level : {0, 1, 2}) {
+        for (bool nearFirst : {true, false}) {
+            FrameTargets targets(false, false);
+            ASSERT_TRUE(targets.prepare(1280, 720, qualitySettings(level), &why)) << why;
+            RenderList list = sky();
+            list.meshes = nearFirst ? std::vector<DrawMesh>{near, far}
+                                    : std::vector<DrawMesh>{far, near};
+            int w = 0, h = 0;
+            targets.bindScene(&w, &h);
+            scene.render(list, w, h, level == 2 ? ShadowStyle::Map : ShadowStyle::Blobs,
+                         textures);
+            targets.resolveScene();
+            unsigned char px[4] = {0, 0, 0, 0};
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadPixels(640, 360, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            EXPECT_TRUE(red({px[0], px[1], px[2]}))
+                << "level " << level << (nearFirst ? ", near box first" : ", far box first")
+                << ": " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
     RenderList list;
     DrawCamera cam;
@@ -473,6 +511,45 @@ TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
             if (!blue(a) && a.r + 40 < b.r && a.g + 40 < b.g) ++darker;
         }
     EXPECT_GT(darker, 600) << "the caster's shadow on the bed";
+}
+
+// The ground is shadowed only inside boxes around what the sun throws: the far end of a tall
+// pole's shadow must be inside too.
+TEST_F(SdlBackendTest, TheTopLevelGroundShadowReachesTheEndOfAPolesShadow) {
+    RenderList list;
+    DrawCamera cam;
+    cam.position = {0, 12, 0.01f};
+    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+    list.cameras.push_back(cam);
+    DrawMesh ground;
+    ground.primitive = Primitive::Plane;
+    ground.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
+    ground.color = {0.8f, 0.8f, 0.8f, 1};
+    DrawMesh pole;
+    pole.world =
+        glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 3, 0)), glm::vec3(0.4f, 6, 0.4f));
+    pole.color = {0, 0, 1, 1};
+    list.meshes = {ground, pole};
+    RenderList bare = list;
+    bare.meshes = {ground};
+    backend_->setQualityLevel(2);
+    const PixelImage with = frame(list);
+    const PixelImage without = frame(bare);
+    // The sun throws the pole's top (6 m up) this far along the ground.
+    const glm::vec3 toSun = glm::normalize(-list.lightDirection);
+    const glm::vec2 thrown = -glm::vec2(toSun.x, toSun.z) * (6.0f / toSun.y);
+    int darker = 0, seen = 0;
+    for (const float along : {0.8f, 0.85f, 0.9f}) {
+        const glm::vec4 c =
+            cam.projection * cam.view * glm::vec4(thrown.x * along, 0, thrown.y * along, 1);
+        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280);
+        const int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720);
+        ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720);
+        ++seen;
+        darker += at(with, x, y).g + 30 < at(without, x, y).g ? 1 : 0;
+    }
+    EXPECT_EQ(darker, seen) << "the far end of the pole's shadow";
 }
 
 // A 2D screen repaints only what changed over the frame it keeps: each step must come out as

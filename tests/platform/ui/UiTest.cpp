@@ -5,6 +5,7 @@
 #include "../EngineHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GroupAlpha.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -173,6 +174,27 @@ TEST_F(Widgets, PressedButtonIsDrawnTinted) {
     });
     ASSERT_NE(it, items.end());
     EXPECT_EQ(it->color, b.pressedTint);
+}
+
+// A group's opacity reaches everything under it, times any group above, and changes only
+// the drawing: the faded button still clicks.
+TEST_F(Widgets, GroupAlphaFadesTheDrawingNotTheButton) {
+    start(1280, 720, "ui_button");
+    auto alphaOf = [&](const std::string& path) {
+        eng::ScreenRect r = rectOf(path);
+        for (const auto& i : backend().lastRender().ui)
+            if (i.rect.x == r.x && i.rect.y == r.y && i.rect.w == r.w) return i.color.w;
+        ADD_FAILURE() << path << " not drawn";
+        return 0.0f;
+    };
+    const float play = alphaOf("/Canvas/Play"), clear = alphaOf("/Canvas/Clear");
+    object("/Canvas").addComponent<eng::GroupAlpha>().alpha = 0.5f;
+    object("/Canvas/Play").addComponent<eng::GroupAlpha>().alpha = 0.5f;
+    frames(1);
+    EXPECT_FLOAT_EQ(alphaOf("/Canvas/Play"), play * 0.25f);
+    EXPECT_FLOAT_EQ(alphaOf("/Canvas/Clear"), clear * 0.5f);
+    tap("/Canvas/Play");
+    EXPECT_EQ(game().calls, (Lines{"SetCount(1)"}));
 }
 
 struct GestureCase {
