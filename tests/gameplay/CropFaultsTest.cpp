@@ -158,7 +158,9 @@ TEST(Guidance, TheStartLineSaysWhatToDoFirst) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.level);
         bool wanted = *c.line != 0;
         EXPECT_EQ(g.shown("/HUD/Attach Hint"), wanted);
-        if (wanted) EXPECT_EQ(g.at("/HUD/Attach Hint").getComponent<eng::Text>()->text, c.line);
+        if (wanted) {
+            EXPECT_EQ(g.at("/HUD/Attach Hint").getComponent<eng::Text>()->text, c.line);
+        }
     }
 }
 
