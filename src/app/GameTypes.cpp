@@ -19,6 +19,7 @@
 #include "fieldwork/Seed.h"
 #include "fieldwork/DoneLook.h"
 #include "fieldwork/SeedDrill.h"
+#include "fieldwork/FieldSpray.h"
 #include "fieldwork/SellingPlace.h"
 #include "fieldwork/SunflowerLoad.h"
 #include "fieldwork/Water.h"
@@ -107,6 +108,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<PloughLift>("PloughLift");
     t.add<CropContent>("CropContent");
     t.add<SeedDrill>("SeedDrill");
+    t.add<FieldSpray>("FieldSpray");
     t.add<DoneLook>("DoneLook");
     t.add<Harvest>("Harvest");
     t.add<CollectGrain>("CollectGrain");

@@ -39,7 +39,8 @@ void FigureAnimation::onFirstFrame() {
 }
 
 void FigureAnimation::onFrame() {
-    if (!animator || !animator->isActiveAndEnabled()) return;  // frozen where it is
+    // Frozen where it is, also under the game's pause.
+    if (!animator || !animator->isActiveAndEnabled() || engine().effectsPaused()) return;
     float dt = engine().time().deltaTime();
     clock_ += dt;
     if (travelSpeed > 0) {

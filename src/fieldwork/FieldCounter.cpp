@@ -11,7 +11,7 @@ float FieldCounter::count() const {
 }
 
 void FieldCounter::onTriggerEnter(eng::Collider& other) {
-    if (kind_ == Kind::Pickup) countContact(other);
+    countContact(other);
 }
 
 void FieldCounter::onTriggerExit(eng::Collider& other) {

@@ -1,5 +1,5 @@
 #pragma once
-// One field piece of the ploughing level: counted once when the plough leaves it.
+// One field piece of the ploughing level: counted once the plough reaches it.
 #include "fieldwork/FieldCounter.h"
 
 namespace fd {

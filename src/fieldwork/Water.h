@@ -1,5 +1,6 @@
 #pragma once
-// One field piece of the watering level: counted once when the water tanker leaves it.
+// One quarter of the watering level: counted once the water tanker reaches the round mark in
+// its middle, where its arrow stands; the whole quarter then shows wet.
 #include "fieldwork/FieldCounter.h"
 
 namespace fd {

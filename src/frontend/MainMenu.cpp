@@ -111,6 +111,7 @@ void MainMenu::onDestroy() {
 void MainMenu::InitializeData() {
     engine().time().setTimeScale(1.0f);
     engine().setAudioPaused(false);
+    engine().setEffectsPaused(false);
     if (LevelManager::instance) LevelManager::instance->scene = LevelManager::Scene::MainMenu;
     GameData* g = record();
     if (!g) return;

@@ -129,6 +129,7 @@ void GameController::onDestroy() {
 void GameController::InitializeData() {
     engine().time().setTimeScale(1.0f);
     engine().setAudioPaused(false);
+    engine().setEffectsPaused(false);
     if (LevelManager::instance) {
         mode_ = LevelManager::instance->mode;
         level_ = LevelManager::instance->level;
@@ -308,9 +309,10 @@ void GameController::CloseFieldUI() {
 void GameController::MachineStart() {
     if (!levelTask) return;
     levelTask->doTask = true;
-    if (!levelTask->fieldEntered) return;
+    // Pressed on the way, the switch is on and the machine waits for the field.
     setShown(switchOn, true);
     setShown(hand, false);
+    if (!levelTask->fieldEntered) return;
     if (Machine* m = activeMachine()) m->Start();
 }
 

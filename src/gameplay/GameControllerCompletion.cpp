@@ -121,6 +121,7 @@ eng::RigidBody* GameController::activeVehicleBody() const {
 
 void GameController::GamePaused() {
     engine().setAudioPaused(true);
+    engine().setEffectsPaused(true);
     holdVehicle(Hold::Pause, true);
     if (canvasPanels) canvasPanels->setEnabled(true);
     if (canvasHub) canvasHub->setEnabled(false);
@@ -129,6 +130,7 @@ void GameController::GamePaused() {
 
 void GameController::GameResumed() {
     engine().setAudioPaused(false);
+    engine().setEffectsPaused(false);
     holdVehicle(Hold::Pause, false);
     // A panel that was open under the pause (the objective, its loading pause) stays usable.
     bool panelOpen =

@@ -12,6 +12,7 @@
 #include "gameplay/PathArrow.h"
 #include "model/LevelTask.h"
 #include "platform/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/GroundPlane.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -68,18 +69,56 @@ bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at)
     return arrivedAt(place, at, arriveDistance);
 }
 
-eng::SceneObject* GuidanceMarker::nearestLeft(const eng::SceneObject& vehicle) const {
-    if (levelTask && levelTask->workDone) return nullptr;
-    // Measured from a point ahead, so the piece under the vehicle (the plough counts it as it
-    // leaves) loses to the one it is heading for.
+namespace {
+
+// The point of a piece's volume nearest `from` on the ground, `inset` metres inside its edge
+// (a small round mark is its middle).
+glm::vec3 nearestOn(const eng::SceneObject& piece, const glm::vec3& from, float inset) {
+    const eng::Transform& t = piece.transform();
+    auto* box = piece.getComponent<eng::BoxCollider>();
+    if (!box) return t.position();
+    const glm::vec3 s = t.lossyScale();
+    const glm::vec2 centre{box->center.x * s.x, box->center.z * s.z};
+    const glm::vec2 half = glm::max(
+        glm::vec2(box->size.x * std::abs(s.x), box->size.z * std::abs(s.z)) * 0.5f -
+            glm::vec2(inset),
+        glm::vec2(0.0f));
+    const glm::vec3 local = glm::inverse(t.rotation()) * (from - t.position());
+    const glm::vec2 p = glm::clamp(glm::vec2(local.x, local.z), centre - half, centre + half);
+    return t.position() + t.rotation() * glm::vec3(p.x, 0.0f, p.y);
+}
+
+// How high what stands on a piece reaches over its ground (the crop, not the stubble).
+float topOf(const eng::SceneObject& piece) {
+    auto* r = piece.getComponent<eng::Renderer>();
+    if (!r) return 0.0f;
+    float top = 0;
+    for (const auto& shape : r->shapes)
+        top = std::max(top, shape.position.y + std::abs(shape.scale.y) * 0.5f);
+    return top * std::abs(piece.transform().lossyScale().y);
+}
+
+}  // namespace
+
+glm::vec3 GuidanceMarker::aheadOf(const eng::SceneObject& vehicle) const {
+    // A point ahead, so the piece under the vehicle (the plough counts it as it leaves) loses
+    // to the one it is heading for.
     glm::vec3 f = vehicle.transform().forward();
     f.y = 0;
     glm::vec3 at = vehicle.transform().position();
     if (glm::dot(f, f) > 1e-6f) at += glm::normalize(f) * lookAhead;
+    return at;
+}
+
+eng::SceneObject* GuidanceMarker::nearestLeft(const eng::SceneObject& vehicle) const {
+    if (levelTask && levelTask->workDone) return nullptr;
+    const glm::vec3 at = aheadOf(vehicle);
     eng::SceneObject* best = nullptr;
     float bestDistance = 0;
+    // The nearest by its nearest part: a wide patch beside the vehicle beats a small one whose
+    // middle happens to be closer.
     for (eng::SceneObject* piece : fd::workLeft(workAreas)) {
-        float d = eng::plane::groundDistance(piece->transform().position(), at);
+        float d = eng::plane::groundDistance(nearestOn(*piece, at, 0.0f), at);
         if (!best || d < bestDistance) {
             best = piece;
             bestDistance = d;
@@ -100,9 +139,31 @@ eng::SceneObject* GuidanceMarker::target() {
     pickedFrame_ = frame;
     eng::SceneObject* vehicle = this->vehicle();
     eng::SceneObject* t = vehicle ? pick(*vehicle) : nullptr;
-    if (!t && vehicle) t = nearestLeft(*vehicle);
+    bool work = false;
+    if (!t && vehicle) {
+        t = nearestLeft(*vehicle);
+        work = t != nullptr;
+    }
+    if (!work) {
+        spotOf_ = {};
+    } else if (spotOf_.get() != t) {
+        pickSpot(*t, vehicle->transform().position());
+    }
     current_ = t;
     return t;
+}
+
+void GuidanceMarker::pickSpot(eng::SceneObject& piece, const glm::vec3& from) {
+    // A metre in from the edge nearest the vehicle: plainly on the piece, and close.
+    spotOf_ = eng::Ref<eng::SceneObject>(&piece);
+    spot_ = nearestOn(piece, from, 1.0f);
+    spotTop_ = topOf(piece);
+}
+
+glm::vec3 GuidanceMarker::destination() {
+    eng::SceneObject* t = target();
+    if (!t) return glm::vec3(0.0f);
+    return spotOf_.get() == t ? spot_ : t->transform().position();
 }
 
 eng::SceneObject* GuidanceMarker::vehicle() const {
@@ -123,23 +184,38 @@ void GuidanceMarker::onFrame() {
         fadeWidgets(seen);
         return show(false, false);
     }
-    glm::vec3 at = target->transform().position();
+    const glm::vec3 at = destination();
+    const float metres = eng::plane::groundDistance(at, vehicle->transform().position());
+    // Over a piece of work it stays down near what stands on it, so it reads as on the piece
+    // (from high up a close one seems to hang over the ground beyond); far off it rises.
+    float high = height;
+    if (spotOf_.get() == target)
+        high = std::min(height, spotTop_ + std::max(kOverWork, metres * kRisePerMetre));
     // Game time runs on under the pause panel; the bob, which only catches the eye, does not.
     bool paused = GameController::instance && GameController::instance->paused();
     if (!paused) bob_ = std::fmod(bob_ + engine().time().deltaTime(), 2.0f);
-    glm::vec3 over =
-        at + glm::vec3(0.0f, hangHeight(at) + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
-    if (marker) {
-        marker->transform().setPosition(over);
-        if (!marker->activeSelf()) marker->setActive(true);
+    float lift = hangHeight(at, high);
+    if (marker && !marker->activeSelf()) marker->setActive(true);
+    if (marker && spotOf_.get() == target) {
+        // Down low it must not stand behind the vehicle the player drives: up until it clears
+        // the vehicle's picture, at most as high as over a far target.
+        if (auto driven = pictureBox(*vehicle, project)) {
+            for (float h = lift; h < height + kBob; h += 0.25f) {
+                lift = h;
+                marker->transform().setPosition(at + glm::vec3(0.0f, h - kBob, 0.0f));
+                auto shows = pictureBox(*marker, project);
+                if (!shows || !shows->overlaps(*driven)) break;
+            }
+        }
     }
+    glm::vec3 over = at + glm::vec3(0.0f, lift + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
+    if (marker) marker->transform().setPosition(over);
     std::optional<ScreenBox> box;
     if (marker) box = fitPicture();
     if (box) seen.push_back(*box);
     fadeWidgets(seen);
     bool onScreen = distanceLabel && placeLabel(over, at, box);
     if (onScreen) {
-        float metres = eng::plane::groundDistance(at, vehicle->transform().position());
         distanceLabel->text = fmt::format("{} m", static_cast<int>(std::lround(metres)));
     }
     show(true, onScreen);
@@ -245,7 +321,7 @@ std::optional<glm::vec2> GuidanceMarker::pixel(const glm::vec3& world) const {
 // High over a far target, so it shows over whatever stands between; over a close one the
 // camera looks down past that height, so the marker comes down to stay in view with it. It
 // keeps below the banner's strip too: nothing can be drawn over the banner.
-float GuidanceMarker::hangHeight(const glm::vec3& at) const {
+float GuidanceMarker::hangHeight(const glm::vec3& at, float high) const {
     float top = 0.9f;
     if (distanceLabel) {
         float h = static_cast<float>(std::max(1, engine().ui().screenHeight()));
@@ -257,9 +333,9 @@ float GuidanceMarker::hangHeight(const glm::vec3& at) const {
         return n && std::abs(n->x) <= 0.9f && n->y >= -0.9f && n->y <= top;
     };
     auto fits = [&](float h) { return inside(h - kBob) && inside(h + kBob + markerSize); };
-    float low = std::clamp(lowestHeight, 0.0f, height);
-    if (fits(height) || !fits(low)) return height;
-    float lo = low, hi = height;  // lo fits, hi does not
+    float low = std::clamp(lowestHeight, 0.0f, high);
+    if (fits(high) || !fits(low)) return high;
+    float lo = low, hi = high;  // lo fits, hi does not
     for (int i = 0; i < 12; ++i) {
         float mid = 0.5f * (lo + hi);
         (fits(mid) ? lo : hi) = mid;

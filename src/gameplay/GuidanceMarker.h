@@ -6,7 +6,9 @@
 // the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
 // one); with nothing left to reach, both are hidden. With every target reached (the field
 // entered), the marker hangs over the nearest piece of `workAreas` still to do, a little
-// ahead of the vehicle first, until the work is done.
+// ahead of the vehicle first, until the work is done: over the piece itself (its part
+// nearest the vehicle when it was picked), just above what stands on it, so that it never
+// seems to hang over the grass past a piece close by.
 //
 // One cue, always in sight: over a close target the marker comes down so that it is in view
 // whenever the target is, and it stays below the banner's strip (`topInset`); right by the
@@ -59,6 +61,8 @@ class GuidanceMarker : public eng::Component {
     // The same, worked out first if this frame's has not been yet, so that whatever reads it
     // (the cone over the hood) agrees with the marker in the same frame.
     eng::SceneObject* target();
+    // Where on the ground the marker leads: the target's place, or the spot on a piece of work.
+    glm::vec3 destination();
     // The vehicle the player drives (the follow camera's target), or null.
     eng::SceneObject* vehicle() const;
     void fields(eng::FieldVisitor& v) override;
@@ -74,7 +78,7 @@ class GuidanceMarker : public eng::Component {
                     const std::optional<ScreenBox>& markerBox);
     std::optional<glm::vec2> viewPoint(const glm::vec3& world) const;  // -1..1, y up
     std::optional<glm::vec2> pixel(const glm::vec3& world) const;      // pixels, y down
-    float hangHeight(const glm::vec3& at) const;
+    float hangHeight(const glm::vec3& at, float high) const;
     glm::vec2 clearOf(glm::vec2 centre, glm::vec2 half,
                       const std::optional<ScreenBox>& markerBox) const;
     void fadeWidgets(const std::vector<ScreenBox>& seen);
@@ -82,13 +86,22 @@ class GuidanceMarker : public eng::Component {
     std::optional<ScreenBox> fitPicture();
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
+    glm::vec3 aheadOf(const eng::SceneObject& vehicle) const;
+    void pickSpot(eng::SceneObject& piece, const glm::vec3& from);
 
     eng::Ref<eng::SceneObject> current_;
+    // The spot on the piece of work the marker leads to, kept while that piece is the target
+    // (it would wander with the vehicle otherwise), and how high what stands on it reaches.
+    eng::Ref<eng::SceneObject> spotOf_;
+    glm::vec3 spot_{0.0f};
+    float spotTop_ = 0;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
     static constexpr float kBob = 0.4f;         // metres up and down
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
     static constexpr float kGraze = 8.0f;       // canvas units a widget may overlap what it leaves in sight
+    static constexpr float kOverWork = 0.7f;      // metres over what stands on a close piece
+    static constexpr float kRisePerMetre = 0.12f; // and higher by this per metre away
     std::optional<glm::vec3> fullScale_;  // the marker's own scale, before any shrinking
     float bob_ = 0;
     long long pickedFrame_ = -1;

@@ -64,7 +64,6 @@ void HookMachines::MachineAttached() {
         tractorController->setSpeedLimit(workingSpeed);
     }
     eng::invokeBindings(onHitched);
-    if (levelTask) levelTask->fieldEntered = true;
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }

@@ -29,7 +29,8 @@ void PathArrow::onFrame() {
     }
     if (!goal) return;
     glm::vec3 from = transform().position();
-    glm::vec3 to = goal->transform().position();
+    // Where the marker leads, on a piece of work too, so the two show one destination.
+    glm::vec3 to = guidance ? guidance->destination() : goal->transform().position();
     glm::vec3 flat{to.x - from.x, 0.0f, to.z - from.z};
     if (glm::dot(flat, flat) < 1e-6f) return;  // standing on the goal: keep the last pose
     // Lies flat and turns about the vertical only, towards the goal.

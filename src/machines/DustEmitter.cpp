@@ -63,7 +63,7 @@ void DustEmitter::spawn(float speed) {
 
 void DustEmitter::onFrame() {
     const float dt = engine().time().deltaTime();
-    if (dt <= 0) return;  // paused: everything hangs where it is
+    if (dt <= 0 || engine().effectsPaused()) return;  // paused: everything hangs where it is
     const float life = std::max(lifetime, 0.05f);
     for (int i = 0; i < live_;) {
         Piece& p = pool_[static_cast<size_t>(i)];

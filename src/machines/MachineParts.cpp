@@ -21,7 +21,7 @@ void MachineParts::onFirstFrame() {
 }
 
 void MachineParts::onFrame() {
-    if (!working.on()) return;
+    if (!working.on() || engine().effectsPaused()) return;
     const float dt = engine().time().deltaTime();
     float speed = 0;  // a machine standing loose in the yard has no ground speed
     if (auto* vc = object().getComponentInParent<eng::VehicleController>()) speed = vc->speed();

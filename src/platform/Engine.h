@@ -77,6 +77,10 @@ class Engine {
     // Pauses or resumes all audio; separate from time.
     void setAudioPaused(bool paused);
     bool audioPaused() const { return audioPaused_; }
+    // Holds what only moves for show (particles, tween animations marked `forShow`, and the
+    // game's own such parts, which read it) while game time runs on: the game's pause.
+    void setEffectsPaused(bool paused) { effectsPaused_ = paused; }
+    bool effectsPaused() const { return effectsPaused_; }
 
     Scene& persistentScene() { return *persistent_; }
     Scene* activeScene() { return active_.get(); }
@@ -181,6 +185,7 @@ class Engine {
     InputFrame input_;
     std::vector<PointerEvent> queuedPointers_;
     bool audioPaused_ = false;
+    bool effectsPaused_ = false;
     float physicsAccumulator_ = 0;
 };
 

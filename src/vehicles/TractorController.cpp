@@ -38,7 +38,7 @@ void TractorController::IsTractorControllable(bool farmerState, bool state, floa
 }
 
 void TractorController::Park(bool driverStays) {
-    IsTractorControllable(driverStays, false, 0.5f);
+    IsTractorControllable(driverStays, false, kParkDrag);
 }
 
 void TractorController::TractorKinematics() {

@@ -121,6 +121,7 @@ void BeforeFarming::Mode() {
 void BeforeFarming::LoadData() {
     engine().time().setTimeScale(1.0f);
     engine().setAudioPaused(false);
+    engine().setEffectsPaused(false);
     setShown(loadingBar, true);
     Mode();
     if (coinsText && SaveGameData::instance)

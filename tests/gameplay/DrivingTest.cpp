@@ -394,9 +394,10 @@ TEST(Guidance, DrivingClosePastTheMachineHitchesIt) {
     }
 }
 
-// The cone over the driven vehicle's hood points where the marker hangs; a parked vehicle
-// shows none.
-void expectConeOnTarget(Gameplay& g, const std::string& vehicle, const eng::SceneObject& target) {
+// The cone over the driven vehicle's hood points where the marker hangs (on a piece of work,
+// the spot on it the marker stands over); a parked vehicle shows none.
+void expectConeOnTarget(Gameplay& g, const std::string& vehicle, const eng::SceneObject& target,
+                        GuidanceMarker& guide) {
     for (const char* other : {"/Vehicles/Tractor", "/Vehicles/Harvester"}) {
         if (other == vehicle) continue;
         EXPECT_FALSE(
@@ -405,7 +406,10 @@ void expectConeOnTarget(Gameplay& g, const std::string& vehicle, const eng::Scen
     }
     eng::SceneObject& cone = g.at(vehicle + "/Path Arrow");
     EXPECT_TRUE(cone.getComponent<eng::Renderer>()->enabled());
-    glm::vec3 to = target.transform().position() - cone.transform().position();
+    glm::vec3 spot = guide.destination();
+    glm::vec3 over = g.at("/Guidance/Marker").transform().position();
+    EXPECT_LT(glm::length(glm::vec2(over.x - spot.x, over.z - spot.z)), 1e-3f) << "the marker's spot";
+    glm::vec3 to = spot - cone.transform().position();
     to.y = 0;
     glm::vec3 f = cone.transform().forward();
     f.y = 0;
@@ -468,7 +472,7 @@ TEST(Guidance, InTheFieldTheMarkerLeadsToTheNearestPieceLeft) {
                     std::min(nearest, glm::distance(flat(p->transform().position()), flat(ahead)));
             EXPECT_NEAR(glm::distance(flat(guide->current()->transform().position()), flat(ahead)),
                         nearest, 1e-3f);
-            expectConeOnTarget(g, vehiclePath, *guide->current());
+            expectConeOnTarget(g, vehiclePath, *guide->current(), *guide);
         };
         expectNearest();
         if (!tool) continue;  // the harvester's cutting is its own test's

@@ -31,6 +31,15 @@ void hold(Gameplay& g, float throttle, float steer, int frames,
     }
 }
 
+// Puts the tractor in the middle of the wheat field, where a machine works, the objective read.
+void onTheField(Gameplay& g) {
+    eng::SceneObject& tractor = g.at(kTractor);
+    glm::vec3 c = g.at("/Farm/Wheat/Field").transform().position();
+    tractor.transform().setPosition({c.x, tractor.transform().position().y, c.z});
+    g.frames(2);
+    g.gc().holdVehicle(GameController::Hold::Objective, false);
+}
+
 // The roll of a wheel about its axle: where its top has gone, forward positive.
 float rollOf(const eng::SceneObject& wheel) {
     const glm::vec3 top = wheel.transform().localRotation * glm::vec3(0, 1, 0);
@@ -157,6 +166,7 @@ TEST(SeederParts, TheRollerTurnsOnlyWhileItSows) {
     EXPECT_FLOAT_EQ(roller.angle(), 0.0f);
     // Its own press wheels roll all the same, with the tractor it is hitched to.
     EXPECT_GT(g.at(seeder + "/Wheel L").getComponent<eng::WheelVisual>()->rolled(), 1.0);
+    onTheField(g);
     g.gc().MachineStart();
     ASSERT_TRUE(g.shown(seeder + "/Seeds"));
     hold(g, 1, 0, 30);
@@ -177,6 +187,7 @@ TEST_P(Sprays, EveryOutletThrowsWhileWorking) {
     Gameplay g(1, c.level, "sprays");
     g.enter(kTractor + "/Hitch", std::string("/Farm/Wheat/Tools/Wheat ") + c.machine);
     const std::string machine = kTractor + "/Wheat " + c.machine;
+    onTheField(g);
     g.gc().MachineStart();
     hold(g, 1, 0, 30);
     for (const char* outlet : c.outlets) {

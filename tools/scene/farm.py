@@ -63,9 +63,10 @@ QUARTERS = [(-10, -14), (-10, 14), (10, 14), (10, -14)]
 
 
 def water_patches():
-    # A quarter counts once the tanker has crossed the band at its middle, where its arrow
-    # stands: the ring moves while the tanker is still on the quarter, and the last one ends
-    # the task well inside the field. The arrow goes with the count.
+    # A quarter counts as the tanker reaches the mark at its middle, where its arrow and the
+    # marker stand: a pass over the arrow counts from any side at any speed, the ring moves
+    # while the tanker is still on the quarter, and the last one ends the task well inside
+    # the field. The arrow goes with the count.
     return [obj(f"Patch {i}", prefab="gameplay/WaterPatch", pos=(u, 0, v),
                 fields={"Water": {"toDoLook": f"../../Arrows/Arrows {i}"}})
             for i, (u, v) in enumerate(QUARTERS)]

@@ -10,6 +10,7 @@ void ParticleObject::fields(FieldVisitor& v) {
     v.field("gravity", gravity);
     v.field("size", size);
     v.field("color", color);
+    v.field("emitting", emitting);
 }
 
 void TrailEmitter::fields(FieldVisitor& v) {

@@ -17,8 +17,12 @@ class ParticleObject : public Component {
     float gravity = 6.0f;   // m/s^2 down
     float size = 0.12f;
     glm::vec4 color{1.0f};
+    // Off: throws nothing new; what is in the air flies on and lands.
+    bool emitting = true;
     void fields(FieldVisitor& v) override;
     size_t liveParticles() const { return particles_.size(); }
+    // Where particle i is in the world (i < liveParticles()).
+    glm::vec3 particle(size_t i) const { return particles_[i].pos; }
 
   private:
     friend class RenderSystem;

@@ -84,7 +84,7 @@ void RenderSystem::advance(ParticleObject& p, float dt) {
     }
     std::erase_if(list, [&](const auto& q) { return q.age >= life; });
 
-    p.carry_ += std::max(p.rate, 0.0f) * dt;
+    p.carry_ += p.emitting ? std::max(p.rate, 0.0f) * dt : 0.0f;
     const int spawn = std::min(static_cast<int>(p.carry_), kMaxSpawnPerFrame);
     p.carry_ -= std::floor(p.carry_);
     if (spawn <= 0) return;
@@ -215,7 +215,9 @@ Camera* RenderSystem::mainCamera() const {
 }
 
 void RenderSystem::beforeDestroys(float dt) {
-    for (ParticleObject* p : engine_.componentsOf<ParticleObject>()) advance(*p, dt);
+    // Under the game's pause a spray hangs where it is.
+    if (!engine_.effectsPaused())
+        for (ParticleObject* p : engine_.componentsOf<ParticleObject>()) advance(*p, dt);
     for (TrailEmitter* e : engine_.componentsOf<TrailEmitter>())
         if (!componentAs<ParticleObject>(e)) advance(*e);
 }

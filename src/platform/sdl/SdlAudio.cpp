@@ -11,6 +11,7 @@
 namespace eng {
 namespace {
 
+constexpr int kClipFrequency = 22050;  // every clip in assets/audio
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 128;
 
@@ -32,7 +33,10 @@ class MixerDevice {
             return false;
         }
         subsystem_ = true;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The mixer keeps each clip decoded in its own format: at the clips' format (22050 Hz
+        // mono, 16 bits) they take what they take on disk, a quarter of 44.1 kHz stereo, and
+        // SDL converts only the mix for the device. 512 frames: the latency of 1024 at 44.1 kHz.
+        if (Mix_OpenAudio(kClipFrequency, AUDIO_S16SYS, 1, 512) != 0) {
             *why = Mix_GetError();
             return false;
         }

@@ -123,6 +123,7 @@ void TweenAnimation::fields(FieldVisitor& v) {
     v.field("loopType", loopType);
     v.field("relative", relative);
     v.field("autoPlay", autoPlay);
+    v.field("forShow", forShow);
 }
 
 void TweenAnimation::describe(TypeBuilder<TweenAnimation>& b) {
@@ -160,6 +161,7 @@ void TweenAnimation::play() {
     o.loops = loops;
     o.loopType = loopType;
     o.relative = relative;
+    o.forShow = forShow;
     switch (animationType) {
         case Kind::LocalMove:
             handle_ = tweenLocalPosition(t, endValue, duration, o);

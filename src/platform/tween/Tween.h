@@ -50,6 +50,7 @@ struct TweenOptions {
     int loops = 1;  // -1 repeats for ever
     LoopType loopType = LoopType::Restart;
     bool relative = false;  // `to` is added to the start value
+    bool forShow = false;   // only moves for show: stands while the engine's effects are paused
 };
 
 // Starting a tween reads the start value now.
@@ -73,6 +74,7 @@ class TweenAnimation : public Component {
     LoopType loopType = LoopType::Restart;
     bool relative = false;
     bool autoPlay = false;
+    bool forShow = false;  // a reel, a fan: stands under the game's pause
 
     void play();
     void pause();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 
@@ -77,7 +78,7 @@ void TweenSystem::afterTimers(float dt) {
             s.killed = true;
             continue;
         }
-        if (s.paused) continue;
+        if (s.paused || (s.options.forShow && engine_.effectsPaused())) continue;
         s.elapsed += dt;
         const bool yoyo = s.options.loopType == LoopType::Yoyo;
         if (s.duration <= 0) {

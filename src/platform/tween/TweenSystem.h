@@ -35,7 +35,7 @@ struct TweenState {
 
 class TweenSystem : public System {
   public:
-    explicit TweenSystem(Engine& /*engine*/) {}
+    explicit TweenSystem(Engine& engine) : engine_(engine) {}
 
     void afterTimers(float dt) override;
 
@@ -49,6 +49,7 @@ class TweenSystem : public System {
     static void apply(TweenState& s, float t);
 
   private:
+    Engine& engine_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
     bool updating_ = false;
 };
