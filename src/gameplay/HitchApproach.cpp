@@ -18,12 +18,9 @@ void HitchApproach::fields(eng::FieldVisitor& v) {
 eng::SceneObject& HitchApproach::leadTo(const eng::SceneObject& vehicle) {
     if (!spot) return object();
     glm::vec3 at = vehicle.transform().position();
-    glm::vec3 to = transform().position() - at;
-    glm::vec3 f = vehicle.transform().forward();
-    float off = std::abs(std::remainder(std::atan2(to.x, to.z) - std::atan2(f.x, f.z),
-                                        2.0f * 3.14159265f));
+    glm::vec3 local = glm::inverse(vehicle.transform().rotation()) * (transform().position() - at);
+    float off = std::abs(std::atan2(local.x, local.z));
     bool near = eng::plane::groundDistance(transform().position(), at) < nearDistance;
-    glm::vec3 local = glm::inverse(vehicle.transform().rotation()) * to;
     bool passing = std::abs(local.x) < reach.x && local.z > -reach.y;
     if (!round_ && near && off > glm::radians(aheadAngle) && !passing) round_ = true;
     // Only the spot ends the way round: back there the machine is further than nearDistance

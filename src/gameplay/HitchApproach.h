@@ -13,8 +13,8 @@ namespace fd {
 class HitchApproach : public eng::Component {
   public:
     eng::Ref<eng::SceneObject> spot;
-    float nearDistance = 12.0f;   // metres: closer than this, a machine off the nose is out of reach
-    float aheadAngle = 30.0f;     // degrees off the nose that still count as heading at it
+    float nearDistance = 12.0f;  // metres: closer than this, a machine off the nose is out of reach
+    float aheadAngle = 30.0f;    // degrees off the nose that still count as heading at it
     float arriveDistance = 6.0f;  // metres from a spot without an ArrivalArea that count as there
     // Metres to the vehicle's side and behind its centre within which the hitch still meets
     // the machine as the vehicle drives on: a machine passing there is not yet missed.
@@ -22,7 +22,6 @@ class HitchApproach : public eng::Component {
 
     // Where to lead `vehicle` now: this machine, or its spot while the vehicle goes round.
     eng::SceneObject& leadTo(const eng::SceneObject& vehicle);
-    bool goingRound() const { return round_; }
     void fields(eng::FieldVisitor& v) override;
 
   protected:

@@ -40,11 +40,10 @@ std::string machineOf(int mode, int level) {
 // off the nose, a quarter of a second late; the throttle always down.
 struct Newcomer {
     std::deque<float> bearings;
-    Keys keys(const eng::SceneObject& tractor, const glm::vec3& marker) {
+    Keys keys(eng::SceneObject& tractor, const glm::vec3& marker) {
         glm::vec3 to = marker - tractor.transform().position();
-        bearings.push_back(std::remainder(
-            glm::degrees(std::atan2(to.x, to.z)) - yawDegrees(const_cast<eng::SceneObject&>(tractor)),
-            360.0f));
+        bearings.push_back(
+            std::remainder(glm::degrees(std::atan2(to.x, to.z)) - yawDegrees(tractor), 360.0f));
         if (bearings.size() > 15) bearings.pop_front();
         float seen = bearings.front();
         return {1, std::abs(seen) < 10.0f ? 0.0f : (seen > 0 ? 1.0f : -1.0f)};
@@ -76,8 +75,9 @@ TEST_P(NewcomerHitch, SteeringAtTheMarkerHitchesTheMachineWithinTwentyFiveSecond
         ASSERT_TRUE(marker.activeInHierarchy()) << "no marker before the machine is hitched";
         glm::vec3 to = marker.transform().position() - cone.transform().position();
         glm::vec3 f = cone.transform().forward();
-        ASSERT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(to.x, to.z))),
-                  0.999f)
+        ASSERT_GT(
+            glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(to.x, to.z))),
+            0.999f)
             << "the cone and the marker part at " << frames / 60.0f << " s";
         d.play(hands.keys(tractor, marker.transform().position()));
     }
@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         Start{1, 1, false, 2, 10, 0}, Start{9, 2, false, -3, 8, 15}),
     [](const auto& info) {
         const Start& c = info.param;
-        auto n = [](float v) { return (v < 0 ? "m" : "") + std::to_string(std::lround(std::abs(v))); };
+        auto n = [](float v) {
+            return (v < 0 ? "m" : "") + std::to_string(std::lround(std::abs(v)));
+        };
         return "Mode" + std::to_string(c.mode) + "Level" + std::to_string(c.level) +
                (c.spawn ? std::string("FromSpawn")
                         : "Right" + n(c.right) + "Ahead" + n(c.ahead) + "Yaw" + n(c.yaw));

@@ -1,6 +1,6 @@
 #include "platform/sdl/EdgeSmoothing.h"
 
-#include <algorithm>
+#include <spdlog/spdlog.h>
 #include <vector>
 
 namespace eng {
@@ -123,20 +123,30 @@ class PassState {
 
 bool EdgeSmoothing::init(std::string* why) {
     std::string log;
-    filterAll_ = gl::buildProgram(kScreenVertex, kFilterFragment, &log);
-    if (!filterAll_) {
-        if (why) *why = "edge smoothing shader: " + log;
-        return false;
-    }
-    // Without the tiles the filter still runs over everything.
     filterTiles_ = gl::buildProgram(kTileVertex, kFilterFragment, &log);
     if (filterTiles_) mask_ = gl::buildProgram(kScreenVertex, kMaskFragment, &log);
     if (!filterTiles_ || !mask_) {
         filterTiles_ = gl::Program{};
         mask_ = gl::Program{};
+        // Without the tiles the filter still runs over everything.
+        if (!buildFilterAll(&log)) {
+            if (why) *why = "edge smoothing shader: " + log;
+            return false;
+        }
     }
     vao_ = gl::makeVertexArray();
     return true;
+}
+
+bool EdgeSmoothing::buildFilterAll(std::string* log) {
+    // Built only when asked for, and tried once: every program costs the compiler's memory.
+    if (!filterAll_ && !filterAllTried_) {
+        filterAllTried_ = true;
+        filterAll_ = gl::buildProgram(kScreenVertex, kFilterFragment, log);
+        if (!filterAll_)
+            spdlog::warn("edge smoothing shader: {}; the scene's edges stay sharp", *log);
+    }
+    return static_cast<bool>(filterAll_);
 }
 
 bool EdgeSmoothing::prepareTiles(int width, int height) {
@@ -177,7 +187,12 @@ void EdgeSmoothing::draw(GLuint sceneFbo, GLuint scene, int width, int height, P
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!prepareTiles(width, height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        drawEverywhere(scene, width, height);
+        if (drawEverywhere(scene, width, height)) return;
+        // Nothing to filter with: the scene as it is.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         return;
     }
     const PassState state;
@@ -211,7 +226,9 @@ void EdgeSmoothing::draw(GLuint sceneFbo, GLuint scene, int width, int height, P
     if (timer) timer->mark("smoothing: edges");
 }
 
-void EdgeSmoothing::drawEverywhere(GLuint scene, int width, int height) {
+bool EdgeSmoothing::drawEverywhere(GLuint scene, int width, int height) {
+    std::string log;
+    if (!buildFilterAll(&log)) return false;
     const PassState state;
     glBindVertexArray(vao_.id());
     glActiveTexture(GL_TEXTURE0);
@@ -219,6 +236,7 @@ void EdgeSmoothing::drawEverywhere(GLuint scene, int width, int height) {
     glViewport(0, 0, width, height);
     setFilter(filterAll_.id(), width, height);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    return true;
 }
 
 int EdgeSmoothing::edgeTiles() const {

@@ -19,19 +19,20 @@ class EdgeSmoothing {
 
     // Builds the programs; false (with the compiler's log) if GL refuses them.
     bool init(std::string* why);
-    bool ready() const { return static_cast<bool>(filterAll_); }
+    bool ready() const { return (filterTiles_ && mask_) || filterAll_; }
     // Draws `scene` (a width x height texture, linearly filtered and clamped at its edges,
     // the colour of `sceneFbo`) over the bound draw framebuffer's 0,0,width,height.
     void draw(GLuint sceneFbo, GLuint scene, int width, int height, PassTimer* timer = nullptr);
     // The filter over every pixel in one pass: what the tiles must add up to, and the way
-    // when the tile grid cannot be had.
-    void drawEverywhere(GLuint scene, int width, int height);
+    // when the tile grid cannot be had. False if its program cannot be built.
+    bool drawEverywhere(GLuint scene, int width, int height);
     // The tiles the last draw filtered, and all of them.
     int edgeTiles() const;
     int tiles() const { return columns_ * rows_; }
 
   private:
     bool prepareTiles(int width, int height);
+    bool buildFilterAll(std::string* log);
     void setFilter(GLuint program, int width, int height) const;
 
     gl::Program filterAll_, filterTiles_, mask_;
@@ -39,6 +40,7 @@ class EdgeSmoothing {
     gl::Texture tileMask_;
     gl::Framebuffer tileFbo_;
     int columns_ = 0, rows_ = 0, width_ = 0, height_ = 0;
+    bool filterAllTried_ = false;
 };
 
 }  // namespace eng

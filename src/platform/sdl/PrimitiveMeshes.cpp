@@ -20,15 +20,15 @@ void addQuadFace(std::vector<MeshVertex>& out, glm::vec3 centre, glm::vec3 u, gl
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-glm::vec2 ring(int i) {
-    const float t = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+glm::vec2 ring(int i, int segments = kSegments) {
+    const float t = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
     return {std::cos(t), std::sin(t)};
 }
 
-void addCap(std::vector<MeshVertex>& out, float y, bool up) {
+void addCap(std::vector<MeshVertex>& out, float y, bool up, int segments = kSegments) {
     const glm::vec3 n{0, up ? 1.0f : -1.0f, 0};
-    for (int i = 0; i < kSegments; ++i) {
-        const glm::vec2 r0 = ring(i), r1 = ring(i + 1);
+    for (int i = 0; i < segments; ++i) {
+        const glm::vec2 r0 = ring(i, segments), r1 = ring(i + 1, segments);
         const MeshVertex c{{0, y, 0}, n, {0.5f, 0.5f}};
         const MeshVertex a{{0.5f * r0.x, y, 0.5f * r0.y}, n, 0.5f + 0.5f * r0};
         const MeshVertex b{{0.5f * r1.x, y, 0.5f * r1.y}, n, 0.5f + 0.5f * r1};
@@ -58,12 +58,12 @@ std::vector<MeshVertex> plane() {
     return out;
 }
 
-std::vector<MeshVertex> cylinder() {
+std::vector<MeshVertex> cylinder(int segments = kSegments) {
     std::vector<MeshVertex> out;
-    for (int i = 0; i < kSegments; ++i) {
-        const glm::vec2 r0 = ring(i), r1 = ring(i + 1);
-        const float u0 = static_cast<float>(i) / kSegments,
-                    u1 = static_cast<float>(i + 1) / kSegments;
+    const auto n = static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const glm::vec2 r0 = ring(i, segments), r1 = ring(i + 1, segments);
+        const float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
         const glm::vec3 n0{r0.x, 0, r0.y}, n1{r1.x, 0, r1.y};
         const MeshVertex b0{{0.5f * r0.x, -0.5f, 0.5f * r0.y}, n0, {u0, 0}};
         const MeshVertex t0{{0.5f * r0.x, 0.5f, 0.5f * r0.y}, n0, {u0, 1}};
@@ -71,8 +71,8 @@ std::vector<MeshVertex> cylinder() {
         const MeshVertex t1{{0.5f * r1.x, 0.5f, 0.5f * r1.y}, n1, {u1, 1}};
         out.insert(out.end(), {b0, t0, b1, b1, t0, t1});
     }
-    addCap(out, 0.5f, true);
-    addCap(out, -0.5f, false);
+    addCap(out, 0.5f, true, segments);
+    addCap(out, -0.5f, false, segments);
     return out;
 }
 
@@ -242,6 +242,24 @@ std::vector<MeshVertex> fence() {
     return out;
 }
 
+// Far off, where rails and post tops are thinner than a pixel: only the posts' sides and
+// the rails' long faces.
+std::vector<MeshVertex> coarseFence() {
+    std::vector<MeshVertex> out;
+    const auto keep = [&](glm::vec3 centre, glm::vec3 size, bool (*face)(glm::vec3)) {
+        std::vector<MeshVertex> block;
+        addBlock(block, centre, size, 0);
+        for (size_t i = 0; i < block.size(); i += 3)
+            if (face(block[i].normal))
+                out.insert(out.end(), block.begin() + i, block.begin() + i + 3);
+    };
+    for (float x : {-0.44f, 0.44f})
+        keep({x, 0, 0}, {0.12f, 1.0f, 0.12f}, [](glm::vec3 n) { return std::abs(n.y) < 0.5f; });
+    for (float y : {-0.05f, 0.25f})
+        keep({0, y, 0}, {1.0f, 0.1f, 0.05f}, [](glm::vec3 n) { return std::abs(n.z) > 0.5f; });
+    return out;
+}
+
 // Puts the vertices' bounds at exactly -0.5..0.5 on the axes asked for.
 void fitUnit(std::vector<MeshVertex>& v, glm::bvec3 axes) {
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -268,8 +286,9 @@ float wobble(glm::vec3 p) {
     return std::sin(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f) * 0.5f;
 }
 
-// A tree's or bush's crown: a faceted ball (an icosahedron split once) with a slight wobble.
-std::vector<MeshVertex> canopy() {
+// A tree's or bush's crown: a faceted ball (an icosahedron split once) with a slight wobble;
+// far off, the icosahedron as it is.
+std::vector<MeshVertex> canopy(bool split = true) {
     const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
     const std::array<glm::vec3, 12> c{glm::vec3{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0},
                                       {0, -1, g},          {0, 1, g}, {0, -1, -g}, {0, 1, -g},
@@ -285,6 +304,10 @@ std::vector<MeshVertex> canopy() {
     std::vector<MeshVertex> out;
     for (const auto& f : kFaces) {
         const glm::vec3 a = onBall(c[f[0]]), b = onBall(c[f[1]]), d = onBall(c[f[2]]);
+        if (!split) {
+            addFlatTriangle(out, a, b, d);
+            continue;
+        }
         const glm::vec3 ab = onBall(a + b), bd = onBall(b + d), da = onBall(d + a);
         addFlatTriangle(out, a, ab, da);
         addFlatTriangle(out, ab, b, bd);
@@ -350,6 +373,32 @@ std::vector<MeshVertex> buildPrimitive(Primitive primitive) {
             return hill();
         default:
             return {};
+    }
+}
+
+std::vector<MeshVertex> buildCoarsePrimitive(Primitive primitive) {
+    switch (primitive) {
+        case Primitive::Cylinder:
+            return cylinder(12);
+        case Primitive::Fence:
+            return coarseFence();
+        case Primitive::Canopy:
+            return canopy(false);
+        default:
+            return {};
+    }
+}
+
+float coarseBelowPixels(Primitive primitive) {
+    switch (primitive) {
+        case Primitive::Cylinder:
+            return 40;  // a tree's trunk some 11 pixels wide, a flat disc 40 across
+        case Primitive::Fence:
+            return 12;  // a bay some 6 pixels tall
+        case Primitive::Canopy:
+            return 15;  // a crown some 10 pixels across
+        default:
+            return 0;
     }
 }
 

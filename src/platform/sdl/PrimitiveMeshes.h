@@ -12,6 +12,11 @@ namespace eng {
 // empty for a shape that is not built in.
 std::vector<MeshVertex> buildPrimitive(Primitive primitive);
 
+// A cheaper mesh of the same shape for where it shows small, and below how many pixels of
+// bounding radius on screen it stands in; empty and 0 for a shape without one.
+std::vector<MeshVertex> buildCoarsePrimitive(Primitive primitive);
+float coarseBelowPixels(Primitive primitive);
+
 // Twelve edges of the unit box as line pairs, for gizmos.
 std::vector<glm::vec3> buildBoxEdges();
 

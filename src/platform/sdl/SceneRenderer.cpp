@@ -116,9 +116,14 @@ bool SceneRenderer::init(std::string* why) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(Instance) * 64, nullptr, GL_STREAM_DRAW);
     for (int p = 0; p < kBuiltinPrimitives; ++p) {
+        const auto shape = static_cast<Primitive>(p);
         ShapeLook look;
-        look.ground = static_cast<Primitive>(p) == Primitive::Plane;
-        defineShape(static_cast<Primitive>(p), buildPrimitive(static_cast<Primitive>(p)), look);
+        look.ground = shape == Primitive::Plane;
+        defineShape(shape, buildPrimitive(shape), look);
+        const std::vector<MeshVertex> coarse = buildCoarsePrimitive(shape);
+        if (coarse.empty()) continue;
+        uploadMesh(coarse_[static_cast<size_t>(p)], coarse);
+        coarseBelow_[static_cast<size_t>(p)] = coarseBelowPixels(shape);
     }
     flatVao_ = gl::makeVertexArray();
     glBindVertexArray(0);
@@ -151,10 +156,18 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
     const auto id = static_cast<size_t>(shape);
     if (meshes_.size() <= id) {
         meshes_.resize(id + 1);
+        coarse_.resize(id + 1);
+        coarseBelow_.resize(id + 1, 0.0f);
         looks_.resize(id + 1);
     }
     looks_[id] = look;
-    MeshBuffer& mesh = meshes_[id];
+    // A shape defined anew has no coarse mesh of its own.
+    coarse_[id] = MeshBuffer{};
+    coarseBelow_[id] = 0;
+    uploadMesh(meshes_[id], vertices);
+}
+
+void SceneRenderer::uploadMesh(MeshBuffer& mesh, const std::vector<MeshVertex>& vertices) {
     mesh.vao = gl::makeVertexArray();
     mesh.vbo = gl::makeBuffer();
     mesh.count = static_cast<GLsizei>(vertices.size());
@@ -247,22 +260,10 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         mark("shadow map");
     }
-    glEnable(GL_SCISSOR_TEST);
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
-    glDepthMask(GL_TRUE);
-    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-    if (ownSky) {
-        // A camera with a see-through clear colour draws over the ones before it.
-        // Behind a 3D scene the sky is drawn later and the haze is what shows at its edges.
-        const glm::vec3 c = list.meshes.empty() ? light.sky.zenith : light.sky.horizon;
-        glClearColor(c.x, c.y, c.z, 1.0f);
-        clear |= GL_COLOR_BUFFER_BIT;
-    }
-    glClear(clear);
-    mark("camera clear");
-
     const Frustum frustum(light.viewProj);
+    // A bounding radius of one metre at one metre's distance, in pixels.
+    const float pixelsPerRadian = 0.5f * static_cast<float>(y1 - y0) * camera.projection[1][1];
+    drawCoarse_.assign(list.meshes.size(), 0);
     visible_.clear();
     opaque_.clear();
     ground_.clear();
@@ -275,7 +276,10 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         const glm::vec3 centre(m.world[3]);
         if (!frustum.touches(centre, radius)) continue;
         // Far and small (a fence bay across the farm) is a pixel or two in the haze.
-        if (radius < kTinyAngle * glm::distance(centre, camera.position)) continue;
+        const float distance = glm::distance(centre, camera.position);
+        if (radius < kTinyAngle * distance) continue;
+        const float coarseBelow = coarseBelow_[static_cast<size_t>(m.primitive)];
+        drawCoarse_[i] = radius * pixelsPerRadian < coarseBelow * distance;
         visible_.push_back(i);
         (m.color.w < 1.0f ? translucent_ : isGround(m.primitive) ? ground_ : opaque_).push_back(i);
     }
@@ -284,6 +288,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     std::sort(opaque_.begin(), opaque_.end(), [&](size_t a, size_t b) {
         const DrawMesh &ma = list.meshes[a], &mb = list.meshes[b];
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
+        if (drawCoarse_[a] != drawCoarse_[b]) return drawCoarse_[a] < drawCoarse_[b];
         if (ma.texture != mb.texture) return ma.texture < mb.texture;
         return !inShadowReach_.empty() && inShadowReach_[a] < inShadowReach_[b];
     });
@@ -297,6 +302,24 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
         return ma.texture < mb.texture;
     });
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    const bool drawSky = ownSky && !list.meshes.empty();
+    const SkyFloor floor = drawSky ? skyFloor(list, camera) : SkyFloor{};
+    // A camera with a see-through clear colour draws over the ones before it. Behind a 3D
+    // scene the sky is drawn later and the haze is what shows at its edges, unless the sky
+    // and the ground leave no pixel uncovered.
+    if (ownSky && !floor.covered) {
+        const glm::vec3 c = list.meshes.empty() ? light.sky.zenith : light.sky.horizon;
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(clear);
+    mark("camera clear");
+
     // See-through meshes go far to near so the nearer ones blend over the farther.
     std::sort(translucent_.begin(), translucent_.end(), [&](size_t a, size_t b) {
         return glm::distance(camera.position, glm::vec3(list.meshes[a].world[3])) >
@@ -311,7 +334,7 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     drawMeshes(list, opaque_, light, textures);
     drawMeshes(list, ground_, light, textures);
     // After the opaque meshes, so the depth test skips the sky wherever they cover it.
-    if (ownSky && !list.meshes.empty()) sky_.draw(camera.view, camera.projection, light.sky, toSun);
+    if (drawSky) sky_.draw(camera.view, camera.projection, light.sky, toSun, floor.sine);
     mark("sky");
     // The ground's runs are still the ones built last.
     if (light.shadowMatrix && !ground_.empty()) {
@@ -351,6 +374,44 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glDepthMask(GL_TRUE);
 }
 
+SceneRenderer::SkyFloor SceneRenderer::skyFloor(const RenderList& list,
+                                                const DrawCamera& camera) const {
+    const glm::mat4& p = camera.projection;
+    if (p[2][3] != -1.0f || p[3][3] != 0.0f) return {};  // not a perspective view
+    const float nearClip = p[3][2] / (p[2][2] - 1.0f), farClip = p[3][2] / (p[2][2] + 1.0f);
+    const glm::vec3 eye = camera.position;
+    // The smallest slope down at which a view is sure to meet the ground: under one layer
+    // lying flat round the eye, every view steeper than its height over the distance to its
+    // nearest edge (within the far clip) meets it.
+    float slope = 1e9f;
+    for (size_t i : ground_) {
+        const DrawMesh& m = list.meshes[i];
+        // Only shapes that fill their whole square: not puddles or furrow tiles with gaps.
+        if (m.primitive != Primitive::Plane && !isDetailGround(m.primitive)) continue;
+        const glm::vec3 ax(m.world[0]), up(m.world[1]), az(m.world[2]);
+        const float lx = glm::length(glm::vec2(ax.x, ax.z)),
+                    lz = glm::length(glm::vec2(az.x, az.z));
+        const float eps = 1e-4f * (lx + lz);
+        if (lx <= 0 || lz <= 0 || std::abs(ax.y) > eps || std::abs(az.y) > eps ||
+            std::abs(up.x) > eps || std::abs(up.z) > eps ||
+            std::abs(ax.x * az.x + ax.z * az.z) > eps * (lx + lz) || std::abs(up.y) < 1e-6f)
+            continue;  // tilted, sheared or squashed flat
+        const float height = eye.y - (m.world[3].y - 0.5f * std::abs(up.y));
+        if (height <= 2.0f * nearClip || height >= farClip) continue;
+        const glm::vec2 rel(eye.x - m.world[3].x, eye.z - m.world[3].z);
+        const float edge =
+            std::min({0.5f * lx - std::abs(glm::dot(rel, glm::vec2(ax.x, ax.z))) / lx,
+                      0.5f * lz - std::abs(glm::dot(rel, glm::vec2(az.x, az.z))) / lz,
+                      0.95f * std::sqrt(farClip * farClip - height * height)});
+        if (edge > 0) slope = std::min(slope, height / edge);
+    }
+    // With a margin, as the sine of the elevation the sky then reaches down to.
+    const float t = 1.25f * slope;
+    const float sine = t / std::sqrt(1.0f + t * t);
+    if (sine > -SkyBackdrop::kDeepestFloor) return {};
+    return {-std::max(sine, -SkyBackdrop::kHighestFloor), true};
+}
+
 bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj) {
     const Frustum frustum(lightViewProj);
     // What lies beyond the map's square gets no shadow: its light can be worked out per
@@ -369,6 +430,7 @@ bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& light
     std::sort(casters_.begin(), casters_.end(), [&](size_t a, size_t b) {
         return list.meshes[a].primitive < list.meshes[b].primitive;
     });
+    drawCoarse_.clear();  // the map is drawn before the camera's view picks coarse meshes
     buildRuns(list, casters_, nullptr);
     std::string why;
     if (!shadowMap_.begin(lightViewProj, &why)) {
@@ -399,9 +461,11 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
         const GLuint texture = textures ? textures->get(m.texture, true) : 0;
         const bool mirrored = det < 0;
         const bool outOfShadow = !inShadowReach_.empty() && !inShadowReach_[i];
+        const bool coarse = !drawCoarse_.empty() && drawCoarse_[i];
         if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
-            runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow)
-            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow});
+            runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
+            runs_.back().coarse != coarse)
+            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse});
         instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
         ++runs_.back().count;
     }
@@ -433,7 +497,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
         }
         bindRun(run);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[static_cast<size_t>(run.primitive)].count,
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
                               static_cast<GLsizei>(run.count));
         if (timer_ && timer_->on()) {
             const std::string name = "mesh " + std::to_string(run.primitive);
@@ -445,7 +509,7 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
 
 void SceneRenderer::bindRun(const Run& run) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const MeshBuffer& mesh = meshes_[static_cast<size_t>(run.primitive)];
+    const MeshBuffer& mesh = meshOf(run.primitive, run.coarse);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     // The run's instances start part-way into the buffer.
@@ -652,8 +716,7 @@ void SceneRenderer::drawGroundShadows(const RenderList& list, const CameraLight&
         glScissor(viewX + box.x, viewY + box.y, box.z, box.w);
         for (const Run& run : runs_) {
             bindRun(run);
-            glDrawArraysInstanced(GL_TRIANGLES, 0,
-                                  meshes_[static_cast<size_t>(run.primitive)].count,
+            glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
                                   static_cast<GLsizei>(run.count));
         }
     }

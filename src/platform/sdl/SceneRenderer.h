@@ -67,6 +67,13 @@ class SceneRenderer {
         const glm::mat4* shadowMatrix;  // null without a shadow map
     };
 
+    // How far down the sky must reach, and whether the sky and the ground then cover every
+    // pixel of the camera's view (so it need not clear its colour).
+    struct SkyFloor {
+        float sine = SkyBackdrop::kDeepestFloor;
+        bool covered = false;
+    };
+    SkyFloor skyFloor(const RenderList& list, const DrawCamera& camera) const;
     void drawCamera(const RenderList& list, const DrawCamera& camera, int targetWidth,
                     int targetHeight, ShadowStyle shadows, GLuint framebuffer,
                     TextureCache& textures);
@@ -105,6 +112,15 @@ class SceneRenderer {
     bool isDetailGround(Primitive p) const;
 
     std::vector<MeshBuffer> meshes_;  // by shape id
+    // Cheaper meshes of some shapes, drawn where one shows smaller than its threshold (in
+    // pixels of bounding radius); by shape id, empty where there is none.
+    std::vector<MeshBuffer> coarse_;
+    std::vector<float> coarseBelow_;
+    void uploadMesh(MeshBuffer& mesh, const std::vector<MeshVertex>& vertices);
+    const MeshBuffer& meshOf(int primitive, bool coarse) const {
+        return coarse ? coarse_[static_cast<size_t>(primitive)]
+                      : meshes_[static_cast<size_t>(primitive)];
+    }
     std::vector<ShapeLook> looks_;
     static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4, kVertexLit = 8;
     struct LitProgram {
@@ -147,6 +163,7 @@ class SceneRenderer {
         GLuint texture;
         bool mirrored;
         bool outOfShadow;  // beyond the shadow map: lit per vertex
+        bool coarse;
     };
     // Points the instance attributes at the run's stretch of the buffer.
     void bindRun(const Run& run);
@@ -157,6 +174,8 @@ class SceneRenderer {
     std::vector<FlatVertex> scratch_;
     // Per mesh of the list: inside the shadow map's reach (empty without a map).
     std::vector<char> inShadowReach_;
+    // Per mesh of the list: drawn with its coarse mesh (empty: none is).
+    std::vector<char> drawCoarse_;
     std::vector<glm::ivec4> shadowBoxes_;
     int meshesDrawn_ = 0;
     PassTimer* timer_ = nullptr;

@@ -14,18 +14,22 @@ constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aDirection;
 layout(location = 1) in vec4 aWeights;  // horizon, zenith, far hills, near hills
 layout(location = 2) in float aGlow;     // takes the sun's glow (the open sky does)
+layout(location = 3) in float aFloor;    // on the dome's lowest edge, which uFloor places
 uniform mat4 uViewProj;  // rotation only: the dome moves with the eye
 uniform vec3 uZenith, uHorizon, uFarHills, uNearHills, uToSun;
+uniform float uFloor;  // sine of the lowest elevation the dome reaches down to
 out vec3 vColor;
 void main() {
+    vec3 d = aDirection;
+    if (aFloor > 0.5) d = vec3(normalize(d.xz) * sqrt(1.0 - uFloor * uFloor), uFloor).xzy;
     vec3 c = uHorizon * aWeights.x + uZenith * aWeights.y + uFarHills * aWeights.z +
              uNearHills * aWeights.w;
-    float sun = max(dot(normalize(aDirection), uToSun), 0.0);
+    float sun = max(dot(normalize(d), uToSun), 0.0);
     float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4;
     c += aGlow * vec3(1.0, 0.92, 0.75) * 0.25 * s8 * s4;
     vColor = c;
     // On the far plane, where the depth test leaves it only the pixels nothing covers.
-    gl_Position = (uViewProj * vec4(aDirection, 0.0)).xyww;
+    gl_Position = (uViewProj * vec4(d, 0.0)).xyww;
 }
 )";
 
@@ -110,34 +114,79 @@ std::vector<SkyBackdrop::Vertex> SkyBackdrop::buildDome() {
     const auto quad = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
         out.insert(out.end(), {a, b, c, a, c, d});
     };
-    // The open sky in rings close enough that the gradient's curve and the sun's glow stay
-    // smooth, from just under the lowest hill; below it only the near row, and not far down:
-    // the ground covers the rest, and every layer there costs a depth test per pixel.
-    std::vector<float> rings{-0.05f};
-    for (int i = 0; i <= 10; ++i) rings.push_back(0.05f * static_cast<float>(i));
+    // Three layers that meet without overlapping, each pixel shaded once: the near row of
+    // hills from a floor the draw places (the ground covers the view below it) up to its
+    // outline, the far row from there up to its own outline where that stands higher, and
+    // the open sky from the higher outline up, in rings close enough that the gradient's
+    // curve and the sun's glow stay smooth.
+    constexpr float kAboveHills = 0.15f;  // over the highest outline
+    std::vector<float> rings;
+    for (int i = 3; i <= 10; ++i) rings.push_back(0.05f * static_cast<float>(i));
     rings.insert(rings.end(), {0.65f, 0.8f, 0.92f, 1.0f});
     const auto sky = [](float a, float up) {
         const float t = smooth(0.0f, 0.5f, up);
-        return Vertex{direction(a, up), {1.0f - t, t, 0, 0}, 1.0f};
+        return Vertex{direction(a, up), {1.0f - t, t, 0, 0}, 1.0f, 0.0f};
     };
-    const auto hill = [](float a, float up, bool near) {
-        return Vertex{direction(a, up), {0, 0, near ? 0.0f : 1.0f, near ? 1.0f : 0.0f}, 0.0f};
+    const auto hill = [](float a, float up, bool near, bool floor = false) {
+        return Vertex{direction(a, up),
+                      {0, 0, near ? 0.0f : 1.0f, near ? 1.0f : 0.0f},
+                      0.0f,
+                      floor ? 1.0f : 0.0f};
     };
-    // The open sky needs fewer columns than the hills' outline.
+    // The open sky above the hills needs fewer columns than their outline.
     constexpr size_t kSkyEvery = 2;
+    std::vector<char> skyColumn(angles.size(), 0);
     for (size_t i = 0; i + 1 < angles.size(); i += kSkyEvery) {
-        const float a0 = angles[i], a1 = angles[std::min(i + kSkyEvery, angles.size() - 1)];
+        const size_t j = std::min(i + kSkyEvery, angles.size() - 1);
+        skyColumn[i] = skyColumn[j] = 1;
+        const float a0 = angles[i], a1 = angles[j];
         for (size_t r = 0; r + 1 < rings.size(); ++r)
-            quad(sky(a0, rings[r]), sky(a0, rings[r + 1]), sky(a1, rings[r + 1]), sky(a1, rings[r]));
+            quad(sky(a0, rings[r]), sky(a0, rings[r + 1]), sky(a1, rings[r + 1]),
+                 sky(a1, rings[r]));
+    }
+    struct Corner {
+        float angle, near, far;
+        bool skyColumn;
+    };
+    // Between two of the open sky's columns its lowest edge is a straight chord, which bows
+    // up from the ring: the band under it reaches a little higher at the columns in between,
+    // so the two overlap by a hair rather than leave a crack.
+    const auto bandTop = [&](const Corner& c) {
+        return sky(c.angle, c.skyColumn ? kAboveHills : kAboveHills + 0.003f);
+    };
+    const auto column = [&](const Corner& p, const Corner& q) {
+        quad(hill(p.angle, kDeepestFloor, true, true), hill(p.angle, p.near, true),
+             hill(q.angle, q.near, true), hill(q.angle, kDeepestFloor, true, true));
+        const float topP = std::max(p.far, p.near), topQ = std::max(q.far, q.near);
+        if (topP > p.near || topQ > q.near)
+            quad(hill(p.angle, p.near, false), hill(p.angle, topP, false),
+                 hill(q.angle, topQ, false), hill(q.angle, q.near, false));
+        quad(sky(p.angle, topP), bandTop(p), bandTop(q), sky(q.angle, topQ));
+    };
+    // Each column's outline heights once, so the layers either side of it share their
+    // corners exactly; at the seam where the angle wraps, each side takes its own facet.
+    std::vector<Corner> corners;
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const float at = i == 0                   ? angles[i] + 1e-5f
+                         : i + 1 == angles.size() ? angles[i] - 1e-5f
+                                                  : angles[i];
+        corners.push_back(
+            {angles[i], faceted(nearHills, at), faceted(farHills, at), skyColumn[i] != 0});
     }
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        // Just inside the column, so each side takes its own facet at the seam.
-        const float a0 = angles[i], a1 = angles[i + 1];
-        const float in0 = a0 + 1e-5f, in1 = a1 - 1e-5f;
-        quad(hill(a0, -0.05f, false), hill(a0, faceted(farHills, in0), false),
-             hill(a1, faceted(farHills, in1), false), hill(a1, -0.05f, false));
-        quad(hill(a0, -0.3f, true), hill(a0, faceted(nearHills, in0), true),
-             hill(a1, faceted(nearHills, in1), true), hill(a1, -0.3f, true));
+        const Corner &p = corners[i], &q = corners[i + 1];
+        const float a0 = p.angle, a1 = q.angle;
+        // Where one row's outline crosses the other's, a column of its own.
+        const float d0 = p.far - p.near, d1 = q.far - q.near;
+        if ((d0 > 0) != (d1 > 0) && d0 != d1 && d0 != 0 && d1 != 0) {
+            const float t = d0 / (d0 - d1);
+            const float cross = p.near + t * (q.near - p.near);
+            const Corner c{a0 + t * (a1 - a0), cross, cross, false};
+            column(p, c);
+            column(c, q);
+        } else {
+            column(p, q);
+        }
     }
     return out;
 }
@@ -157,6 +206,7 @@ bool SkyBackdrop::init(std::string* why) {
     farHills_ = glGetUniformLocation(p, "uFarHills");
     nearHills_ = glGetUniformLocation(p, "uNearHills");
     toSun_ = glGetUniformLocation(p, "uToSun");
+    floor_ = glGetUniformLocation(p, "uFloor");
     const GLuint s = sunProgram_.id();
     sunViewProj_ = glGetUniformLocation(s, "uViewProj");
     sunToSun_ = glGetUniformLocation(s, "uToSun");
@@ -181,13 +231,16 @@ bool SkyBackdrop::init(std::string* why) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, glow)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, floor)));
     glBindVertexArray(0);
     sunVao_ = gl::makeVertexArray();
     return true;
 }
 
 void SkyBackdrop::draw(const glm::mat4& view, const glm::mat4& projection, const SkyColors& colors,
-                       glm::vec3 toSun) {
+                       glm::vec3 toSun, float floor) {
     const glm::mat4 viewProj = projection * glm::mat4(glm::mat3(view));
     glUseProgram(program_.id());
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, &viewProj[0][0]);
@@ -196,6 +249,7 @@ void SkyBackdrop::draw(const glm::mat4& view, const glm::mat4& projection, const
     glUniform3fv(farHills_, 1, &colors.farHills[0]);
     glUniform3fv(nearHills_, 1, &colors.nearHills[0]);
     glUniform3fv(toSun_, 1, &toSun[0]);
+    glUniform1f(floor_, std::clamp(floor, kDeepestFloor, kHighestFloor));
     glDepthMask(GL_FALSE);
     const bool cull = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
@@ -204,7 +258,8 @@ void SkyBackdrop::draw(const glm::mat4& view, const glm::mat4& projection, const
 
     // The disc fades to nothing 9 degrees from the sun's middle.
     if (toSun.y > 0.0f) {
-        const glm::vec3 helper = std::abs(toSun.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 helper =
+            std::abs(toSun.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         const float reach = std::tan(glm::radians(9.0f));
         const glm::vec3 side = glm::normalize(glm::cross(toSun, helper)) * reach;
         const glm::vec3 up = glm::normalize(glm::cross(side, toSun)) * reach;

@@ -13,6 +13,7 @@ struct Shape {
     const char* name;
     glm::vec3 extent;  // half size the shape must reach on each axis
     bool convex = true;
+    bool coarse = false;  // the cheaper mesh drawn where the shape shows small
 };
 
 void PrintTo(const Shape& s, std::ostream* os) {
@@ -23,7 +24,8 @@ class PrimitiveMeshes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(PrimitiveMeshes, IsAClosedUnitShapeFacingOutwards) {
     const Shape shape = GetParam();
-    const std::vector<MeshVertex> v = buildPrimitive(shape.primitive);
+    const std::vector<MeshVertex> v =
+        shape.coarse ? buildCoarsePrimitive(shape.primitive) : buildPrimitive(shape.primitive);
     ASSERT_FALSE(v.empty());
     ASSERT_EQ(v.size() % 3, 0u);
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -66,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{Primitive::Reel, "reel", {0.5f, 0.5f, 0.5f}, false},
                       Shape{Primitive::Fence, "fence", {0.5f, 0.5f, 0.06f}, false},
                       Shape{Primitive::Canopy, "canopy", {0.5f, 0.5f, 0.5f}},
-                      Shape{Primitive::Hill, "hill", {0.5f, 0.5f, 0.5f}}),
+                      Shape{Primitive::Hill, "hill", {0.5f, 0.5f, 0.5f}},
+                      Shape{Primitive::Cylinder, "coarse_cylinder", {0.5f, 0.5f, 0.5f}, true, true},
+                      Shape{Primitive::Fence, "coarse_fence", {0.5f, 0.5f, 0.06f}, false, true},
+                      Shape{Primitive::Canopy, "coarse_canopy", {0.5f, 0.5f, 0.5f}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlBoxEdges, AreTheTwelveEdgesOfTheUnitBox) {

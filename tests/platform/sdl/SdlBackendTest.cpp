@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -169,6 +170,59 @@ TEST_F(SdlBackendTest, AShapeTheGameDefinesDrawsAndOneNobodyDefinedIsSkipped) {
     EXPECT_TRUE(red(at(frame(list), 640, 360)));
 }
 
+// Shapes that show small are drawn with cheaper meshes: they must cover about what the full
+// mesh covers, in the same place.
+TEST_F(SdlBackendTest, ShapesFarOffCoverWhatTheirFullMeshWould) {
+    struct Case {
+        Primitive shape;
+        const char* name;
+        glm::vec3 scale;
+        float distance;
+    };
+    const Case cases[] = {{Primitive::Cylinder, "cylinder", {2.4f, 2.4f, 2.4f}, 80},
+                          {Primitive::Fence, "fence", {1.0f, 0.52f, 0.4f}, 71},
+                          {Primitive::Canopy, "canopy", {0.9f, 0.9f, 0.9f}, 80}};
+    int id = kBuiltinPrimitives + 40;
+    for (const Case& c : cases) {
+        // The same shape as one the game adds, which has only its full mesh.
+        const auto full = static_cast<Primitive>(id++);
+        backend_->defineShape(full, [&] { return buildPrimitive(c.shape); }, {});
+        const auto covered = [&](Primitive shape) {
+            RenderList list;
+            DrawCamera cam;
+            cam.view = glm::lookAt(glm::vec3(0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+            cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+            list.cameras.push_back(cam);
+            // A grid of them across the view, each alone on its patch of sky.
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    DrawMesh m;
+                    m.primitive = shape;
+                    const glm::vec3 at =
+                        c.distance * glm::vec3(-0.8f + 0.4f * static_cast<float>(i),
+                                               -0.4f + 0.27f * static_cast<float>(j), -1.0f);
+                    m.world = glm::scale(glm::translate(glm::mat4(1), at), c.scale);
+                    m.color = {1, 0, 0, 1};
+                    list.meshes.push_back(m);
+                }
+            const PixelImage img = frame(list);
+            int n = 0;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x) {
+                    const Rgb p = at(img, x, y);
+                    n += p.r > p.g + 60 && p.r > p.b + 60;
+                }
+            return n;
+        };
+        for (int q = 0; q < 3; ++q) {
+            backend_->setQualityLevel(q);
+            const int cheap = covered(c.shape), whole = covered(full);
+            EXPECT_GT(whole, 300) << c.name << ", quality " << q;
+            EXPECT_NEAR(cheap, whole, 0.2 * whole) << c.name << ", quality " << q;
+        }
+    }
+}
+
 TEST_F(SdlBackendTest, FillMethodsCoverTheirShare) {
     struct Case {
         FillMethod method;
@@ -311,6 +365,57 @@ TEST_F(SdlBackendTest, CamerasClearTheirViewportsInDepthOrder) {
     EXPECT_TRUE(blue(at(img, 100, 600)));
     EXPECT_TRUE(green(at(img, 1000, 100)));
     EXPECT_TRUE(red(at(img, 1000, 600)));
+}
+
+// The sky stops short of the horizon's underside where the ground covers it, and the camera
+// then clears no colour: no pixel may keep what the frame before left there.
+TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
+    struct Case {
+        const char* what;
+        glm::vec3 eye, target;
+        float ground;  // side of the square ground round the origin
+    };
+    std::vector<Case> cases = {
+        {"high over a small field", {0, 50, 0}, {0, 0, 30}, 40},
+        {"near the ground's edge, looking out", {0, 6, 990}, {0, 0, 1010}, 2000},
+        {"high over a wide meadow, looking far", {0, 60, 0}, {0, 45, 100}, 1000},
+    };
+    // All the way round the horizon, where the sky's layers meet the hills and each other.
+    for (int k = 0; k < 12; ++k) {
+        const float yaw = 0.5236f * static_cast<float>(k) + 0.1f;
+        cases.push_back({"low over a wide meadow, all round",
+                         {0, 6, 0},
+                         {40 * std::sin(yaw), 8, 40 * std::cos(yaw)},
+                         1400});
+    }
+    // The top level draws its scene into a buffer of its own, which the fill does not reach.
+    for (const Case& c : cases) {
+        for (int q = 0; q < 2; ++q) {
+            backend_->setQualityLevel(q);
+            RenderList fill;
+            fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
+            frame(fill);
+            RenderList list;
+            DrawCamera cam;
+            cam.position = c.eye;
+            cam.view = glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
+            cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+            list.cameras.push_back(cam);
+            DrawMesh ground;
+            ground.primitive = Primitive::Plane;
+            ground.world = glm::scale(glm::mat4(1), glm::vec3(c.ground, 1, c.ground));
+            ground.color = {0.3f, 0.6f, 0.2f, 1};
+            list.meshes = {ground};
+            const PixelImage img = frame(list);
+            int left = 0;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x) {
+                    const Rgb p = at(img, x, y);
+                    left += p.r > 200 && p.g < 60 && p.b > 200;
+                }
+            EXPECT_EQ(left, 0) << c.what << ", quality " << q;
+        }
+    }
 }
 
 TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
@@ -651,7 +756,7 @@ TEST_F(SdlBackendTest, SmoothingTheEdgesOnlyMatchesSmoothingEverywhere) {
     smoothing.draw(source.id(), texture.id(), w, h);
     const int edgeTiles = smoothing.edgeTiles();
     target(everywhere);
-    smoothing.drawEverywhere(texture.id(), w, h);
+    ASSERT_TRUE(smoothing.drawEverywhere(texture.id(), w, h));
     const auto a = pixels(tiled), b = pixels(everywhere);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
