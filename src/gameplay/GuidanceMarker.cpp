@@ -176,10 +176,9 @@ void GuidanceMarker::onFrame() {
     eng::SceneObject* target = this->target();
     eng::SceneObject* vehicle = this->vehicle();
     auto project = [this](const glm::vec3& p) { return pixel(p); };
-    // What must show through the HUD: the cone over the hood, and the marker when it is up.
+    // What must show through the HUD. The cone over the hood stands still on the picture,
+    // so the layout keeps it clear; the marker goes anywhere.
     std::vector<ScreenBox> seen;
-    if (PathArrow* cone = vehicle ? coneOf(*vehicle) : nullptr)
-        if (auto b = pictureBox(cone->object(), project)) seen.push_back(*b);
     if (!target || !vehicle) {
         fadeWidgets(seen);
         return show(false, false);
@@ -250,8 +249,8 @@ void GuidanceMarker::onDisable() {
         if (auto* g = w ? w->getComponent<eng::GroupAlpha>() : nullptr) g->alpha = 1.0f;
 }
 
-// A widget the marker or the cone is behind steps back, so they show through it; once they
-// have moved on, it comes back. The widget keeps working meanwhile.
+// A widget the marker is behind steps back, so the marker shows through it; once it has
+// moved on, the widget comes back. It keeps working meanwhile.
 void GuidanceMarker::fadeWidgets(const std::vector<ScreenBox>& seen) {
     const auto& ui = engine().ui();
     float step = fadeSeconds > 0 ? engine().time().unscaledDeltaTime() / fadeSeconds : 1.0f;

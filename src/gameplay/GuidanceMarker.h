@@ -13,11 +13,10 @@
 // One cue, always in sight: over a close target the marker comes down so that it is in view
 // whenever the target is, and it stays below the banner's strip (`topInset`); right by the
 // camera it shrinks, to cover no more than `maxPictureHeight` of the view. A shown widget
-// of `keepClearOf` that the marker or the cone over the hood is behind fades to
-// `seeThroughAlpha` while it is. The label sits beside the marker, off every shown widget
-// of `keepClearOf`, the banner's strip, the cone, the marker itself and the picture of every
-// vehicle and machine (`keepOff`, `machines`); while the marker is out of view, at the
-// screen's edge on the target's side.
+// of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
+// label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
+// the cone, the marker itself and the picture of every vehicle and machine (`keepOff`,
+// `machines`); while the marker is out of view, at the screen's edge on the target's side.
 #include <optional>
 #include <string>
 #include <vector>
