@@ -11,7 +11,7 @@ float FieldCounter::count() const {
 }
 
 void FieldCounter::onTriggerEnter(eng::Collider& other) {
-    countContact(other);
+    if (kind_ == Kind::Pickup) countContact(other);
 }
 
 void FieldCounter::onTriggerExit(eng::Collider& other) {

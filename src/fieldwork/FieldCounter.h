@@ -1,9 +1,8 @@
 #pragma once
 // Counts contacts of one tag towards the level's task and ends the task at its total. Field
-// pieces (plough, water) count once each into the level's shared progress as soon as the
-// working machine reaches them, so the piece turns done while the machine is on it, in view
-// (or, switched on over it, as the machine leaves it); pick-ups (seeder arrows, harvester crops) count into the counter's own tally
-// as they are touched, and are hidden so that they cannot count twice. Reaching the total is
+// pieces (plough, water) count once each into the level's shared progress as the working
+// machine leaves them, and turn done as a whole at that moment; pick-ups (seeder arrows,
+// harvester crops) count into the counter's own tally as they are touched, and are hidden so that they cannot count twice. Reaching the total is
 // announced through onFinished, which the scene data binds (to the controller's TaskFinished).
 #include <string_view>
 

@@ -1,5 +1,5 @@
 #pragma once
-// One field piece of the ploughing level: counted once the plough reaches it.
+// One field piece of the ploughing level: counted once, as the plough leaves it.
 #include "fieldwork/FieldCounter.h"
 
 namespace fd {

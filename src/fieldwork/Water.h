@@ -1,6 +1,6 @@
 #pragma once
-// One quarter of the watering level: counted once the water tanker reaches the round mark in
-// its middle, where its arrow stands; the whole quarter then shows wet.
+// One quarter of the watering level: counted once, as the water tanker leaves the round
+// mark under its arrow; the whole quarter then shows wet.
 #include "fieldwork/FieldCounter.h"
 
 namespace fd {

@@ -39,9 +39,7 @@ void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
         eng::invokeBindings(onFirstEntered);
         if (tractorController) tractorController->TractorKinematics();
     }
-    // Only the machine's own entry: a tractor's nose over the edge leaves its machine on the
-    // grass, which must not start there.
-    if (isMachineTag(tag)) task->fieldEntered = true;
+    task->fieldEntered = true;
     if (task->doTask && isMachineTag(tag)) eng::invokeBindings(onWorkReentered);
     if (tag == "Harvester" && harvest) harvest->StopInField();
     if (checkpoints) checkpoints->setActive(false);

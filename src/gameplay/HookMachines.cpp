@@ -64,6 +64,8 @@ void HookMachines::MachineAttached() {
         tractorController->setSpeedLimit(workingSpeed);
     }
     eng::invokeBindings(onHitched);
+    // Hitched, the machine starts on the switch at once; what it throws stays on the field.
+    if (levelTask) levelTask->fieldEntered = true;
     for (auto& o : objectsToDisable)
         if (o) o->setActive(false);
 }

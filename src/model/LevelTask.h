@@ -16,7 +16,7 @@ namespace fd {
 class LevelTask : public eng::Component {
   public:
     bool doTask = false;        // the machine is working: counters count only while set
-    bool fieldEntered = false;  // the machine is inside the field: only there does it work
+    bool fieldEntered = false;  // a machine is inside the field, or has just been hitched
     bool farmChores = false;    // the level is a farm chore (set by the controller at set-up)
     float progress = 0;         // field pieces finished so far, shared by all pieces of the level
     bool workDone = false;      // the field's count reached its total: nothing is left to do

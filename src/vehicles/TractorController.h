@@ -28,9 +28,8 @@ class TractorController : public Vehicle {
     void setSpeedLimit(float metresPerSecond);
     // Stops the tractor at the end of a field job; the driver stays aboard if asked.
     void Park(bool driverStays);
-    // It brakes to a halt (from working pace in about 2 m) instead of coasting on: the last
-    // piece of a ploughing pass lies at the field's edge, and a coast took it onto the grass.
-    static constexpr float kParkDrag = 3.0f;
+    // Light drag: the tractor rolls to a halt rather than stopping dead.
+    static constexpr float kParkDrag = 0.5f;
 
     static constexpr float kResetX = 271.0f, kResetZ = 220.0f;
 

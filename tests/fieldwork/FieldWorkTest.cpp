@@ -1,6 +1,8 @@
 // Field work as a player sees it, with the real tractor driven by the keys over the real
 // wheat field: where the machines work, when a piece turns done, where the marker leads and
 // what stands still under the pause.
+#include <set>
+
 #include "../gameplay/Driver.h"
 #include "fieldwork/FieldArea.h"
 #include "fieldwork/FieldCounter.h"
@@ -79,28 +81,22 @@ struct Sprayer {
 
 class OnTheFieldOnly : public ::testing::TestWithParam<Sprayer> {};
 
-// Switched on right after the hitch and driven in from 20 m out (the objective on the way
-// closed), the machine stays off on the grass; once over the field it works, and nothing it
-// throws lands off the field.
-TEST_P(OnTheFieldOnly, SwitchedOnOnTheGrassItWorksFromTheFieldsEdge) {
+// Switched on right after the hitch, the machine starts at once, 20 m out on the grass;
+// driven in (the objective on the way closed), nothing it throws lands off the field.
+TEST_P(OnTheFieldOnly, SwitchedOnOnTheGrassItThrowsOnlyOnTheField) {
     const Sprayer& c = GetParam();
     Hitched h(c.level, c.kind, false);
     place(h.g, kTractor, {-10, -48}, {0, 1});
     h.d.tap("/HUD/Engine Switch");
     ASSERT_TRUE(h.g.gc().levelTask->doTask);
     auto* spray = h.g.at(h.machine + "/" + c.spray).getComponent<eng::ParticleObject>();
+    h.g.frames(2);
+    EXPECT_TRUE(spray->isActiveAndEnabled()) << "the switch starts the hitched machine at once";
     FieldArea field = fieldOf(h.g);
     size_t thrown = 0;
     for (int i = 0; i < 60 * 8; ++i) {
         h.d.play({1});
-        glm::vec3 at = h.g.at(h.machine).transform().position();
-        if (!field.contains(at, -3.0f)) {
-            ASSERT_FALSE(spray->isActiveAndEnabled()) << "working on the grass at frame " << i;
-        }
-        if (!spray->isActiveAndEnabled()) {
-            EXPECT_FALSE(field.contains(at, 2.0f)) << "not working on the field at frame " << i;
-            continue;
-        }
+        if (!spray->isActiveAndEnabled()) continue;
         for (size_t k = 0; k < spray->liveParticles(); ++k) {
             ++thrown;
             ASSERT_TRUE(field.contains(spray->particle(k), -0.5f))
@@ -126,9 +122,9 @@ struct Pass {
 
 class WateringPass : public ::testing::TestWithParam<Pass> {};
 
-// At working pace, from any side: the quarter counts as the tanker goes over its arrow, not
-// metres later or only on the way out of a band; a pass well clear of it does not.
-TEST_P(WateringPass, CountsAsTheTankerCrossesTheArrow) {
+// At working pace, from any side: the quarter counts as the tanker leaves the mark under its
+// arrow, just past it; a pass well clear of it does not.
+TEST_P(WateringPass, CountsAsTheTankerLeavesTheArrowsMark) {
     const Pass& c = GetParam();
     Hitched h(3, "WaterTank");
     const glm::vec2 mark{-10, -14};  // Arrows 0, in the middle of Patch 0
@@ -143,15 +139,15 @@ TEST_P(WateringPass, CountsAsTheTankerCrossesTheArrow) {
         h.d.play({1});
         float past = glm::dot(field.local(tank.transform().position()) - mark, c.dir);
         if (patch->isDone()) countedAt = past;
-        if (past > 10.0f) break;
+        if (past > 14.0f) break;
     }
     if (!c.counts) {
         EXPECT_FALSE(countedAt) << "counted " << *countedAt << " m past the arrow";
         return;
     }
     ASSERT_TRUE(countedAt) << "the pass over the arrow did not count";
-    EXPECT_LE(*countedAt, 1.0f) << "counted " << *countedAt << " m past the arrow";
-    EXPECT_GE(*countedAt, -5.0f) << "counted " << -*countedAt << " m before the arrow";
+    EXPECT_GT(*countedAt, 0.0f) << "counted " << -*countedAt << " m before the arrow";
+    EXPECT_LE(*countedAt, 8.0f) << "counted " << *countedAt << " m past the arrow";
     EXPECT_FALSE(h.g.at(kWheat + kLevel[3] + "/Arrows/Arrows 0").activeInHierarchy());
     EXPECT_TRUE(h.g.at(kWheat + kLevel[3] + "/Pieces/Patch 0/Watered").activeInHierarchy());
 }
@@ -164,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(, WateringPass,
                                            Pass{"WellClear", {0, 1}, 7, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- ploughing: a piece turns done while the plough is on it ----------------------------
+// ---- ploughing: a piece turns done as the plough leaves it -------------------------------
 
-// Down the middle column: every piece the plough stands well inside is already done, its
-// furrows shown and its stubble gone, so the piece around the tractor darkens in view.
-TEST(PloughingPass, APieceIsDoneWhileThePloughIsOnIt) {
+// Down the middle column: a piece the plough stands well inside waits; once the plough is
+// past its edge it is done, its furrows shown and its stubble gone.
+TEST(PloughingPass, APieceIsDoneAsThePloughLeavesIt) {
     Hitched h(1, "Plough");
     place(h.g, kTractor, {0, -40}, {0, 1});
     h.d.tap("/HUD/Engine Switch");
@@ -176,20 +172,28 @@ TEST(PloughingPass, APieceIsDoneWhileThePloughIsOnIt) {
     std::vector<FieldCounter*> pieces;
     for (eng::Transform* t : h.g.at(kWheat + kLevel[1] + "/Pieces").transform().children())
         pieces.push_back(t->object().getComponent<FieldCounter>());
-    int inside = 0;
+    std::set<FieldCounter*> entered;
+    int inside = 0, left = 0;
     for (int i = 0; i < 60 * 14; ++i) {
         h.d.play({1});
         for (FieldCounter* p : pieces) {
             auto* box = p->object().getComponent<eng::BoxCollider>();
             glm::vec3 l = glm::inverse(p->transform().rotation()) *
                           (plough.transform().position() - p->transform().position());
-            if (std::abs(l.x) > box->size.x / 2 - 1 || std::abs(l.z) > box->size.z / 2 - 1) continue;
-            ++inside;
-            ASSERT_TRUE(p->isDone()) << p->object().path() << " at frame " << i;
-            EXPECT_FALSE(p->toDoLook->activeInHierarchy());
+            bool across = std::abs(l.x) < box->size.x / 2 - 1;
+            if (across && std::abs(l.z) < box->size.z / 2 - 1) {
+                ++inside;
+                entered.insert(p);
+                ASSERT_FALSE(p->isDone()) << p->object().path() << " done before the plough left it";
+            } else if (across && entered.count(p) && std::abs(l.z) > box->size.z / 2 + 3) {
+                ++left;
+                ASSERT_TRUE(p->isDone()) << p->object().path() << " left undone at frame " << i;
+                EXPECT_FALSE(p->toDoLook->activeInHierarchy());
+            }
         }
     }
     EXPECT_GT(inside, 60) << "the plough crossed pieces";
+    EXPECT_GT(left, 60) << "and left them behind";
 }
 
 // ---- harvesting: the marker stands on the crop ------------------------------------------

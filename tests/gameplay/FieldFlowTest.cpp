@@ -98,7 +98,7 @@ TEST(Hitching, TheSeederSnapsToItsPoseAndReadiesTheSwitch) {
     EXPECT_TRUE(g.shown("/HUD/Engine Switch"));
     EXPECT_TRUE(g.shown("/HUD/Progress Circle"));
     EXPECT_FALSE(g.shown("/HUD/Attach Hint"));
-    EXPECT_FALSE(g.gc().levelTask->fieldEntered) << "hitched off the field: it works only there";
+    EXPECT_TRUE(g.gc().levelTask->fieldEntered) << "hitched: the switch starts it at once";
     auto* rb = g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>();
     EXPECT_TRUE(rb->isKinematic());
     g.seconds(0.25);
@@ -286,8 +286,7 @@ TEST_F(Ploughing, PiecesCountOnceWhileTheTaskRunsAndShowFlooredPercentages) {
     EXPECT_FALSE(g.shown("/Farm/Wheat/Plough Arrows"));
     auto* vc = g.at("/Vehicles/Tractor").getComponent<eng::VehicleController>();
     EXPECT_FALSE(vc->controllable);
-    EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(),
-                    TractorController::kParkDrag);
+    EXPECT_FLOAT_EQ(g.at("/Vehicles/Tractor").getComponent<eng::RigidBody>()->drag(), 0.5f);
     // A piece crossed again after the end counts nothing; none is left unploughed.
     g.exit(piece(5), plough());
     EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 33.0f);
@@ -348,9 +347,7 @@ TEST(Watering, OnlyThePiecesCountAndArrowsAreJustHidden) {
     g.enter(kHitch, "/Farm/Cotton/Tools/Cotton WaterTank");
     std::string tank = "/Vehicles/Tractor/Cotton WaterTank";
     g.gc().MachineStart();
-    EXPECT_FALSE(g.shown(tank + "/Spray")) << "not on the grass";
-    g.enter("/Farm/Cotton/Field Trigger", tank);
-    EXPECT_TRUE(g.shown(tank + "/Spray"));
+    EXPECT_TRUE(g.shown(tank + "/Spray")) << "hitched, it starts at once";
     g.enter(tank, "/Farm/Cotton/Levels/Level 3 Watering/Arrows/Arrows 0");
     EXPECT_FALSE(g.shown("/Farm/Cotton/Levels/Level 3 Watering/Arrows/Arrows 0"));
     EXPECT_FLOAT_EQ(g.gc().levelTask->progress, 0.0f);
