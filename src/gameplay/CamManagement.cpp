@@ -34,14 +34,17 @@ void CamManagement::describe(eng::TypeBuilder<CamManagement>& b) {
 void CamManagement::TractorCam(const eng::Ref<eng::SceneObject>& vehicle) {
     if (!followCamera) return;
     if (!ownView_)
-        ownView_ = {followCamera->followDistance, followCamera->height, followCamera->lookHeight};
+        ownView_ = {followCamera->followDistance, followCamera->height, followCamera->lookHeight,
+                    followCamera->lookAhead};
     // A vehicle with a view of its own gets it; any other the camera's own.
     auto* view = vehicle ? vehicle->getComponent<DriverView>() : nullptr;
-    glm::vec3 want =
-        view ? glm::vec3{view->followDistance, view->height, view->lookHeight} : *ownView_;
+    glm::vec4 want =
+        view ? glm::vec4{view->followDistance, view->height, view->lookHeight, view->lookAhead}
+             : *ownView_;
     followCamera->followDistance = want.x;
     followCamera->height = want.y;
     followCamera->lookHeight = want.z;
+    followCamera->lookAhead = want.w;
     followCamera->target = vehicle;
     followCamera->snap();
 }

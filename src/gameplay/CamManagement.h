@@ -37,7 +37,7 @@ class CamManagement : public eng::Component {
 
   private:
     void LevelDone();
-    std::optional<glm::vec3> ownView_;  // the follow camera's distance, height, look height
+    std::optional<glm::vec4> ownView_;  // the camera's own distance, height, look height, ahead
 
     eng::Ref<eng::Camera> mainCamera;
     eng::Ref<eng::FollowCamera> followCamera;

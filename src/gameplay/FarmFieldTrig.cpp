@@ -44,8 +44,9 @@ void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
     if (tag == "Harvester" && harvest) harvest->StopInField();
     if (checkpoints) checkpoints->setActive(false);
     if (checkBack) checkBack->setActive(false);
-    // The arrow that points to the field has done its work once a machine is in.
-    if (isMachineTag(tag)) eng::invokeBindings(onMachineEntered);
+    // The arrow that points to the field has done its work once the tractor or a machine is
+    // in. Left up until the machine is, it stands between the tractor and what it pulls.
+    if (isMachineTag(tag) || tag == "Tractor") eng::invokeBindings(onMachineEntered);
 }
 
 void FarmFieldTrig::onTriggerExit(eng::Collider& other) {

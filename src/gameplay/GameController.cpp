@@ -138,8 +138,14 @@ void GameController::InitializeData() {
     SwitchControl(SaveGameData::instance ? SaveGameData::instance->gameData.control : 1);
     setShown(controls, true);
     setShown(colorSwitch, SwitchSkin::colourChoiceOpen(mode_));
-    // Only the tractor's field tasks start with a machine to hitch; hitching hides the hint.
-    setShown(attachHint, !isFarmChore(mode_) && level_ >= 1 && level_ <= 3);
+    // The tractor's field tasks start with a machine to hitch; hitching hides the hint. The
+    // harvester has nothing to hitch, so its line says what the level is for until it reaches
+    // the field, whose entry hides the line.
+    bool cropLevel = !isFarmChore(mode_);
+    bool harvesting = cropLevel && level_ == LevelManager::Harvesting;
+    setShown(attachHint, cropLevel && level_ >= 1 && level_ <= LevelManager::Harvesting);
+    if (harvesting && attachHint)
+        if (auto* line = attachHint->getComponent<eng::Text>()) line->text = objectiveText(level_);
     // A chore has no objective panel: its instruction is on screen from the start, under the
     // driving controls, so it goes with them when the chore's own panel takes over.
     size_t chore = static_cast<size_t>(mode_ / 2 - 1);

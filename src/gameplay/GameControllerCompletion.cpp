@@ -81,6 +81,8 @@ eng::Sequence GameController::unlockSequence() {
     if (switchSkin) {
         switchSkin->CheckSkinUnlocked();
         if (switchSkin->skinUnlocked()) {
+            // One award panel at a time: the colour's panel would sit inside the badge's.
+            if (rankingSystem) rankingSystem->HideBadgePanel();
             if (soundManager) soundManager->WinSound();
             co_await eng::wait(4.0f);
         }
@@ -91,6 +93,10 @@ eng::Sequence GameController::unlockSequence() {
 void GameController::ShowPanels() {
     eng::Ref<eng::SceneObject> panel = isModeFinish() ? modeCompleted : objectiveCompleted;
     if (!panel) return;
+    // The award panels make way: the growing panel's small buttons drawn inside another
+    // panel read as a broken screen.
+    if (rankingSystem) rankingSystem->HideBadgePanel();
+    if (switchSkin) switchSkin->HideSkinPanel();
     panel->transform().localScale = glm::vec3(0.0f);
     eng::tweenLocalScale(panel->transform(), glm::vec3(1.0f), 0.5f, {eng::Ease::InOutQuint});
     panel->setActive(true);

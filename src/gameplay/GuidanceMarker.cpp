@@ -42,6 +42,7 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("arriveDistance", arriveDistance);
     v.field("seeThroughAlpha", seeThroughAlpha);
     v.field("fadeSeconds", fadeSeconds);
+    v.field("maxPictureHeight", maxPictureHeight);
 }
 
 eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
@@ -214,7 +215,7 @@ void GuidanceMarker::onFrame() {
     glm::vec3 over = at + glm::vec3(0.0f, lift + kBob * std::sin(bob_ * 3.14159265f), 0.0f);
     if (marker) marker->transform().setPosition(over);
     std::optional<ScreenBox> box;
-    if (marker) box = pictureBox(*marker, project);
+    if (marker) box = fitPicture();
     if (box) seen.push_back(*box);
     fadeWidgets(seen);
     bool onScreen = distanceLabel && placeLabel(over, at, box);
@@ -222,6 +223,23 @@ void GuidanceMarker::onFrame() {
         distanceLabel->text = fmt::format("{} m", static_cast<int>(std::lround(metres)));
     }
     show(true, onScreen);
+}
+
+// Right by the camera the marker would fill a third of the view and hide the way: it shrinks
+// round its tip so that its picture stays within maxPictureHeight of the screen.
+std::optional<ScreenBox> GuidanceMarker::fitPicture() {
+    eng::Transform& t = marker->transform();
+    if (!fullScale_) fullScale_ = t.localScale;
+    auto project = [this](const glm::vec3& p) { return pixel(p); };
+    t.localScale = *fullScale_;
+    std::optional<ScreenBox> box = pictureBox(*marker, project);
+    float most =
+        std::max(0.0f, maxPictureHeight) * static_cast<float>(engine().ui().screenHeight());
+    if (!box || most <= 0.0f) return box;
+    float tall = box->hi.y - box->lo.y;
+    if (tall <= most) return box;
+    t.localScale = *fullScale_ * std::max(0.05f, most / tall);
+    return pictureBox(*marker, project);
 }
 
 PathArrow* GuidanceMarker::coneOf(const eng::SceneObject& vehicle) const {

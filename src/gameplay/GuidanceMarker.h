@@ -11,7 +11,8 @@
 // seems to hang over the grass past a piece close by.
 //
 // One cue, always in sight: over a close target the marker comes down so that it is in view
-// whenever the target is, and it stays below the banner's strip (`topInset`). A shown widget
+// whenever the target is, and it stays below the banner's strip (`topInset`); right by the
+// camera it shrinks, to cover no more than `maxPictureHeight` of the view. A shown widget
 // of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
 // label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
 // the cone, the marker itself and the picture of every vehicle and machine (`keepOff`,
@@ -52,6 +53,7 @@ class GuidanceMarker : public eng::Component {
     float arriveDistance = 8.0f;  // metres
     float seeThroughAlpha = 0.3f; // a widget's opacity while the marker is behind it
     float fadeSeconds = 0.15f;    // from one opacity to the other
+    float maxPictureHeight = 0.2f; // of the screen's height, the most the marker covers
 
     // The target the marker hangs over now, or null.
     eng::SceneObject* current() const { return current_.get(); }
@@ -88,6 +90,7 @@ class GuidanceMarker : public eng::Component {
                       const std::optional<ScreenBox>& markerBox) const;
     void fadeWidgets(const std::vector<ScreenBox>& seen);
     PathArrow* coneOf(const eng::SceneObject& vehicle) const;  // its cone over the hood, if shown
+    std::optional<ScreenBox> fitPicture();
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
     glm::vec3 aheadOf(const eng::SceneObject& vehicle) const;
@@ -107,6 +110,7 @@ class GuidanceMarker : public eng::Component {
     static constexpr float kGraze = 8.0f;       // canvas units a widget may overlap what it leaves in sight
     static constexpr float kOverWork = 0.7f;      // metres over what stands on a close piece
     static constexpr float kRisePerMetre = 0.12f; // and higher by this per metre away
+    std::optional<glm::vec3> fullScale_;  // the marker's own scale, before any shrinking
     float bob_ = 0;
     long long pickedFrame_ = -1;
 };

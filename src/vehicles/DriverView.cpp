@@ -6,6 +6,7 @@ void DriverView::fields(eng::FieldVisitor& v) {
     v.field("followDistance", followDistance);
     v.field("height", height);
     v.field("lookHeight", lookHeight);
+    v.field("lookAhead", lookAhead);
 }
 
 }  // namespace fd

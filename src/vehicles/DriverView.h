@@ -10,6 +10,7 @@ class DriverView : public eng::Component {
     float followDistance = 9.0f;  // metres behind
     float height = 4.5f;          // metres up
     float lookHeight = 0.6f;      // metres over the vehicle the camera looks at
+    float lookAhead = 0.0f;       // metres in front of the vehicle the camera looks at
 
     void fields(eng::FieldVisitor& v) override;
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "GameplayFixture.h"
 #include "model/RecordStore.h"
 #include "platform/physics/RigidBody.h"
@@ -99,6 +101,31 @@ TEST(CompletionPanels, WoodsUnlocksBlueAfterItsBadge) {
     g.seconds(4.0);
     EXPECT_TRUE(g.shown("/Panels/Mode Completed"));
     EXPECT_EQ(SaveGameData::instance->gameData.rank, 1);
+}
+
+// From the end of the level to the last panel at full size, only one panel shows at a time:
+// a panel growing in over the award's reads as its buttons drawn inside the award panel.
+TEST(CompletionPanels, OnePanelAtATime) {
+    struct Run {
+        int mode, level;
+        const char* last;
+    };
+    for (Run r : {Run{1, 1, "/Panels/Objective Completed"}, Run{4, 1, "/Panels/Mode Completed"}}) {
+        SCOPED_TRACE(r.last);
+        Gameplay g(r.mode, r.level, "one-panel");
+        g.gc().LevelCompleted();
+        const char* panels[] = {"/Panels/Badge Unlocked Panel", "/Panels/Skin Unlocked Panel",
+                                "/Panels/Objective Completed", "/Panels/Mode Completed"};
+        int most = 0;
+        for (int i = 0; i < 60 * 9; ++i) {
+            g.frames(1);
+            int n = 0;
+            for (const char* p : panels) n += g.shown(p);
+            most = std::max(most, n);
+        }
+        EXPECT_EQ(most, 1);
+        EXPECT_TRUE(g.shown(r.last));
+    }
 }
 
 TEST(DoubleReward, AddsTheSameAgainOnceAndHidesTheButton) {

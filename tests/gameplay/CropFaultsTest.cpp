@@ -1,4 +1,5 @@
 // Crop levels: things a player could lose or get stuck on.
+#include "Driver.h"
 #include "GameplayFixture.h"
 #include "model/RecordStore.h"
 #include "platform/physics/RigidBody.h"
@@ -140,16 +141,26 @@ TEST(PathArrow, PointsAlongTheGroundGreenAheadAndRedBehind) {
     EXPECT_NE(check("turned round"), wasAhead);
 }
 
-TEST(Guidance, TheHitchHintShowsOnlyWhileThereIsAMachineToHitch) {
+// A crop level starts with a line saying what to do first: a machine to hitch for the
+// tractor, the level's own objective for the harvester; a chore has its own instruction.
+TEST(Guidance, TheStartLineSaysWhatToDoFirst) {
     struct Case {
         int mode, level;
-        bool hint;
+        const char* line;  // empty: no line
     };
-    for (Case c : {Case{1, 1, true}, Case{3, 3, true}, Case{1, 4, false}, Case{7, 5, false},
-                   Case{2, 1, false}, Case{4, 1, false}}) {
+    for (Case c : {Case{1, 1, "Drive to the machine to hitch it"},
+                   Case{3, 3, "Drive to the machine to hitch it"},
+                   Case{1, 4, "Harvest The Crops To Complete The Harvesting"},
+                   Case{5, 4, "Harvest The Crops To Complete The Harvesting"}, Case{7, 5, ""},
+                   Case{2, 1, ""}, Case{4, 1, ""}}) {
         Gameplay g(c.mode, c.level, "hint");
         g.frames(1);
-        EXPECT_EQ(g.shown("/HUD/Attach Hint"), c.hint) << c.mode << " " << c.level;
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.level);
+        bool wanted = *c.line != 0;
+        EXPECT_EQ(g.shown("/HUD/Attach Hint"), wanted);
+        if (wanted) {
+            EXPECT_EQ(g.at("/HUD/Attach Hint").getComponent<eng::Text>()->text, c.line);
+        }
     }
 }
 
@@ -159,6 +170,34 @@ TEST(Guidance, TheFieldArrowGoesOnceAMachineIsInTheField) {
     ASSERT_TRUE(g.shown("/Farm/Wheat/Field Arrow"));
     g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor/Wheat Seeder");
     EXPECT_FALSE(g.shown("/Farm/Wheat/Field Arrow"));
+}
+
+// Driven into the field with the tanker in tow, the big arrow at the field's entry goes as
+// the tractor drives over it: left standing until the tanker is in, it stood between the tractor
+// and the tanker, then in front of the tanker, filling the view.
+TEST(Guidance, TheFieldArrowIsGoneBeforeTheTractorPassesIt) {
+    Gameplay g(1, 3, "field-arrow-drive");
+    test::Driver d(g);
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 3 Watering/Field Entry");
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat WaterTank");
+    eng::SceneObject& arrow = g.at("/Farm/Wheat/Field Arrow");
+    ASSERT_TRUE(g.shown("/Farm/Wheat/Field Arrow"));
+    tractor.transform().setRotation(entry.transform().rotation());
+    tractor.transform().setPosition(entry.transform().position() -
+                                    entry.transform().forward() * 16.0f);
+    d.seconds(0.5);
+    float worst = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i) {
+        d.play({1});
+        if (!g.shown("/Farm/Wheat/Field Arrow")) continue;
+        glm::vec3 to = arrow.transform().position() - tractor.transform().position();
+        worst = std::min(worst, glm::dot(to, tractor.transform().forward()));
+    }
+    EXPECT_FALSE(g.shown("/Farm/Wheat/Field Arrow"));
+    // Under the tractor for a moment is fine, it hides the arrow; behind its back end (2.1 m
+    // behind its middle) the arrow stands in the way of the view.
+    EXPECT_GT(worst, -2.1f) << "the arrow was still up " << -worst << " m behind the tractor";
 }
 
 TEST(AwardPanels, LeavingHidesThemSoTheLoadingScreenIsClear) {

@@ -209,10 +209,13 @@ TEST(DistanceTag, SitsBesideItsMarkerOrAtTheEdgeOnTheDestinationsSide) {
         if (std::string(c.where) == "beside") {
             ASSERT_TRUE(destinationInView);
             ASSERT_TRUE(inside(g, tip)) << "the marker is off screen though its destination is not";
-            // The marker from its point to its ball: the tag is near it and leaves it clear.
+            // The marker from its point to its ball (as big as it is drawn now): the tag is
+            // near it and leaves it clear.
+            float drawn = g.at("/Guidance/Marker").transform().localScale.y;
             float nearest = 1e9f;
             for (int i = 0; i <= 10; ++i) {
-                auto q = onPicture(g, markerAt + glm::vec3(0, -1.1f + 3.5f * i / 10.0f, 0));
+                float up = (-1.1f + 3.5f * i / 10.0f) * drawn;
+                auto q = onPicture(g, markerAt + glm::vec3(0, up, 0));
                 ASSERT_TRUE(q);
                 EXPECT_FALSE(covers(*q)) << "over the marker";
                 glm::vec2 to = glm::clamp(*q, glm::vec2(r->x, r->y),
@@ -275,6 +278,44 @@ TEST(Marker, StandsStillUnderThePause) {
     ASSERT_FALSE(g.shown("/Panels/Pause Panel"));
     d.seconds(0.25);
     EXPECT_GT(glm::distance(marker.transform().position(), at), 0.01f) << "bobs again";
+}
+
+// However close the camera comes to the marker, it covers about a fifth of the picture's
+// height at most (it covered a third), and stays big enough to see; far off it keeps its size.
+TEST(Marker, StaysSmallOnThePictureWhenTheCameraIsClose) {
+    struct Case {
+        float side, ahead;  // where the plough stands from the tractor, in the tractor's frame
+    };
+    int shrunk = 0;
+    for (Case c : {Case{5, -4}, Case{-4.5f, -6}, Case{-6, -2}, Case{3, 6}, Case{0, 30}}) {
+        SCOPED_TRACE(testing::Message() << c.side << "/" << c.ahead);
+        Gameplay g(1, 1, "marker-size");
+        Driver d(g);
+        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+        eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+        // The marker right over the plough, not on the way round to it.
+        plough.getComponent<HitchApproach>()->setEnabled(false);
+        const eng::Transform& p = plough.transform();
+        glm::vec3 at = p.position() - p.right() * c.side - p.forward() * c.ahead;
+        tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+        tractor.transform().setRotation(p.rotation());
+        g.at("/Cameras/Follow Camera").getComponent<eng::FollowCamera>()->snap();
+        d.seconds(0.5);
+        ASSERT_EQ(guide(g).current(), &plough);
+        auto box = pictureOf(g, g.at("/Guidance/Marker"));
+        ASSERT_TRUE(box) << "the marker is behind the camera";
+        float h = static_cast<float>(g.engine->ui().screenHeight());
+        // The marker aims at a fifth; its box here (the shapes' corners, the camera of this
+        // frame) reads a little larger than the one the marker fits.
+        EXPECT_LE(box->h, 0.25f * h) << "the marker fills the view";
+        EXPECT_GE(box->h, 0.04f * h) << "shrunk out of sight";
+        float scale = g.at("/Guidance/Marker").transform().localScale.x;
+        shrunk += scale < 0.999f;
+        if (c.ahead > 20) {
+            EXPECT_NEAR(scale, 1.0f, 1e-4f) << "a far marker keeps its size";
+        }
+    }
+    EXPECT_GE(shrunk, 3) << "the close cases came close";
 }
 
 // With every vehicle the player drives, its cone is drawn in the picture, below the banner,

@@ -8,6 +8,7 @@
 #include "gameplay/GuidanceMarker.h"
 #include "monetisation/AdsIdzcalling.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
@@ -146,6 +147,120 @@ TEST(TurningCircle, TheHarvesterTurnsInTwelveMetresOnceInTheField) {
     EXPECT_GT(top, 3.5f) << "not a crawl";
     EXPECT_LE(c.diameter, 12.0f);
     EXPECT_LT(c.seconds, 30.0f) << "it comes round";
+}
+
+// Where the chase camera looks, round the vehicle: the heading of its line of sight.
+float cameraYawDegrees(Gameplay& g) {
+    glm::vec3 f = g.at("/Cameras/Follow Camera").transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// A U-turn is judged by the view: at full lock the picture faces where the vehicle heads
+// (within a few degrees once the turn is under way), and lets go of the turn as the key
+// does, so holding the key for half a turn turns half a turn. On a straight the view is
+// steady.
+TEST(ChaseCamera, FacesTheWayTheVehicleHeadsInAFullLockTurn) {
+    struct Case {
+        int level;
+        const char* vehicle;
+        const char* machine;  // hitched first, or null
+    };
+    for (Case c :
+         {Case{1, "/Vehicles/Tractor", "/Farm/Wheat/Tools/Wheat Plough"},
+          Case{1, "/Vehicles/Tractor", nullptr}, Case{4, "/Vehicles/Harvester", nullptr}}) {
+        SCOPED_TRACE(c.machine ? c.machine : c.vehicle);
+        Gameplay g(1, c.level, "chase-camera");
+        Driver d(g);
+        eng::SceneObject& v = g.at(c.vehicle);
+        if (c.machine) {
+            g.enter(std::string(c.vehicle) + "/Hitch", c.machine);
+            d.seconds(0.5);
+        }
+        d.drive({1}, 3);
+        float steady = 0;
+        for (int i = 0; i < 60; ++i) {
+            d.frames(1);
+            steady = std::max(
+                steady, std::abs(std::remainder(cameraYawDegrees(g) - yawDegrees(v), 360.0f)));
+        }
+        EXPECT_LT(steady, 1.0f) << "the view sways on a straight";
+        float worst = 0, turned = 0, prev = yawDegrees(v);
+        d.hold({1, 1});
+        for (int i = 0; i < 60 * 3; ++i) {
+            d.frames(1);
+            turned += std::remainder(yawDegrees(v) - prev, 360.0f);
+            prev = yawDegrees(v);
+            if (i >= 60)  // a second into the turn
+                worst = std::max(
+                    worst, std::abs(std::remainder(cameraYawDegrees(g) - yawDegrees(v), 360.0f)));
+        }
+        EXPECT_GT(std::abs(turned), 60.0f) << "it turned";
+        EXPECT_LT(worst, 4.0f) << "the view trails the turn";
+        // Straight again: the view settles on the heading within half a second.
+        d.hold({1});
+        d.seconds(0.5);
+        EXPECT_LT(std::abs(std::remainder(cameraYawDegrees(g) - yawDegrees(v), 360.0f)), 3.0f);
+    }
+}
+
+// True when the line of sight from `eye` to `p` passes through one of the shapes `o` draws
+// (each taken as its box), the cue over the cab aside.
+bool hiddenBy(eng::SceneObject& o, const glm::vec3& eye, const glm::vec3& p) {
+    for (auto* r : o.getComponentsInChildren<eng::Renderer>(false)) {
+        if (r->object().name == "Path Arrow") continue;
+        for (const auto& shape : r->shapes) {
+            glm::mat3 axes = glm::mat3(r->transform().worldMatrix()) *
+                             glm::mat3_cast(glm::quat(glm::radians(shape.rotation)));
+            glm::mat3 toBox = glm::inverse(axes);
+            glm::vec3 mid = r->transform().transformPoint(shape.position);
+            glm::vec3 a = toBox * (eye - mid), b = toBox * (p - mid), half = 0.5f * shape.scale;
+            float t0 = 0, t1 = 1;
+            for (int k = 0; k < 3 && t0 <= t1; ++k) {
+                float d = b[k] - a[k];
+                if (std::abs(d) < 1e-6f) {
+                    if (std::abs(a[k]) > half[k]) t0 = 2;
+                    continue;
+                }
+                float u = (-half[k] - a[k]) / d, w = (half[k] - a[k]) / d;
+                t0 = std::max(t0, std::min(u, w));
+                t1 = std::min(t1, std::max(u, w));
+            }
+            if (t0 <= t1) return true;
+        }
+    }
+    return false;
+}
+
+// Harvesting is steered by the crop just ahead of the cutter: the chase camera sees it over
+// the harvester's tall body and cab, across the cutter's width, and it is on the picture.
+TEST(ChaseCamera, ShowsTheCropJustAheadOfTheHarvester) {
+    Gameplay g(1, 4, "harvester-view");
+    Driver d(g);
+    eng::SceneObject& v = g.at("/Vehicles/Harvester");
+    d.drive({1}, 2);
+    d.drive({}, 1);
+    eng::SceneObject& cam = g.at("/Cameras/Follow Camera");
+    glm::vec3 eye = cam.transform().position();
+    const eng::Transform& t = v.transform();
+    float w = static_cast<float>(g.engine->ui().screenWidth());
+    float h = static_cast<float>(g.engine->ui().screenHeight());
+    for (float ahead : {5.0f, 8.0f, 12.0f})
+        for (float side : {-2.0f, 0.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << ahead << " m past the cutter, " << side << " m aside");
+            // The cutter's front edge is 4.4 m ahead of the harvester's middle; crop stands 0.5 m.
+            glm::vec3 p = t.transformPoint({side, 0.0f, 4.4f + ahead});
+            p.y = 0.5f;
+            EXPECT_FALSE(hiddenBy(v, eye, p)) << "the harvester hides it";
+            glm::vec3 local = glm::inverse(cam.transform().rotation()) * (p - eye);
+            auto* c = cam.getComponent<eng::Camera>();
+            float tanHalf = std::tan(glm::radians(c->fieldOfView) * 0.5f);
+            ASSERT_GT(local.z, 0.1f);
+            float y = (1 - local.y / (local.z * tanHalf)) * 0.5f * h;
+            float x = (local.x / (local.z * tanHalf * (w / h)) + 1) * 0.5f * w;
+            EXPECT_TRUE(x > 0 && x < w && y > 0.15f * h && y < h)
+                << "off the picture at " << x << "," << y;
+        }
 }
 
 // A slow turn turns: at a walking pace the held key reaches full lock.

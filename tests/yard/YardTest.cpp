@@ -1,6 +1,10 @@
 #include <limits>
 
+#include <cmath>
+
 #include "../frontend/FrontEndFixture.h"
+#include "gameplay/ScreenSpace.h"
+#include "platform/render/Camera.h"
 #include "platform/sdk/Ads.h"
 #include "yard/BeforeFarming.h"
 
@@ -187,6 +191,64 @@ TEST(YardFlow, OkBeforeAnyShopShowsTheMarkerAndTheJoystickOnly) {
         EXPECT_TRUE(t.shown("/UI/Move Around"));
         EXPECT_FALSE(t.shown(kInstruction));
         EXPECT_EQ(t.record().coins, 1000);
+    }
+}
+
+// Walking to the shop by the keys, steering at the arrow as a new player does, the arrow is
+// never behind a HUD widget: not the coins, the mode strip, the badge, pause or the stick.
+TEST(YardFlow, TheArrowIsNeverUnderTheHudOnTheWayToTheShop) {
+    struct Case {
+        int mode, level, marker;
+    };
+    for (Case c : {Case{1, 1, 0}, Case{7, 4, 1}, Case{3, 2, 2}}) {
+        for (glm::ivec2 size :
+             {glm::ivec2{1280, 720}, glm::ivec2{800, 600}, glm::ivec2{2400, 1080}}) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level << " at "
+                                            << size.x << "x" << size.y);
+            Yard t;
+            t.backend->resize(size.x, size.y);
+            t.openYard(c.mode, c.level);
+            t.waitInstruction();
+            t.tap(kOk);
+            eng::SceneObject& marker = t.at("/Markers/Waypoint " + std::to_string(c.marker));
+            eng::SceneObject& farmer = t.at("/Farmer");
+            eng::SceneObject& camObject = t.at("/Camera");
+            auto project = [&](const glm::vec3& world) -> std::optional<glm::vec2> {
+                auto* cam = camObject.getComponent<eng::Camera>();
+                const eng::Transform& ct = camObject.transform();
+                glm::vec3 local = glm::inverse(ct.rotation()) * (world - ct.position());
+                if (local.z <= 0.1f) return std::nullopt;
+                float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+                float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+                return glm::vec2{(local.x / (local.z * tanHalf * (w / h)) + 1) * 0.5f * w,
+                                 (1 - local.y / (local.z * tanHalf)) * 0.5f * h};
+            };
+            int looked = 0;
+            for (int i = 0; i < 60 * 25 && !t.shown(kInstruction); ++i) {
+                glm::vec3 to = marker.transform().position() - farmer.transform().position();
+                glm::vec3 f = farmer.transform().forward();
+                float bearing = glm::degrees(std::atan2(f.x * to.z - f.z * to.x, glm::dot(f, to)));
+                t.backend->pendingInput().throttle = 1;
+                t.backend->pendingInput().steer = std::clamp(-bearing / 10.0f, -1.0f, 1.0f);
+                t.frames(1);
+                auto box = pictureBox(marker, project);
+                if (!box) continue;
+                ++looked;
+                for (const char* hud :
+                     {"/UI/Coins", "/UI/Rank Badge", "/UI/Market", "/UI/Pause Button",
+                      "/UI/Joystick", "/UI/Move Around/Hint"}) {
+                    eng::SceneObject& wdg = t.at(hud);
+                    if (!t.engine->ui().shown(wdg)) continue;
+                    auto r = t.engine->ui().screenRect(wdg);
+                    ASSERT_TRUE(r);
+                    ScreenBox b{{r->x, r->y}, {r->x + r->w, r->y + r->h}};
+                    ASSERT_FALSE(box->overlaps(b))
+                        << "the arrow is behind " << hud << " after " << i / 60.0f << " s";
+                }
+            }
+            EXPECT_TRUE(t.shown(kInstruction)) << "the shop was not reached";
+            EXPECT_GT(looked, 60) << "the arrow was hardly in view";
+        }
     }
 }
 

@@ -38,7 +38,10 @@ def cameras():
                                                              # stays in view.
                                                              "lookHeight": 0.6,
                                                              "positionDamping": 5,
-                                                             "maxLagDegrees": 20}]),
+                                                             "maxLagDegrees": 20,
+                                                             # Undoes the easing's lag in a
+                                                             # turn (1 / positionDamping).
+                                                             "leadSeconds": 0.2}]),
             obj("Field Cam", active=False, components=[{"type": "Camera", "depth": 2,
                                                         "fieldOfView": 55}]),
         ] + ups + chore_cams)

@@ -18,6 +18,8 @@ void FollowCamera::fields(FieldVisitor& v) {
     v.field("positionDamping", positionDamping);
     v.field("lookHeight", lookHeight);
     v.field("maxLagDegrees", maxLagDegrees);
+    v.field("lookAhead", lookAhead);
+    v.field("leadSeconds", leadSeconds);
 }
 
 void FollowCamera::onEnable() {
@@ -33,7 +35,7 @@ void FollowCamera::place(const glm::vec3& targetPos, float yaw, float y) {
     glm::vec3 pos = targetPos - behind * followDistance;
     pos.y = y;
     transform().setPosition(pos);
-    transform().lookAt(targetPos + glm::vec3(0.0f, lookHeight, 0.0f));
+    transform().lookAt(targetPos + behind * lookAhead + glm::vec3(0.0f, lookHeight, 0.0f));
 }
 
 void FollowCamera::snap() {
@@ -41,7 +43,9 @@ void FollowCamera::snap() {
     if (!target) return;
     const Transform& t = target->transform();
     glm::vec3 p = t.position();
-    place(p, plane::yawOf(t.rotation()), p.y + height);
+    lastHeading_ = plane::yawOf(t.rotation());
+    turnRate_ = 0;
+    place(p, lastHeading_, p.y + height);
 }
 
 void FollowCamera::follow(float dt) {
@@ -50,13 +54,22 @@ void FollowCamera::follow(float dt) {
     const Transform& t = target->transform();
     glm::vec3 p = t.position();
     glm::vec3 cam = transform().position();
-    float wanted = plane::yawOf(t.rotation());
+    float heading = plane::yawOf(t.rotation());
+    float k = 1.0f - std::exp(-std::max(0.0f, positionDamping) * std::max(0.0f, dt));
+    // The turn rate is eased too: steps of the physics against the frames would shake it. A
+    // jump (a vehicle put back on the road) is no turn.
+    if (dt > 0.0f) {
+        float rate = std::clamp(plane::wrapAngle(heading - lastHeading_) / dt, -2.5f, 2.5f);
+        turnRate_ += (rate - turnRate_) * k;
+    }
+    lastHeading_ = heading;
+    float lead = std::clamp(leadSeconds, 0.0f, 1.0f) * turnRate_;
+    float wanted = heading + (std::isfinite(lead) ? lead : 0.0f);
     // Where we are round the target now; right above it there is no "round", so take the
     // target's own heading.
     glm::vec2 toTarget{p.x - cam.x, p.z - cam.z};
     float current =
         glm::dot(toTarget, toTarget) > 1e-8f ? std::atan2(toTarget.x, toTarget.y) : wanted;
-    float k = 1.0f - std::exp(-std::max(0.0f, positionDamping) * std::max(0.0f, dt));
     float lag = plane::wrapAngle(wanted - current) * (1.0f - k);
     // However fast the target turns, the camera never falls further round than maxLagDegrees,
     // so the target is never seen side-on.
