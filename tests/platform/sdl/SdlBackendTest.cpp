@@ -59,14 +59,24 @@ class SdlBackendTest : public ::testing::Test {
         backend_->setQualityLevel(1);
     }
 
-    static RenderList sky() {
+    // A list with one camera at `eye` looking at the origin.
+    static RenderList lookingAtOrigin(glm::vec3 eye) {
         RenderList list;
         DrawCamera cam;
-        cam.position = {0, 0, 5};
+        cam.position = eye;
         cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
         cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
         list.cameras.push_back(cam);
         return list;
+    }
+    static RenderList sky() { return lookingAtOrigin({0, 0, 5}); }
+    // A pale 40 m square of ground round the origin.
+    static DrawMesh ground() {
+        DrawMesh g;
+        g.primitive = Primitive::Plane;
+        g.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
+        g.color = {0.8f, 0.8f, 0.8f, 1};
+        return g;
     }
     static DrawUiItem image(ScreenRect rect, glm::vec4 color) {
         DrawUiItem item;
@@ -419,16 +429,9 @@ TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
 }
 
 TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
-    RenderList list;
-    DrawCamera cam;
-    cam.position = {0, 6, 6};
-    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
-    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
-    list.cameras.push_back(cam);
-    DrawMesh ground;
-    ground.primitive = Primitive::Plane;
-    ground.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
-    ground.color = {0.8f, 0.8f, 0.8f, 1};
+    RenderList list = lookingAtOrigin({0, 6, 6});
+    const DrawCamera cam = list.cameras.front();
+    DrawMesh ground = SdlBackendTest::ground();
     DrawMesh crate;
     crate.world = glm::translate(glm::mat4(1), glm::vec3(0, 1.5f, 0));
     crate.color = {1, 0, 0, 1};
@@ -591,12 +594,7 @@ TEST_F(SdlBackendTest, WithoutADepthBufferInTheWindowTheSceneStillHidesWhatIsBeh
 }
 
 TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
-    RenderList list;
-    DrawCamera cam;
-    cam.position = {0, 12, 0.01f};
-    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
-    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
-    list.cameras.push_back(cam);
+    RenderList list = lookingAtOrigin({0, 12, 0.01f});
     DrawMesh table;  // a trailer bed, say: a mesh, not ground
     table.world = glm::scale(glm::mat4(1), glm::vec3(8, 1, 8));
     table.color = {0.9f, 0.9f, 0.9f, 1};
@@ -621,16 +619,9 @@ TEST_F(SdlBackendTest, TheTopLevelShadowsMeshesOnMeshes) {
 // The ground is shadowed only inside boxes around what the sun throws: the far end of a tall
 // pole's shadow must be inside too.
 TEST_F(SdlBackendTest, TheTopLevelGroundShadowReachesTheEndOfAPolesShadow) {
-    RenderList list;
-    DrawCamera cam;
-    cam.position = {0, 12, 0.01f};
-    cam.view = glm::lookAt(cam.position, glm::vec3(0), glm::vec3(0, 1, 0));
-    cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
-    list.cameras.push_back(cam);
-    DrawMesh ground;
-    ground.primitive = Primitive::Plane;
-    ground.world = glm::scale(glm::mat4(1), glm::vec3(40, 1, 40));
-    ground.color = {0.8f, 0.8f, 0.8f, 1};
+    RenderList list = lookingAtOrigin({0, 12, 0.01f});
+    const DrawCamera cam = list.cameras.front();
+    DrawMesh ground = SdlBackendTest::ground();
     DrawMesh pole;
     pole.world =
         glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 3, 0)), glm::vec3(0.4f, 6, 0.4f));
