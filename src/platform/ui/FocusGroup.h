@@ -3,7 +3,7 @@
 // the panel's shown buttons that a finger could press, and Enter or Space presses the one in
 // focus. Of several panels on screen the topmost one with such a button has the keys. The
 // focus starts on the panel's confirm-key button (its default), else the first in reading
-// order, and is drawn as a ring round the button once the keyboard is in use.
+// order, and is drawn as a white ring round the button once the keyboard is in use.
 #include "platform/Component.h"
 
 namespace eng {

@@ -107,20 +107,25 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
         if (placed) placed->push_back({&o, screen, clip, clipped, img->raycastTarget});
         if (out && keyboard_ && &o == focusDrawn_) {
-            // A warm ring round the button in focus: a rounded plate a little larger,
-            // drawn under it, in the colour of the game's gold badges.
-            float pad = 7.0f * cs;
-            DrawUiItem ring;
-            ring.kind = DrawUiItem::Kind::Image;
-            ring.rect = {screen.x - pad, screen.y - pad, screen.w + 2 * pad, screen.h + 2 * pad};
-            ring.clip = clip;
-            ring.clipped = clipped;
-            ring.color = {1.0f, 0.84f, 0.22f, alpha};
-            float r = img->cornerRadius > 0 ? img->cornerRadius * cs + pad
-                                            : std::min(screen.w, screen.h) * 0.18f + pad;
-            ring.cornerRadius = r;
-            ring.rotationDeg = o.transform().localEulerAngles().z;
-            out->ui.push_back(std::move(ring));
+            // A white ring with a dark edge round the button in focus: rounded plates a
+            // little larger, drawn under it. Not gold: the mode list frames its chosen card
+            // in gold already.
+            float r0 = img->cornerRadius > 0 ? img->cornerRadius * cs
+                                             : std::min(screen.w, screen.h) * 0.18f;
+            for (auto [pad, colour] : {std::pair{10.0f, glm::vec4{0.1f, 0.14f, 0.07f, 0.7f}},
+                                       std::pair{6.0f, glm::vec4{1.0f, 1.0f, 1.0f, 1.0f}}}) {
+                float p = pad * cs;
+                DrawUiItem ring;
+                ring.kind = DrawUiItem::Kind::Image;
+                ring.rect = {screen.x - p, screen.y - p, screen.w + 2 * p, screen.h + 2 * p};
+                ring.clip = clip;
+                ring.clipped = clipped;
+                ring.color = colour;
+                ring.color.w *= alpha;
+                ring.cornerRadius = r0 + p;
+                ring.rotationDeg = o.transform().localEulerAngles().z;
+                out->ui.push_back(std::move(ring));
+            }
         }
         if (out) {
             DrawUiItem item;
