@@ -481,6 +481,32 @@ TEST_F(SdlBackendTest, TheMeadowSplitRoundTheEyeShowsNoSeamAndTheSamePatches) {
     }
 }
 
+// At the top level the shadows are laid over the ground's own pixels (depth equal): the
+// split meadow's finer part must take them as the plain ground does.
+TEST_F(SdlBackendTest, TheSplitMeadowTakesTheSunsShadowAtTheTopLevel) {
+    const auto meadow = static_cast<Primitive>(kBuiltinPrimitives + 51);
+    for (const fd::FieldLook& l : fd::fieldLooks())
+        if (l.look.groundDetail) backend_->defineShape(meadow, l.build, l.look);
+    RenderList list = lookingAtOrigin({0, 6, 6});
+    DrawMesh ground;
+    ground.primitive = meadow;
+    ground.world = glm::scale(glm::mat4(1), glm::vec3(700, 1, 700));
+    ground.color = {0.38f, 0.64f, 0.24f, 1};
+    DrawMesh crate;
+    crate.world = glm::translate(glm::mat4(1), glm::vec3(0, 1.5f, 0));
+    crate.color = {1, 0, 0, 1};
+    backend_->setQualityLevel(2);
+    list.meshes = {ground, crate};
+    const PixelImage img = frame(list);
+    list.meshes = {ground};
+    const PixelImage without = frame(list);
+    int darker = 0;
+    for (int y = 210; y < 510; ++y)
+        for (int x = 390; x < 890; ++x)
+            if (!red(at(img, x, y)) && at(img, x, y).g + 20 < at(without, x, y).g) ++darker;
+    EXPECT_GT(darker, 2000);
+}
+
 TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
     RenderList list = lookingAtOrigin({0, 6, 6});
     const DrawCamera cam = list.cameras.front();
