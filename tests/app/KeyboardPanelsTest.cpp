@@ -231,6 +231,19 @@ TEST(KeyboardPanels, TheRewardedCardClosesByKeyOnceItsCloseShows) {
     EXPECT_EQ(gp.gc().coinsEarned->text, "3000");
 }
 
+// A panel opened again starts on its default, not where the focus was when it closed.
+TEST(KeyboardPanels, AReopenedPanelStartsOnItsDefault) {
+    auto g = farmPaused();
+    press(*g, K::Down);
+    press(*g, K::Down);
+    ASSERT_EQ(focusedPath(*g), "/Panels/Pause Panel/Main Menu");
+    press(*g, K::Esc);  // resume
+    ASSERT_FALSE(shownAt(*g, "/Panels/Pause Panel"));
+    press(*g, K::Esc);
+    ASSERT_TRUE(shownAt(*g, "/Panels/Pause Panel"));
+    EXPECT_EQ(focusedPath(*g), "/Panels/Pause Panel/Resume");
+}
+
 // A tap puts the ring away (a touch player never sees it); a key brings it back.
 TEST(KeyboardPanels, ATapHidesTheRingAndAKeyBringsItBack) {
     auto g = farmPaused();

@@ -337,14 +337,9 @@ std::vector<std::pair<SceneObject*, ScreenRect>> UiSystem::focusable() const {
     const FocusGroup* top = std::get<2>(all.back());
     for (auto& [o, r, g] : all)
         if (g == top) out.emplace_back(o, r);
-    // Reading order: rows top to bottom (a row is buttons whose middles are within half a
-    // button's height), left to right in a row.
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        float ay = a.second.y + a.second.h / 2, by = b.second.y + b.second.h / 2;
-        float tol = std::min(a.second.h, b.second.h) / 2;
-        if (std::abs(ay - by) > tol) return ay < by;
-        return a.second.x < b.second.x;
-    });
+    // In the panel's own order (the scene's), not by where the buttons are drawn: a panel
+    // that grows in from its middle has them all in one spot for its first frames, and the
+    // focus it starts on must not depend on the frame it was looked at.
     return out;
 }
 
@@ -406,6 +401,8 @@ void UiSystem::moveFocus(const InputFrame& in) {
 }
 
 bool UiSystem::handleKeys(const InputFrame& in) {
+    // A panel that closed forgets its focus: opened again, it starts on its default.
+    if (SceneObject* f = focus_.get(); f && !shown(*f)) focus_.reset();
     bool moves = in.focusUp || in.focusDown || in.focusLeft || in.focusRight || in.focusNext ||
                  in.focusPrevious;
     if (moves || in.confirm || in.back || in.throttle != 0 || in.brake != 0 || in.steer != 0)

@@ -81,7 +81,7 @@ class UiSystem {
     // Lets go of every press and drag whose widget is no longer shown.
     void releaseHiddenPresses();
     Component* dragHandlerFor(SceneObject* hit) const;
-    // The buttons the keys can reach on the topmost panel, in reading order.
+    // The buttons the keys can reach on the topmost panel, in the scene's order.
     std::vector<std::pair<SceneObject*, ScreenRect>> focusable() const;
     SceneObject* defaultFocus(const std::vector<std::pair<SceneObject*, ScreenRect>>& c) const;
     void moveFocus(const InputFrame& in);
