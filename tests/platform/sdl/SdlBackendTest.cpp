@@ -428,6 +428,85 @@ TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
     }
 }
 
+// Ground that a field's planes hide is left out: the meadow under the field, the field's
+// soil under its pieces. The frame must come out as it does with the same planes as a shape
+// the game defines, which is always drawn whole; every frame starts magenta, so a pixel left
+// out that should show stands out.
+TEST_F(SdlBackendTest, GroundHiddenUnderAFieldIsLeftOutWithoutAPixelChanging) {
+    const auto meadow = static_cast<Primitive>(kBuiltinPrimitives + 50);
+    const auto wholePlane = static_cast<Primitive>(kBuiltinPrimitives + 51);
+    backend_->defineShape(meadow, [] { return buildPrimitive(Primitive::Plane); },
+                          {.ground = true, .groundDetail = true});
+    backend_->defineShape(wholePlane, [] { return buildPrimitive(Primitive::Plane); },
+                          {.ground = true});
+    // The field turned a little, its soil, and pieces lying on it with gaps between them.
+    const glm::mat4 field = glm::rotate(glm::translate(glm::mat4(1), glm::vec3(0, 0.02f, 0)), 0.3f,
+                                        glm::vec3(0, 1, 0));
+    const auto scene = [&](Primitive plane) {
+        std::vector<DrawMesh> meshes;
+        DrawMesh grass;
+        grass.primitive = meadow;
+        grass.world = glm::scale(glm::mat4(1), glm::vec3(1400, 1, 1400));
+        grass.color = {0.3f, 0.6f, 0.2f, 1};
+        meshes.push_back(grass);
+        DrawMesh soil;
+        soil.primitive = plane;
+        soil.world = glm::scale(field, glm::vec3(40, 1, 56));
+        soil.color = {0.2f, 0.3f, 0.9f, 1};
+        meshes.push_back(soil);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j) {
+                DrawMesh piece;
+                piece.primitive = plane;
+                const glm::vec3 at{-13.0f + 13.0f * static_cast<float>(i), 0.02f,
+                                   -21.0f + 14.0f * static_cast<float>(j)};
+                piece.world = glm::scale(glm::translate(field, at), glm::vec3(12, 1, 12.5f));
+                piece.color = {0.9f, 0.2f, 0.1f, 1};
+                meshes.push_back(piece);
+            }
+        return meshes;
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 eye, target;
+    };
+    const Case cases[] = {
+        {"low in the field, along it", {0, 3, -20}, {0, 1, 10}},
+        {"low in the field, across it", {-12, 3, 0}, {20, 0, 4}},
+        {"near a corner, looking out", {16, 2.5f, 24}, {40, 0, 50}},
+        {"outside, looking at it", {-50, 4, -30}, {0, 0, 0}},
+        {"high over it", {5, 40, -45}, {0, 0, 0}},
+        {"on it, looking down", {3, 12, 2}, {3.5f, 0, 2.5f}},
+    };
+    for (const Case& c : cases) {
+        for (int q = 0; q < 2; ++q) {
+            backend_->setQualityLevel(q);
+            const auto shot = [&](Primitive plane) {
+                RenderList fill;
+                fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
+                frame(fill);
+                RenderList list;
+                DrawCamera cam;
+                cam.position = c.eye;
+                cam.view = glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
+                cam.projection =
+                    glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+                list.cameras.push_back(cam);
+                list.meshes = scene(plane);
+                return frame(list);
+            };
+            const PixelImage cut = shot(Primitive::Plane), whole = shot(wholePlane);
+            int differ = 0;
+            for (int y = 0; y < cut.height; ++y)
+                for (int x = 0; x < cut.width; ++x) {
+                    const Rgb a = at(cut, x, y), b = at(whole, x, y);
+                    differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12;
+                }
+            EXPECT_LE(differ, 3) << c.what << ", quality " << q;
+        }
+    }
+}
+
 TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
     RenderList list = lookingAtOrigin({0, 6, 6});
     const DrawCamera cam = list.cameras.front();
