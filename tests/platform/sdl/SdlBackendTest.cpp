@@ -541,6 +541,40 @@ TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
     }
 }
 
+// Items of one kind share a draw where nothing drawn between them overlaps: a panel laid
+// over an earlier label must still hide it, and the label must still show over its own panel.
+TEST_F(SdlBackendTest, UiKeepsItsOrderWhereItemsOverlap) {
+    for (bool rounded : {false, true}) {
+        RenderList list;
+        list.ui.push_back(image({0, 0, 1280, 720}, {0, 0, 0, 1}));
+        DrawUiItem under = image({100, 100, 500, 200}, {1, 0, 0, 1});
+        DrawUiItem over = image({330, 80, 300, 240}, {0, 0, 1, 1});
+        DrawUiItem aside = image({800, 450, 300, 150}, {1, 0, 0, 1});
+        for (DrawUiItem* item : {&under, &over, &aside}) item->cornerRadius = rounded ? 20.0f : 0.0f;
+        DrawUiItem label = text("MMMMMMMM", {100, 100, 500, 200}, TextAlign::Center);
+        label.color = {1, 1, 1, 1};
+        DrawUiItem far = text("MMMM", {800, 450, 300, 150}, TextAlign::Center);
+        far.color = {1, 1, 1, 1};
+        list.ui.insert(list.ui.end(), {under, label, over, aside, far});
+        const PixelImage img = frame(list);
+        int whiteUnder = 0, whiteOver = 0, whiteFar = 0;
+        for (int y = 100; y < 300; ++y)
+            for (int x = 100; x < 600; ++x) {
+                const Rgb p = at(img, x, y);
+                if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+                (x >= 332 && x < 628 ? whiteOver : whiteUnder)++;
+            }
+        for (int y = 450; y < 600; ++y)
+            for (int x = 800; x < 1100; ++x) {
+                const Rgb p = at(img, x, y);
+                whiteFar += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        EXPECT_EQ(whiteOver, 0) << "rounded " << rounded;
+        EXPECT_GT(whiteUnder, 200) << "rounded " << rounded;
+        EXPECT_GT(whiteFar, 200) << "rounded " << rounded;
+    }
+}
+
 TEST_F(SdlBackendTest, OpaqueBarsHideOnlyTheRowsTheyCover) {
     // A menu-like stack: sky, a hill straddling the ground line, the ground, a header, and a
     // see-through strip and a disc drawn over the bars.
