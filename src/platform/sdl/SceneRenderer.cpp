@@ -165,10 +165,17 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
     float top = -0.5f;
     for (const MeshVertex& v : vertices) top = std::max(top, v.position.y);
     tops_[id] = top;
-    // A shape defined anew has no coarse mesh of its own.
+    // A shape defined anew has only the coarse mesh it brings.
     coarse_[id] = MeshBuffer{};
     coarseBelow_[id] = 0;
     uploadMesh(meshes_[id], vertices);
+    if (look.coarse && look.coarseBelowPixels > 0) {
+        const std::vector<MeshVertex> coarse = look.coarse();
+        if (!coarse.empty()) {
+            uploadMesh(coarse_[id], coarse);
+            coarseBelow_[id] = look.coarseBelowPixels;
+        }
+    }
 }
 
 void SceneRenderer::uploadMesh(MeshBuffer& mesh, const std::vector<MeshVertex>& vertices) {
