@@ -71,6 +71,12 @@ struct Flag {
 // Flags of one frame; `action` is held.
 constexpr Flag kOneFrame[] = {{"back", &eng::InputFrame::back},
                               {"confirm", &eng::InputFrame::confirm},
+                              {"focusUp", &eng::InputFrame::focusUp},
+                              {"focusDown", &eng::InputFrame::focusDown},
+                              {"focusLeft", &eng::InputFrame::focusLeft},
+                              {"focusRight", &eng::InputFrame::focusRight},
+                              {"focusNext", &eng::InputFrame::focusNext},
+                              {"focusPrevious", &eng::InputFrame::focusPrevious},
                               {"toggleOverlay", &eng::InputFrame::toggleOverlay},
                               {"quit", &eng::InputFrame::quit},
                               {"toBackground", &eng::InputFrame::toBackground},

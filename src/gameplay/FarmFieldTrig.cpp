@@ -40,6 +40,7 @@ void FarmFieldTrig::onTriggerEnter(eng::Collider& other) {
         if (tractorController) tractorController->TractorKinematics();
     }
     task->fieldEntered = true;
+    task->fieldReached = true;
     if (task->doTask && isMachineTag(tag)) eng::invokeBindings(onWorkReentered);
     if (tag == "Harvester" && harvest) harvest->StopInField();
     if (checkpoints) checkpoints->setActive(false);

@@ -14,7 +14,9 @@ void FieldReturnHint::fields(eng::FieldVisitor& v) {
 void FieldReturnHint::onFrame() {
     const LevelTask* task = levelTask.get();
     bool out = task && task->doTask && !task->fieldEntered && !task->workDone;
-    if (hint && hint->activeSelf() != out) hint->setActive(out);
+    // "back" only once there is a field to come back to: on the way there the marker leads.
+    bool back = out && task->fieldReached;
+    if (hint && hint->activeSelf() != back) hint->setActive(back);
     if (out && switchOn && !switchOn->activeSelf()) switchOn->setActive(true);
     if (out && prompt && prompt->activeSelf()) prompt->setActive(false);
 }

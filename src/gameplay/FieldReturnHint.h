@@ -1,6 +1,7 @@
 #pragma once
-// While the machine is switched on but out of the field (it stops there and starts again by
-// itself on the way back in), the HUD says "back to the field" and the engine switch keeps
+// While the machine is switched on but out of the field it has been in (it stops there and
+// starts again by itself on the way back in), the HUD says "back to the field"; switched on
+// before it ever got there, it says nothing (the marker leads). The engine switch keeps
 // showing it is on, so the switch does not look as if it had to be pressed again; the prompt
 // to press it has done its job and goes (the harvester can be switched on on its way there).
 #include "platform/SceneObject.h"

@@ -322,6 +322,7 @@ void GameController::MachineStop() {
 }
 
 void GameController::TaskFinished() {
+    taskFinished_ = true;
     if (levelTask) levelTask->doTask = false;
     MachineStop();
     setShown(controls, false);

@@ -135,6 +135,7 @@ class GameController : public eng::Component {
     int mode_ = 0;
     int level_ = 0;
     bool levelCompletedRan_ = false;
+    bool taskFinished_ = false;
     bool leaving_ = false;  // an exit was taken: the scene is on its way out
     bool farmChores() const { return levelTask && levelTask->farmChores; }
     bool isModeFinish() const { return level_ == 5 || farmChores(); }

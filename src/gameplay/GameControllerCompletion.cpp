@@ -38,6 +38,9 @@ void GameController::LevelCompleted() {
     // A level left (restart, main menu) before its pending end is not completed on the way.
     if (leaving_) return;
     levelCompletedRan_ = true;
+    // Paused as the last piece counted: the end goes on under the pause, and the completion
+    // takes over from it (its cue must sound, its panel must not sit over the pause's).
+    if (paused()) GameResumed();
     if (canvasHub) canvasHub->setEnabled(false);
     if (canvasPanels) canvasPanels->setEnabled(true);
     EarnedCoins();
@@ -132,11 +135,14 @@ void GameController::GameResumed() {
     engine().setAudioPaused(false);
     engine().setEffectsPaused(false);
     holdVehicle(Hold::Pause, false);
+    // The task may have ended under the pause (the last arrow's second): the HUD stays put
+    // away and the completion panels, once they come, stay on screen.
+    bool over = taskFinished_ || levelCompletedRan_;
     // A panel that was open under the pause (the objective, its loading pause) stays usable.
-    bool panelOpen =
-        (fieldPanel && fieldPanel->activeSelf()) || (loadingPanel && loadingPanel->activeSelf());
+    bool panelOpen = over || (fieldPanel && fieldPanel->activeSelf()) ||
+                     (loadingPanel && loadingPanel->activeSelf());
     if (canvasPanels) canvasPanels->setEnabled(panelOpen);
-    if (canvasHub) canvasHub->setEnabled(true);
+    if (canvasHub) canvasHub->setEnabled(!over);
     if (pausePanel) pausePanel->setActive(false);
 }
 

@@ -33,6 +33,7 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("keepClearOf", keepClearOf);
     v.field("keepOff", keepOff);
     v.field("workAreas", workAreas);
+    v.field("passAreas", passAreas);
     v.field("levelTask", levelTask);
     v.field("lookAhead", lookAhead);
     v.field("topInset", topInset);
@@ -72,8 +73,9 @@ bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at)
 namespace {
 
 // The point of a piece's volume nearest `from` on the ground, `inset` metres inside its edge
-// (a small round mark is its middle).
-glm::vec3 nearestOn(const eng::SceneObject& piece, const glm::vec3& from, float inset) {
+// (a small round mark is its middle); `midWidth`: on the middle line along the piece.
+glm::vec3 nearestOn(const eng::SceneObject& piece, const glm::vec3& from, float inset,
+                    bool midWidth = false) {
     const eng::Transform& t = piece.transform();
     auto* box = piece.getComponent<eng::BoxCollider>();
     if (!box) return t.position();
@@ -84,7 +86,8 @@ glm::vec3 nearestOn(const eng::SceneObject& piece, const glm::vec3& from, float 
             glm::vec2(inset),
         glm::vec2(0.0f));
     const glm::vec3 local = glm::inverse(t.rotation()) * (from - t.position());
-    const glm::vec2 p = glm::clamp(glm::vec2(local.x, local.z), centre - half, centre + half);
+    glm::vec2 p = glm::clamp(glm::vec2(local.x, local.z), centre - half, centre + half);
+    if (midWidth) p.x = centre.x;
     return t.position() + t.rotation() * glm::vec3(p.x, 0.0f, p.y);
 }
 
@@ -154,9 +157,15 @@ eng::SceneObject* GuidanceMarker::target() {
 }
 
 void GuidanceMarker::pickSpot(eng::SceneObject& piece, const glm::vec3& from) {
-    // A metre in from the edge nearest the vehicle: plainly on the piece, and close.
+    // A metre in from the edge nearest the vehicle: plainly on the piece, and close. A strip
+    // is led to at its middle: from the end of the pass before, a full-lock U-turn lands
+    // there, while its near side would draw the player into a turn tighter than the tractor's.
     spotOf_ = eng::Ref<eng::SceneObject>(&piece);
-    spot_ = nearestOn(piece, from, 1.0f);
+    const eng::Transform* parent = piece.transform().parent();
+    bool strip = parent && std::any_of(passAreas.begin(), passAreas.end(), [&](const auto& a) {
+                     return a.get() == &parent->object();
+                 });
+    spot_ = nearestOn(piece, from, 1.0f, strip);
     spotTop_ = topOf(piece);
 }
 

@@ -44,6 +44,9 @@ class GuidanceMarker : public eng::Component {
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
     std::vector<eng::Ref<eng::SceneObject>> keepOff;      // vehicles: the label is not drawn over them
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
+    // Of workAreas, those whose pieces are strips worked in passes along them (ploughing): the
+    // marker stands on a strip's middle line, where a pass down it starts, not at its near side.
+    std::vector<eng::Ref<eng::SceneObject>> passAreas;
     eng::Ref<LevelTask> levelTask;                        // says when the work is done
     float lookAhead = 6.0f;       // metres ahead of the vehicle the nearest piece is measured from
     float topInset = 0;           // canvas units at the top the label keeps out of (the ad banner)

@@ -16,16 +16,25 @@ void PauseOnBackground::onDisable() {
     subscription_.reset();
 }
 
+void PauseOnBackground::onFrame() {
+    // A back press a shown button took (the pause button itself, RESUME, an ad's close) is
+    // spent before this runs; what is left found the pause button covered.
+    if (backKey && engine().input().back && pause())
+        engine().log().debug("Paused by the back key: {} is open.", pausePanel->path());
+}
+
 void PauseOnBackground::toBackground() {
-    // A hidden pause button means there is nothing to pause: a panel is up, the level is
-    // over or loading.
-    if (!pauseButton || !engine().ui().shown(*pauseButton)) return;
-    if (pausePanel && pausePanel->activeInHierarchy()) return;
+    if (pause()) engine().log().debug("Paused for the background: {} is open.", pausePanel->path());
+}
+
+bool PauseOnBackground::pause() {
+    // A hidden pause button means there is nothing to pause: the level is over or leaving.
+    if (!pauseButton || !engine().ui().shown(*pauseButton)) return false;
+    if (pausePanel && pausePanel->activeInHierarchy()) return false;
     auto* button = pauseButton->getComponent<eng::Button>();
-    if (!button) return;
+    if (!button || !button->acceptsPointer()) return false;
     button->pointerClick({});
-    if (pausePanel && pausePanel->activeInHierarchy())
-        engine().log().debug("Paused for the background: {} is open.", pausePanel->path());
+    return pausePanel && pausePanel->activeInHierarchy();
 }
 
 }  // namespace fd

@@ -17,6 +17,7 @@ class LevelTask : public eng::Component {
   public:
     bool doTask = false;        // the machine is working: counters count only while set
     bool fieldEntered = false;  // a machine is inside the field, or has just been hitched
+    bool fieldReached = false;  // the field has been entered at least once this level
     bool farmChores = false;    // the level is a farm chore (set by the controller at set-up)
     float progress = 0;         // field pieces finished so far, shared by all pieces of the level
     bool workDone = false;      // the field's count reached its total: nothing is left to do

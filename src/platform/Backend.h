@@ -123,6 +123,10 @@ struct InputFrame {
     bool back = false;           // Esc or the gamepad's back button
     bool action = false;         // held: Space or Enter, the gamepad's A (hold and scrub widgets)
     bool confirm = false;        // Enter, Space or the gamepad's A
+    // Moving the keyboard focus on a panel: the arrow keys or the gamepad's pad, Tab and
+    // Shift+Tab. Pressed this frame.
+    bool focusUp = false, focusDown = false, focusLeft = false, focusRight = false;
+    bool focusNext = false, focusPrevious = false;
     bool toggleOverlay = false;  // F1
     bool quit = false;           // window closed
     bool toBackground = false, toForeground = false;

@@ -146,6 +146,8 @@ void Engine::runFrame(double realSeconds) {
     ui_->handlePointers(input_.pointers);
     // A key that pressed a button is spent, and under a full-screen card the game gets no
     // keys at all: Esc that closed an ad must not pause the yard behind it.
+    // Enter presses the button in focus on a panel; elsewhere (the HUD) its shortcut.
+    if (ui_->handleKeys(input_)) input_.confirm = false;
     if (input_.back && ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Back)))
         input_.back = false;
     if (input_.confirm && ui_->pressShortcut(static_cast<int>(KeyShortcut::Key::Confirm)))

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeOnShow.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/GroupAlpha.h"
 #include "platform/ui/HoldKey.h"
 #include "platform/ui/Image.h"
@@ -59,6 +60,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<TweenAnimation>("TweenAnimation");
     types.add<FadeOnShow>("FadeOnShow");
     types.add<GroupAlpha>("GroupAlpha");
+    types.add<FocusGroup>("FocusGroup");
     types.add<PopOnChange>("PopOnChange");
     types.add<ShiftWhileShown>("ShiftWhileShown");
     types.add<ShowWith>("ShowWith");

@@ -85,9 +85,11 @@ TEST(InvariantCheck, EachBrokenRuleFailsTheRunAndNamesIt) {
          "/Vehicles/Tractor moved 1.0 m while the pause panel showed"},
         {"a completion under the pause panel",
          [](Watched& g) {
-             g.gc().GamePaused();
+             // A completion closes a pause that was open; one opened in the same frame
+             // would leave both panels up.
              g.step(3);
              g.gc().LevelCompleted();
+             g.gc().GamePaused();
          },
          "completed while the pause panel showed"},
     };

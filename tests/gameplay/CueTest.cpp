@@ -48,9 +48,9 @@ std::optional<glm::vec2> onPicture(Gameplay& g, const glm::vec3& world) {
 
 // The box on the picture round every shape the object draws (the corners of each shape's
 // box), or nothing when no part is in front of the camera.
-std::optional<eng::ScreenRect> pictureOf(Gameplay& g, eng::SceneObject& o) {
+std::optional<eng::ScreenRect> pictureOf(Gameplay& g, const std::vector<eng::Renderer*>& parts) {
     glm::vec2 lo{1e9f}, hi{-1e9f};
-    for (auto* r : o.getComponentsInChildren<eng::Renderer>(false))
+    for (auto* r : parts)
         for (const auto& shape : r->shapes) {
             glm::mat3 axes = glm::mat3(r->transform().worldMatrix()) *
                              glm::mat3_cast(glm::quat(glm::radians(shape.rotation)));
@@ -67,6 +67,10 @@ std::optional<eng::ScreenRect> pictureOf(Gameplay& g, eng::SceneObject& o) {
         }
     if (lo.x > hi.x) return std::nullopt;
     return eng::ScreenRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+std::optional<eng::ScreenRect> pictureOf(Gameplay& g, eng::SceneObject& o) {
+    return pictureOf(g, o.getComponentsInChildren<eng::Renderer>(false));
 }
 
 // How much of its own opacity a widget's image is drawn with.
@@ -392,6 +396,24 @@ TEST(Cone, NoHudWidgetSitsOverIt) {
                             r->y < cone->y + cone->h && cone->y < r->y + r->h;
                 EXPECT_FALSE(over) << widget->path() << " over the cone";
             }
+            // The lines that tell the player what to do keep off the vehicle they drive:
+            // off every part of its picture, machine and all.
+            int hints = 0;
+            for (const char* path : {"/HUD/Engine Switch/Hand/Hint", "/HUD/Attach Hint"}) {
+                auto* o = g.engine->activeScene()->find(path);
+                if (!o || !ui.shown(*o)) continue;
+                ++hints;
+                auto r = ui.screenRect(*o);
+                for (auto* part : g.at(c.vehicle).getComponentsInChildren<eng::Renderer>(false)) {
+                    if (part->object().name == "Path Arrow") continue;
+                    auto box = pictureOf(g, {part});
+                    if (!box) continue;
+                    bool over = r->x < box->x + box->w && box->x < r->x + r->w &&
+                                r->y < box->y + box->h && box->y < r->y + r->h;
+                    EXPECT_FALSE(over) << path << " over " << part->object().path();
+                }
+            }
+            EXPECT_GT(hints, 0) << "no prompt on screen to check";
         }
     }
 }
@@ -410,6 +432,9 @@ TEST(HarvestLevel, TheEnginePromptComesBeforeTheObjective) {
     d.frames(1);
     EXPECT_FALSE(ui.shown(g.at("/HUD/Engine Switch/Hand/Hint"))) << "the prompt stays once on";
     EXPECT_TRUE(ui.shown(g.at("/HUD/Engine Switch/Switch On")));
+    d.seconds(0.5);
+    EXPECT_FALSE(ui.shown(g.at("/HUD/Engine Switch/Field Hint")))
+        << "\"back to the field\" before the harvester was ever there";
     eng::SceneObject& v = g.at("/Vehicles/Harvester");
     eng::SceneObject& entry = g.at("/Farm/Wheat/Levels/Level 4 Harvesting/Field Entry");
     v.transform().setRotation(entry.transform().rotation());

@@ -140,8 +140,9 @@ class Ploughing : public ::testing::Test {
     }
 };
 
-// Out of the field the switch stays on and the HUD says where to go instead, so the switch
-// does not look as if it had to be pressed again.
+// Out of the field the switch stays on, so it does not look as if it had to be pressed
+// again; once the field has been reached and left, the HUD says where to go. On the way
+// there it says nothing: there is no field to go back to yet, and the marker leads.
 TEST_F(Ploughing, SwitchOutsideTheFieldOnlyArmsTheMachine) {
     g.gc().levelTask->fieldEntered = false;
     g.gc().MachineStart();
@@ -150,15 +151,19 @@ TEST_F(Ploughing, SwitchOutsideTheFieldOnlyArmsTheMachine) {
     g.seconds(1.5);
     EXPECT_FALSE(trailOn(g, kTrail));
     EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
-    ASSERT_TRUE(g.shown("/HUD/Engine Switch/Field Hint"));
-    EXPECT_EQ(g.at("/HUD/Engine Switch/Field Hint").getComponent<eng::Text>()->text,
-              "back to the field");
+    EXPECT_FALSE(g.shown("/HUD/Engine Switch/Field Hint")) << "\"back\" before the field";
     // Entering the field starts it by itself.
     onField();
     EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
     EXPECT_FALSE(g.shown("/HUD/Engine Switch/Field Hint"));
     g.seconds(1.1);
     EXPECT_TRUE(trailOn(g, kTrail));
+    g.exit(kField, plough());
+    g.frames(1);
+    ASSERT_TRUE(g.shown("/HUD/Engine Switch/Field Hint"));
+    EXPECT_EQ(g.at("/HUD/Engine Switch/Field Hint").getComponent<eng::Text>()->text,
+              "back to the field");
+    EXPECT_TRUE(g.shown("/HUD/Engine Switch/Switch On"));
 }
 
 TEST_F(Ploughing, LeavingTheFieldLiftsThePloughAndComingBackLowersIt) {

@@ -7,6 +7,10 @@
 #include "Driver.h"
 #include "GameplayFixture.h"
 #include "gameplay/GuidanceMarker.h"
+#include "gameplay/HitchApproach.h"
+#include "model/LevelTask.h"
+#include "platform/physics/GroundPlane.h"
+#include "platform/physics/RigidBody.h"
 
 namespace fd {
 namespace {
@@ -105,6 +109,185 @@ INSTANTIATE_TEST_SUITE_P(
                (c.spawn ? std::string("FromSpawn")
                         : "Right" + n(c.right) + "Ahead" + n(c.ahead) + "Yaw" + n(c.yaw));
     });
+
+struct Circling {
+    int level;
+    float radius;   // metres from the machine
+    float bearing;  // degrees round it from its nose
+    float yaw;      // the tractor's heading, degrees from the machine's
+    float look;     // seconds between two looks at the screen; 0: watching all the time
+};
+
+void PrintTo(const Circling& c, std::ostream* os) {
+    *os << "level " << c.level << " radius " << c.radius << " bearing " << c.bearing << " yaw "
+        << c.yaw << " look " << c.look;
+}
+
+// Hands that look at the screen now and then, as one does who is new to it: each look picks
+// the steering key (towards the marker if it is more than 15 degrees off the nose) and holds
+// it till the next look; the throttle always down.
+struct Glancer {
+    float every;
+    int frame = 0;
+    Keys held{1, 0};
+    Keys keys(eng::SceneObject& tractor, const glm::vec3& marker) {
+        if (frame++ % std::max(1, static_cast<int>(std::lround(every * 60.0f))) == 0) {
+            glm::vec3 to = marker - tractor.transform().position();
+            float b =
+                std::remainder(glm::degrees(std::atan2(to.x, to.z)) - yawDegrees(tractor), 360.0f);
+            held = {1, std::abs(b) < 15.0f ? 0.0f : (b > 0 ? 1.0f : -1.0f)};
+        }
+        return held;
+    }
+};
+
+// Round and round the machine at road speed, 6-20 m off, as the tractor goes when its
+// driver chases a marker that jumps: steering at the marker, the target changes at most
+// twice (to the way round, then from its spot to the machine) and the machine is hitched.
+class NewcomerCircling : public ::testing::TestWithParam<Circling> {};
+
+TEST_P(NewcomerCircling, TheMarkerHoldsEachLegTillTheMachineIsHitched) {
+    const Circling& c = GetParam();
+    Gameplay g(1, c.level, "newcomer-circling");
+    Driver d(g);
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    eng::SceneObject& machine = g.at(machineOf(1, c.level));
+    const eng::Transform& m = machine.transform();
+    const float b = glm::radians(c.bearing);
+    glm::vec3 out = m.right() * std::sin(b) + m.forward() * std::cos(b);
+    glm::vec3 at = m.position() + out * c.radius;
+    tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
+    tractor.transform().setRotation(m.rotation() *
+                                    glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+    tractor.getComponent<eng::RigidBody>()->setVelocity(tractor.transform().forward() * 11.0f);
+    d.frames(1);
+    auto* guide = g.at("/Guidance").getComponent<GuidanceMarker>();
+    Newcomer watcher;
+    Glancer glancer{c.look};
+    std::vector<const eng::SceneObject*> legs;
+    int frames = 0;
+    const int limit = 60 * 30;
+    for (; frames < limit && !machine.transform().isChildOf(tractor.transform()); ++frames) {
+        const eng::SceneObject* t = guide->target();
+        if (legs.empty() || legs.back() != t) legs.push_back(t);
+        glm::vec3 p = g.at("/Guidance/Marker").transform().position();
+        d.play(c.look > 0 ? glancer.keys(tractor, p) : watcher.keys(tractor, p));
+    }
+    std::string seen;
+    for (auto* t : legs) seen += (t == &machine ? "machine " : t ? t->name + " " : "none ");
+    // Machine, spot, machine at most: it may go round once, and from the spot it stays on
+    // the machine. (Passing over the machine on the way round hitches it too.)
+    ASSERT_FALSE(legs.empty());
+    EXPECT_LE(legs.size(), legs.front() == &machine ? 3u : 2u) << seen;
+    EXPECT_LT(frames, limit) << "not hitched after " << limit / 60 << " s; targets: " << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NewcomerCircling,
+    ::testing::Values(
+        // Going round it.
+        Circling{1, 6, 90, 0, 0}, Circling{1, 9, 180, 270, 0}, Circling{1, 12, 0, -90, 0},
+        Circling{1, 15, 270, 0, 0}, Circling{1, 8, 90, 180, 1.5f}, Circling{1, 12, 180, 90, 1.5f},
+        Circling{2, 10, 90, 0, 0}, Circling{3, 7, 270, 0, 1.0f},
+        // Swinging about behind it, where the way in starts, or heading off past it.
+        Circling{1, 12, 135, 180, 1.5f}, Circling{2, 12, 225, 270, 1.5f},
+        Circling{3, 6, 180, 90, 1.5f}, Circling{1, 20, 0, 0, 1.5f}),
+    [](const auto& info) {
+        const Circling& c = info.param;
+        return "Level" + std::to_string(c.level) + "Radius" +
+               std::to_string(std::lround(c.radius)) + "Bearing" +
+               std::to_string(std::lround(c.bearing)) + "Yaw" + (c.yaw < 0 ? "m" : "") +
+               std::to_string(std::lround(std::abs(c.yaw))) +
+               (c.look > 0 ? "Glancing" : "Watching");
+    });
+
+struct ToField {
+    int mode;
+    bool spawn;  // hitched by driving from the farm's spawn; else hitched where the plough stands
+    float yaw;   // the tractor's heading then, degrees from the plough's
+};
+
+void PrintTo(const ToField& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.spawn ? " from the spawn" : " yaw ") << c.yaw;
+}
+
+// From the hitch to the first piece ploughed, steering only at the marker: it leads into the
+// field by its entry and on to a piece, not on a run along the field's side.
+class NewcomerToField : public ::testing::TestWithParam<ToField> {};
+
+TEST_P(NewcomerToField, FromTheHitchTheMarkerLeadsIntoTheFieldAndOnToTheFirstPiece) {
+    const ToField& c = GetParam();
+    Gameplay g(c.mode, 1, "newcomer-field");
+    Driver d(g);
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    const std::string ploughPath = machineOf(c.mode, 1);
+    eng::SceneObject& plough = g.at(ploughPath);
+    eng::SceneObject& marker = g.at("/Guidance/Marker");
+    LevelTask& task = *g.gc().levelTask;
+    Newcomer hands;
+    if (c.spawn) {
+        for (int i = 0; i < 60 * 25 && !plough.transform().isChildOf(tractor.transform()); ++i)
+            d.play(hands.keys(tractor, marker.transform().position()));
+    } else {
+        const eng::Transform& m = plough.transform();
+        tractor.transform().setPosition(
+            {m.position().x, tractor.transform().position().y, m.position().z});
+        tractor.transform().setRotation(m.rotation() *
+                                        glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+        g.enter("/Vehicles/Tractor/Hitch", ploughPath);
+    }
+    ASSERT_TRUE(plough.transform().isChildOf(tractor.transform()));
+    d.seconds(0.3);
+    d.tap("/HUD/Engine Switch");
+    glm::vec3 last = tractor.transform().position();
+    float driven = 0;
+    int frames = 0;
+    for (; frames < 60 * 40 && task.progress <= 0; ++frames) {
+        d.play(hands.keys(tractor, marker.transform().position()));
+        driven += eng::plane::groundDistance(last, tractor.transform().position());
+        last = tractor.transform().position();
+    }
+    EXPECT_GT(task.progress, 0) << "nothing ploughed after 40 s";
+    // 40-55 m in fact: straight on in, or a turn and straight in.
+    EXPECT_LT(driven, 65.0f) << "metres driven from the hitch to the first piece";
+}
+
+INSTANTIATE_TEST_SUITE_P(, NewcomerToField,
+                         ::testing::Values(ToField{1, true, 0}, ToField{5, true, 0},
+                                           ToField{7, true, 0}, ToField{1, false, 90},
+                                           ToField{1, false, 180}, ToField{1, false, -90},
+                                           ToField{5, false, 180}, ToField{7, false, 90},
+                                           ToField{7, false, -135}, ToField{1, false, 45},
+                                           ToField{5, false, -45}),
+                         [](const auto& info) {
+                             const ToField& c = info.param;
+                             return "Mode" + std::to_string(c.mode) +
+                                    (c.spawn ? std::string("FromSpawn")
+                                             : std::string("Yaw") + (c.yaw < 0 ? "m" : "") +
+                                                   std::to_string(std::lround(std::abs(c.yaw))));
+                         });
+
+// The way in is shown on the ground beside the machine (not as part of its picture) until
+// the machine is hitched; then it goes, rather than riding along on the tractor.
+TEST(HitchWayIn, ShowsOnTheGroundTillTheMachineIsHitched) {
+    Gameplay g(1, 1, "way-in");
+    Driver d(g);
+    eng::SceneObject& plough = g.at("/Farm/Wheat/Tools/Wheat Plough");
+    auto& way = *plough.getComponent<HitchApproach>();
+    d.frames(1);
+    ASSERT_TRUE(way.wayIn);
+    eng::SceneObject& wayIn = *way.wayIn;
+    EXPECT_TRUE(wayIn.activeInHierarchy());
+    EXPECT_FALSE(wayIn.transform().isChildOf(plough.transform()));
+    // On the spot the guidance leads round by.
+    EXPECT_LT(
+        eng::plane::groundDistance(wayIn.transform().position(), way.spot->transform().position()),
+        0.01f);
+    g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
+    d.frames(2);
+    ASSERT_TRUE(plough.transform().isChildOf(g.at("/Vehicles/Tractor").transform()));
+    EXPECT_FALSE(wayIn.activeInHierarchy());
+}
 
 // A tractor driving straight past close beside the machine meets it with the hitch: the
 // marker stays on the machine till then, rather than flicking to the way round.

@@ -98,7 +98,7 @@ def controller():
         for colour in ("Green", "Red", "Yellow", "Blue"):
             skin[f"{part}{colour}"] = f"{part}_{colour.lower()}"
     pause = {"type": "PauseOnBackground", "pauseButton": "/HUD/Pause Button",
-             "pausePanel": "/Panels/Pause Panel"}
+             "pausePanel": "/Panels/Pause Panel", "backKey": True}
     task = {"type": "LevelTask", "progressFill": "/HUD/Progress Circle/Fill#Image",
             "progressText": "/HUD/Progress Circle/Text#Text"}
     crops = {"type": "CropContent", "crops": [crop_record(c) for c in CROPS]}

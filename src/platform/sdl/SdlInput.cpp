@@ -34,6 +34,8 @@ void InputMapper::begin(InputFrame& out) {
     out.pointers.clear();
     out.throttle = out.brake = out.steer = 0;
     out.back = out.confirm = out.toggleOverlay = out.quit = false;
+    out.focusUp = out.focusDown = out.focusLeft = out.focusRight = false;
+    out.focusNext = out.focusPrevious = false;
     out.toBackground = out.toForeground = false;
 }
 
@@ -65,6 +67,24 @@ void InputMapper::key(SDL_Scancode code, bool down, bool repeat, InputFrame& out
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_SPACE:
             out.confirm = true;
+            break;
+        case SDL_SCANCODE_UP:
+            out.focusUp = true;
+            break;
+        case SDL_SCANCODE_DOWN:
+            out.focusDown = true;
+            break;
+        case SDL_SCANCODE_LEFT:
+            out.focusLeft = true;
+            break;
+        case SDL_SCANCODE_RIGHT:
+            out.focusRight = true;
+            break;
+        case SDL_SCANCODE_TAB:
+            if (held_.count(SDL_SCANCODE_LSHIFT) || held_.count(SDL_SCANCODE_RSHIFT))
+                out.focusPrevious = true;
+            else
+                out.focusNext = true;
             break;
         case SDL_SCANCODE_F1:
             out.toggleOverlay = true;
@@ -149,6 +169,10 @@ void InputMapper::handle(const SDL_Event& e, InputFrame& out) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 out.back = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) out.focusUp = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) out.focusDown = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) out.focusLeft = true;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) out.focusRight = true;
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
                 out.confirm = true;
                 pads_[e.cbutton.which].action = true;

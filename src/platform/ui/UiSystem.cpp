@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/GroupAlpha.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyShortcut.h"
@@ -104,6 +106,27 @@ void UiSystem::walk(SceneObject& o, const UiRect& parentLocal, const Mapping& ma
     if (auto* b = o.getComponent<Button>()) tint = b->tint();
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
         if (placed) placed->push_back({&o, screen, clip, clipped, img->raycastTarget});
+        if (out && keyboard_ && &o == focusDrawn_) {
+            // A white ring with a dark edge round the button in focus: rounded plates a
+            // little larger, drawn under it. Not gold: the mode list frames its chosen card
+            // in gold already.
+            float r0 = img->cornerRadius > 0 ? img->cornerRadius * cs
+                                             : std::min(screen.w, screen.h) * 0.18f;
+            for (auto [pad, colour] : {std::pair{10.0f, glm::vec4{0.1f, 0.14f, 0.07f, 0.7f}},
+                                       std::pair{6.0f, glm::vec4{1.0f, 1.0f, 1.0f, 1.0f}}}) {
+                float p = pad * cs;
+                DrawUiItem ring;
+                ring.kind = DrawUiItem::Kind::Image;
+                ring.rect = {screen.x - p, screen.y - p, screen.w + 2 * p, screen.h + 2 * p};
+                ring.clip = clip;
+                ring.clipped = clipped;
+                ring.color = colour;
+                ring.color.w *= alpha;
+                ring.cornerRadius = r0 + p;
+                ring.rotationDeg = o.transform().localEulerAngles().z;
+                out->ui.push_back(std::move(ring));
+            }
+        }
         if (out) {
             DrawUiItem item;
             item.kind = DrawUiItem::Kind::Image;
@@ -177,6 +200,7 @@ std::vector<UiSystem::Placed> UiSystem::placeAll() const {
 }
 
 void UiSystem::collectRender(RenderList& out) {
+    focusDrawn_ = keyboard_ ? focused() : nullptr;
     for (Canvas* c : canvases()) {
         float s = c->scaleFor(screenWidth(), screenHeight());
         UiRect root{0, 0, screenWidth() / s, screenHeight() / s};
@@ -285,6 +309,115 @@ bool UiSystem::pressShortcut(int key) {
     }
     if (!best) return false;
     best->pointerClick({});
+    return true;
+}
+
+std::vector<std::pair<SceneObject*, ScreenRect>> UiSystem::focusable() const {
+    auto placed = placeAll();
+    // Each reachable button under a focus group, with its group; the last drawn is topmost.
+    std::vector<std::tuple<SceneObject*, ScreenRect, const FocusGroup*>> all;
+    for (const Placed& p : placed) {
+        auto* button = p.object->getComponent<Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->acceptsPointer()) continue;
+        const FocusGroup* group = nullptr;
+        for (const Transform* t = &p.object->transform(); t && !group; t = t->parent())
+            if (auto* g = t->object().getComponent<FocusGroup>(); g && g->enabled()) group = g;
+        if (!group) continue;
+        // What a finger cannot press (under another panel, clipped away) the keys cannot.
+        float cx = p.rect.x + p.rect.w / 2, cy = p.rect.y + p.rect.h / 2;
+        if (p.clipped && !p.clip.contains(cx, cy)) continue;
+        if (handlerFor(hitObject(cx, cy)) != button) continue;
+        if (std::any_of(all.begin(), all.end(),
+                        [&](const auto& a) { return std::get<0>(a) == p.object; }))
+            continue;
+        all.emplace_back(p.object, p.rect, group);
+    }
+    std::vector<std::pair<SceneObject*, ScreenRect>> out;
+    if (all.empty()) return out;
+    const FocusGroup* top = std::get<2>(all.back());
+    for (auto& [o, r, g] : all)
+        if (g == top) out.emplace_back(o, r);
+    // Reading order: rows top to bottom (a row is buttons whose middles are within half a
+    // button's height), left to right in a row.
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        float ay = a.second.y + a.second.h / 2, by = b.second.y + b.second.h / 2;
+        float tol = std::min(a.second.h, b.second.h) / 2;
+        if (std::abs(ay - by) > tol) return ay < by;
+        return a.second.x < b.second.x;
+    });
+    return out;
+}
+
+SceneObject* UiSystem::defaultFocus(
+    const std::vector<std::pair<SceneObject*, ScreenRect>>& c) const {
+    if (c.empty()) return nullptr;
+    SceneObject* best = nullptr;
+    int bestPriority = 0;
+    for (auto& [o, r] : c)
+        for (auto& comp : o->components())
+            if (auto* k = componentAs<KeyShortcut>(comp.get());
+                k && k->isActiveAndEnabled() && k->key == KeyShortcut::Key::Confirm &&
+                (!best || k->priority > bestPriority)) {
+                best = o;
+                bestPriority = k->priority;
+            }
+    return best ? best : c.front().first;
+}
+
+SceneObject* UiSystem::focused() const {
+    auto c = focusable();
+    if (c.empty()) return nullptr;
+    SceneObject* f = focus_.get();
+    if (!f || std::none_of(c.begin(), c.end(), [&](const auto& x) { return x.first == f; }))
+        focus_ = Ref<SceneObject>(defaultFocus(c));
+    return focus_.get();
+}
+
+void UiSystem::moveFocus(const InputFrame& in) {
+    auto c = focusable();
+    SceneObject* f = focused();
+    if (!f) return;
+    auto at = std::find_if(c.begin(), c.end(), [&](const auto& x) { return x.first == f; });
+    const long n = static_cast<long>(c.size());
+    long i = at - c.begin();
+    if (in.focusNext) i = (i + 1) % n;
+    if (in.focusPrevious) i = (i + n - 1) % n;
+    auto dir = [&](float dx, float dy) {
+        // The nearest button that way, a step off the line counting double.
+        const ScreenRect& from = c[static_cast<size_t>(i)].second;
+        float fx = from.x + from.w / 2, fy = from.y + from.h / 2;
+        long best = -1;
+        float bestScore = 0;
+        for (long j = 0; j < n; ++j) {
+            const ScreenRect& r = c[static_cast<size_t>(j)].second;
+            float ox = r.x + r.w / 2 - fx, oy = r.y + r.h / 2 - fy;
+            float along = ox * dx + oy * dy, across = std::abs(ox * dy - oy * dx);
+            if (j == i || along <= 1.0f) continue;
+            float score = along + 2 * across;
+            if (best < 0 || score < bestScore) best = j, bestScore = score;
+        }
+        if (best >= 0) i = best;
+    };
+    if (in.focusUp) dir(0, -1);
+    if (in.focusDown) dir(0, 1);
+    if (in.focusLeft) dir(-1, 0);
+    if (in.focusRight) dir(1, 0);
+    focus_ = Ref<SceneObject>(c[static_cast<size_t>(i)].first);
+}
+
+bool UiSystem::handleKeys(const InputFrame& in) {
+    bool moves = in.focusUp || in.focusDown || in.focusLeft || in.focusRight || in.focusNext ||
+                 in.focusPrevious;
+    if (moves || in.confirm || in.back || in.throttle != 0 || in.brake != 0 || in.steer != 0)
+        keyboard_ = true;
+    for (const PointerEvent& e : in.pointers)
+        if (e.type == PointerEvent::Type::Down) keyboard_ = false;
+    if (moves) moveFocus(in);
+    if (!in.confirm) return false;
+    SceneObject* f = focused();
+    auto* button = f ? f->getComponent<Button>() : nullptr;
+    if (!button) return false;
+    button->pointerClick({});
     return true;
 }
 

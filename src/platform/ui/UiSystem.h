@@ -26,6 +26,16 @@ class UiSystem {
     // A shortcut key was pressed: clicks the button it belongs to (see KeyShortcut); false
     // when none is shown and reachable.
     bool pressShortcut(int key);
+
+    // Keyboard focus on panels (see FocusGroup). Each frame, after the pointers: the keys
+    // this frame brought move the focus; `confirm` presses the button in focus. Returns
+    // whether the confirm press was taken. A pointer press puts the ring away until a key
+    // is used again.
+    bool handleKeys(const InputFrame& in);
+    // The button in focus on the topmost panel with one, or null.
+    SceneObject* focused() const;
+    // Whether the ring round it is drawn.
+    bool focusRingShown() const { return keyboard_; }
     void collectRender(RenderList& out);
     // Whether a modal canvas was shown when updateModal() last looked (once a frame, after
     // the presses, so a card closed by this frame's press no longer counts).
@@ -71,6 +81,10 @@ class UiSystem {
     // Lets go of every press and drag whose widget is no longer shown.
     void releaseHiddenPresses();
     Component* dragHandlerFor(SceneObject* hit) const;
+    // The buttons the keys can reach on the topmost panel, in reading order.
+    std::vector<std::pair<SceneObject*, ScreenRect>> focusable() const;
+    SceneObject* defaultFocus(const std::vector<std::pair<SceneObject*, ScreenRect>>& c) const;
+    void moveFocus(const InputFrame& in);
 
     struct PointerState {
         Ref<Component> pressed;
@@ -81,6 +95,9 @@ class UiSystem {
     Engine& engine_;
     std::map<int, PointerState> pointers_;
     bool modal_ = false;
+    mutable Ref<SceneObject> focus_;
+    bool keyboard_ = false;
+    const SceneObject* focusDrawn_ = nullptr;  // this frame's, for the walk
 };
 
 }  // namespace eng

@@ -35,8 +35,9 @@ class VehicleController : public Component {
     float steerAtTopSpeed = 0.4f;    // share of maxSteerAngle left at maxSpeed
     float fullLockSpeed = 2.0f;      // m/s: up to this (a walking pace) full lock is there
     float reverseDelay = 0.25f;      // s stopped with the brake held before it backs up
-    // m/s; above 0 the engine pushes forward no faster than this (a machine in tow). The
-    // steering still eases off against maxSpeed, so a capped vehicle keeps its tighter turn.
+    // m/s; above 0 the engine pushes forward no faster than this (a machine in tow), and
+    // holds a faster vehicle back to it. The steering still eases off against maxSpeed, so a
+    // capped vehicle keeps its tighter turn.
     float speedLimit = 0.0f;
 
     float speed() const;  // signed, m/s along the heading

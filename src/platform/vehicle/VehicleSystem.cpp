@@ -146,16 +146,23 @@ void VehicleSystem::drive(VehicleController& v, float dt) {
     if (driven) gearFor(v, speed, dt);
 
     // Rolling resistance always, and engine braking with the engine on and the pedal up,
-    // take speed off towards standstill.
-    bool pushing = speed * v.throttle_ > 0;
+    // take speed off towards standstill. Over its speed limit a driven vehicle's engine
+    // holds back as with the pedal up, so the limit takes hold within a few metres instead
+    // of the vehicle coasting down to it.
+    float cap = nonNegative(v.speedLimit);
+    bool over = driven && cap > 0 && speed > cap;
+    bool pushing = speed * v.throttle_ > 0 && !over;
     float coasting = nonNegative(v.rollingResistance);
     if (driven && !pushing) coasting += nonNegative(v.engineBraking);
     float next = towardsZero(speed, coasting * dt);
     // Engine force along the heading, which stops adding once the top speed is reached but
     // never holds back a vehicle that is already faster (pushed, or going downhill).
-    next += nonNegative(v.engineForce) / mass * v.throttle_ * dt;
+    if (over)
+        next = std::max(next, cap);
+    else
+        next += nonNegative(v.engineForce) / mass * v.throttle_ * dt;
     float limit = v.maxSpeed;
-    if (float cap = nonNegative(v.speedLimit); cap > 0) limit = std::min(limit, cap);
+    if (cap > 0) limit = std::min(limit, cap);
     if (v.throttle_ > 0) next = std::min(next, std::max(speed, limit));
     if (v.throttle_ < 0) next = std::max(next, std::min(speed, -nonNegative(v.maxReverseSpeed)));
     // Brakes take speed off towards standstill and no further.

@@ -162,6 +162,23 @@ TEST_F(Vehicles, SteeringRampsInAndTurnsGentlerAtTopSpeed) {
     EXPECT_EQ(tractor().steer(), 0.0f);
 }
 
+TEST_F(Vehicles, ASpeedLimitSetAtTopSpeedTakesHoldWithinAFewMetresThrottleHeld) {
+    load("tractor");
+    auto go = keys(1);
+    seconds(4, &go);
+    ASSERT_NEAR(tractor().speed(), tractor().maxSpeed, 0.05f);
+    tractor().speedLimit = 5.0f;
+    float z = pos("/Tractor").z;
+    int steps = 0;
+    while (tractor().speed() > 5.01f && steps < 600) {
+        frames(1, &go);
+        ++steps;
+    }
+    EXPECT_LT(pos("/Tractor").z - z, 12.0f) << "runs on too far";
+    seconds(1, &go);
+    EXPECT_NEAR(tractor().speed(), 5.0f, 0.05f) << "held at the limit, not braked below it";
+}
+
 TEST_F(Vehicles, ReverseIsCappedAtTheReverseSpeed) {
     load("tractor");
     auto back = keys(-1);

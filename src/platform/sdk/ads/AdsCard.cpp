@@ -7,6 +7,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectTransform.h"
@@ -150,6 +151,8 @@ AdsCard& buildAdsCard(Engine& engine, AdKind kind, double countdownSeconds) {
     // button waits for its countdown, so the keys cannot skip it).
     close.addComponent<KeyShortcut>().key = KeyShortcut::Key::Back;
     close.addComponent<KeyShortcut>().key = KeyShortcut::Key::Confirm;
+    // The keys reach the close button alone: Enter must never open the ad itself.
+    close.addComponent<FocusGroup>();
     label(scene, "Label", &close.transform(), fill(), "X", 36, kWhite);
     card.closeButton = Ref<SceneObject>(&close);
 
