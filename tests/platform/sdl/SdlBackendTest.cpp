@@ -191,7 +191,8 @@ TEST_F(SdlBackendTest, ShapesFarOffCoverWhatTheirFullMeshWould) {
     };
     const Case cases[] = {{Primitive::Cylinder, "cylinder", {2.4f, 2.4f, 2.4f}, 80},
                           {Primitive::Fence, "fence", {1.0f, 0.52f, 0.4f}, 71},
-                          {Primitive::Canopy, "canopy", {0.9f, 0.9f, 0.9f}, 80}};
+                          {Primitive::Canopy, "canopy", {0.9f, 0.9f, 0.9f}, 80},
+                          {Primitive::RoundBox, "round box", {1.6f, 1.0f, 1.2f}, 60}};
     int id = kBuiltinPrimitives + 40;
     for (const Case& c : cases) {
         // The same shape as one the game adds, which has only its full mesh.
