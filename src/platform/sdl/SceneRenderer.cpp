@@ -25,6 +25,12 @@ constexpr glm::vec3 kFog{90.0f, 380.0f, 0.8f};
 
 constexpr GLint kShadowUnit = 1;
 
+// The detailed ground round the eye: how far it is split finer, and into how many parts each
+// edge. A 29 m cell's edge in four is close enough for patches 30 m wide and more; beyond the
+// reach few pixels are left.
+constexpr float kSplitReach = 90.0f;
+constexpr int kSplitPieces = 4;
+
 // Above the tallest ground layer, for the reach of shadows on it.
 constexpr float kGroundTop = 0.3f;
 // Metres around a caster that its shadow's soft edge can reach: two texels of the map.
@@ -72,6 +78,7 @@ bool SceneRenderer::buildLit(int variant, std::string* log) {
     if (variant & kTextured) defines += "#define TEXTURED\n";
     if (variant & kGroundDetail) defines += "#define GROUND_DETAIL\n";
     if (variant & kShadowed) defines += "#define SHADOW_MAP\n";
+    if (variant & kCornerDetail) defines += "#define CORNER_DETAIL\n";
     const bool perVertex = (variant & kVertexLit) != 0;
     const std::string vertex =
         defines + (perVertex ? shaders::kVertexLitVertexBody : shaders::kLitVertexBody);
@@ -138,7 +145,10 @@ bool SceneRenderer::init(std::string* why) {
 
 void SceneRenderer::prepare(bool groundDetail, ShadowStyle shadows) {
     std::vector<int> variants;
-    if (groundDetail) variants.push_back(kVertexLit | kGroundDetail);
+    if (groundDetail) {
+        variants.push_back(kVertexLit | kGroundDetail);
+        variants.push_back(kVertexLit | kCornerDetail);
+    }
     if (shadows == ShadowStyle::Map) variants.push_back(kVertexLit | kShadowed);
     for (int v : variants) {
         if (lit_[static_cast<size_t>(v)].tried) continue;
@@ -160,11 +170,14 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
         coarseBelow_.resize(id + 1, 0.0f);
         looks_.resize(id + 1);
         tops_.resize(id + 1, 0.5f);
+        split_.resize(id + 1);
     }
     looks_[id] = look;
     float top = -0.5f;
     for (const MeshVertex& v : vertices) top = std::max(top, v.position.y);
     tops_[id] = top;
+    split_[id] = SplitGround{};
+    if (look.groundDetail) split_[id].split.emplace(vertices, kSplitPieces);
     // A shape defined anew has only the coarse mesh it brings.
     coarse_[id] = MeshBuffer{};
     coarseBelow_[id] = 0;
@@ -346,7 +359,9 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawMeshes(list, opaque_, light, textures);
+    updateSplit(list, camera.position);
     drawMeshes(list, ground_, light, textures);
+    splitMesh_ = static_cast<size_t>(-1);
     // After the opaque meshes, so the depth test skips the sky wherever they cover it.
     if (drawSky) sky_.draw(camera.view, camera.projection, light.sky, toSun, floor.sine);
     mark("sky");
@@ -691,24 +706,27 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
         const bool mirrored = det < 0;
         const bool outOfShadow = !inShadowReach_.empty() && !inShadowReach_[i];
         const bool coarse = !drawCoarse_.empty() && drawCoarse_[i];
-        const glm::uvec2 split = i < pieceOf_.size() ? pieceOf_[i] : glm::uvec2(0);
-        if (split.y > 0 && textures) {
-            if (split.y == 1) continue;
+        const glm::uvec2 strips = i < pieceOf_.size() ? pieceOf_[i] : glm::uvec2(0);
+        if (strips.y > 0 && textures) {
+            if (strips.y == 1) continue;
             if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
                 runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
-                runs_.back().coarse != coarse)
-                runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse});
-            for (unsigned k = split.x; k < split.x + split.y - 1; ++k) {
+                runs_.back().coarse != coarse || runs_.back().split)
+                runs_.push_back(
+                    {instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse, false});
+            for (unsigned k = strips.x; k < strips.x + strips.y - 1; ++k) {
                 const glm::mat3 b(pieces_[k]);
                 instances_.push_back({pieces_[k], glm::transpose(glm::inverse(b)), m.color});
                 ++runs_.back().count;
             }
             continue;
         }
+        const bool split = i == splitMesh_;
         if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
             runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
-            runs_.back().coarse != coarse)
-            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse});
+            runs_.back().coarse != coarse || runs_.back().split || split)
+            runs_.push_back(
+                {instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse, split});
         instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
         ++runs_.back().count;
     }
@@ -738,37 +756,78 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
                 bound = variant;
             }
             glBindTexture(GL_TEXTURE_2D, run.texture);
-        }
-        bindRun(run);
-        const GLsizei count = meshOf(run.primitive, run.coarse).count;
-        const glm::ivec4 h = groundHole_;
-        if (light && h.z > 0 && isDetailGround(static_cast<Primitive>(run.primitive))) {
-            // Round the hole: the bands below and above it, then its left and right.
-            const glm::ivec4 v = viewport_;
-            const glm::ivec4 parts[] = {{0, 0, v.z, h.y},
-                                        {0, h.y + h.w, v.z, v.w - h.y - h.w},
-                                        {0, h.y, h.x, h.w},
-                                        {h.x + h.z, h.y, v.z - h.x - h.z, h.w}};
-            for (const glm::ivec4& p : parts) {
-                if (p.z <= 0 || p.w <= 0) continue;
-                glScissor(v.x + p.x, v.y + p.y, p.z, p.w);
-                glDrawArraysInstanced(GL_TRIANGLES, 0, count, static_cast<GLsizei>(run.count));
+            if (run.split) {
+                const SplitGround& g = split_[static_cast<size_t>(run.primitive)];
+                drawRun(run, g.rest);
+                markRun(run, "");
+                const int corner = (variant & ~kGroundDetail) | kCornerDetail;
+                useLit(corner, *light);
+                bound = corner;
+                drawRun(run, g.fine);
+                markRun(run, " near");
+                continue;
             }
-            glScissor(v.x, v.y, v.z, v.w);
-        } else {
-            glDrawArraysInstanced(GL_TRIANGLES, 0, count, static_cast<GLsizei>(run.count));
         }
-        if (timer_ && timer_->on()) {
-            const std::string name = "mesh " + std::to_string(run.primitive);
-            mark(light ? name.c_str() : "shadow map");
-        }
+        drawRun(run, meshOf(run.primitive, run.coarse));
+        if (light)
+            markRun(run, "");
+        else
+            mark("shadow map");
     }
     glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::bindRun(const Run& run) {
+void SceneRenderer::markRun(const Run& run, const char* part) {
+    if (timer_ && timer_->on()) mark(("mesh " + std::to_string(run.primitive) + part).c_str());
+}
+
+void SceneRenderer::drawRun(const Run& run, const MeshBuffer& mesh) {
+    if (mesh.count == 0) return;
+    bindRun(run, mesh);
+    const glm::ivec4 h = groundHole_;
+    if (h.z > 0 && isDetailGround(static_cast<Primitive>(run.primitive))) {
+        // Round the hole: the bands below and above it, then its left and right.
+        const glm::ivec4 v = viewport_;
+        const glm::ivec4 parts[] = {{0, 0, v.z, h.y},
+                                    {0, h.y + h.w, v.z, v.w - h.y - h.w},
+                                    {0, h.y, h.x, h.w},
+                                    {h.x + h.z, h.y, v.z - h.x - h.z, h.w}};
+        GLint scissor[4];
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        for (const glm::ivec4& p : parts) {
+            if (p.z <= 0 || p.w <= 0) continue;
+            glScissor(v.x + p.x, v.y + p.y, p.z, p.w);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
+        }
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        return;
+    }
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
+}
+
+void SceneRenderer::updateSplit(const RenderList& list, glm::vec3 eye) {
+    splitMesh_ = static_cast<size_t>(-1);
+    if (!groundDetail_) return;
+    size_t found = splitMesh_;
+    for (size_t i : ground_) {
+        if (!isDetailGround(list.meshes[i].primitive)) continue;
+        // Several copies would each want their own split: they keep the patches per pixel.
+        if (found != static_cast<size_t>(-1)) return;
+        found = i;
+    }
+    if (found == static_cast<size_t>(-1)) return;
+    const DrawMesh& m = list.meshes[found];
+    SplitGround& g = split_[static_cast<size_t>(m.primitive)];
+    if (!g.split) return;
+    if (g.split->update(m.world, eye, kSplitReach)) {
+        uploadMesh(g.fine, g.split->fine());
+        uploadMesh(g.rest, g.split->rest());
+    }
+    splitMesh_ = found;
+}
+
+void SceneRenderer::bindRun(const Run& run, const MeshBuffer& mesh) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const MeshBuffer& mesh = meshOf(run.primitive, run.coarse);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     // The run's instances start part-way into the buffer.
@@ -787,7 +846,8 @@ void SceneRenderer::bindRun(const Run& run) {
 
 void SceneRenderer::useLit(int variant, const CameraLight& light) {
     // Drop features whose variant does not build, the costliest first.
-    for (int drop : {0, kShadowed, kShadowed | kGroundDetail, kVertexLit | kGroundDetail}) {
+    for (int drop : {0, kShadowed, kShadowed | kGroundDetail | kCornerDetail,
+                     kVertexLit | kGroundDetail | kCornerDetail}) {
         const int v = variant & ~drop;
         LitProgram& candidate = lit_[static_cast<size_t>(v)];
         if (!candidate.tried) {
@@ -974,9 +1034,13 @@ void SceneRenderer::drawGroundShadows(const RenderList& list, const CameraLight&
     for (const glm::ivec4& box : shadowBoxes_) {
         glScissor(viewX + box.x, viewY + box.y, box.z, box.w);
         for (const Run& run : runs_) {
-            bindRun(run);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
-                                  static_cast<GLsizei>(run.count));
+            if (run.split) {
+                const SplitGround& g = split_[static_cast<size_t>(run.primitive)];
+                drawRun(run, g.rest);
+                drawRun(run, g.fine);
+            } else {
+                drawRun(run, meshOf(run.primitive, run.coarse));
+            }
         }
     }
     glFrontFace(GL_CCW);
