@@ -212,11 +212,11 @@ void GuidanceMarker::onFrame() {
     if (marker && spotOf_.get() == target) {
         // Down low it must not stand behind the vehicle the player drives: up until it clears
         // the vehicle's picture, at most as high as over a far target.
-        if (auto driven = pictureBox(*vehicle, project)) {
+        if (auto driven = boxes_.box(*vehicle, project)) {
             for (float h = lift; h < height + kBob; h += 0.25f) {
                 lift = h;
                 marker->transform().setPosition(at + glm::vec3(0.0f, h - kBob, 0.0f));
-                auto shows = pictureBox(*marker, project);
+                auto shows = boxes_.box(*marker, project);
                 if (!shows || !shows->overlaps(*driven)) break;
             }
         }
@@ -241,14 +241,14 @@ std::optional<ScreenBox> GuidanceMarker::fitPicture() {
     if (!fullScale_) fullScale_ = t.localScale;
     auto project = [this](const glm::vec3& p) { return pixel(p); };
     t.localScale = *fullScale_;
-    std::optional<ScreenBox> box = pictureBox(*marker, project);
+    std::optional<ScreenBox> box = boxes_.box(*marker, project);
     float most =
         std::max(0.0f, maxPictureHeight) * static_cast<float>(engine().ui().screenHeight());
     if (!box || most <= 0.0f) return box;
     float tall = box->hi.y - box->lo.y;
     if (tall <= most) return box;
     t.localScale = *fullScale_ * std::max(0.05f, most / tall);
-    return pictureBox(*marker, project);
+    return boxes_.box(*marker, project);
 }
 
 PathArrow* GuidanceMarker::coneOf(const eng::SceneObject& vehicle) const {
@@ -425,7 +425,7 @@ glm::vec2 GuidanceMarker::clearOf(glm::vec2 c, glm::vec2 half,
     auto project = [this](const glm::vec3& p) { return pixel(p); };
     auto keepOffObject = [&](const eng::SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto b = pictureBox(o, project)) blocked.push_back(b->grown(margin));
+        if (auto b = boxes_.box(o, project)) blocked.push_back(b->grown(margin));
     };
     eng::SceneObject* v = vehicle();
     if (v) keepOffObject(*v);
