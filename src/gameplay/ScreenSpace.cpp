@@ -70,12 +70,19 @@ const std::vector<glm::vec3>& outline(eng::Primitive p) {
 
 namespace {
 
-// Where a shape's outline points are in the world.
-void outlineInWorld(const glm::mat4& world, const eng::Shape& s, std::vector<glm::vec3>& out) {
-    glm::mat4 m = world * glm::translate(glm::mat4(1.0f), s.position) *
+// Where a shape's outline points are on its object, and from there in the world. Kept in
+// two steps so that an object that moves keeps the first.
+void outlineOnObject(const eng::Shape& s, std::vector<glm::vec3>& out) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), s.position) *
                   glm::mat4_cast(glm::quat(glm::radians(s.rotation))) *
                   glm::scale(glm::mat4(1.0f), s.scale);
     for (const glm::vec3& c : outline(s.primitive)) out.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
+}
+
+void toWorld(const glm::mat4& world, const std::vector<glm::vec3>& on,
+             std::vector<glm::vec3>& out) {
+    out.clear();
+    for (const glm::vec3& p : on) out.push_back(glm::vec3(world * glm::vec4(p, 1.0f)));
 }
 
 void grow(std::optional<ScreenBox>& box, const std::vector<glm::vec3>& points,
@@ -102,8 +109,9 @@ std::optional<ScreenBox> pictureBox(const eng::SceneObject& object, const Projec
     for (const auto* r : object.getComponentsInChildren<eng::Renderer>(false)) {
         if (!r->enabled()) continue;
         const glm::mat4 world = r->transform().worldMatrix();
-        points.clear();
-        for (const eng::Shape& s : r->shapes) outlineInWorld(world, s, points);
+        std::vector<glm::vec3> on;
+        for (const eng::Shape& s : r->shapes) outlineOnObject(s, on);
+        toWorld(world, on, points);
         grow(box, points, project);
     }
     return box;
@@ -119,14 +127,18 @@ std::optional<ScreenBox> PictureBoxes::box(const eng::SceneObject& object,
         if (!r->enabled()) continue;
         const glm::mat4 world = r->transform().worldMatrix();
         Kept& k = kept_[r];
-        bool same = k.world == world && k.shapes.size() == r->shapes.size();
-        for (size_t i = 0; same && i < r->shapes.size(); ++i)
-            same = samePose(k.shapes[i], r->shapes[i]);
-        if (!same) {
-            k.world = world;
+        bool sameShapes = k.fresh && k.shapes.size() == r->shapes.size();
+        for (size_t i = 0; sameShapes && i < r->shapes.size(); ++i)
+            sameShapes = samePose(k.shapes[i], r->shapes[i]);
+        if (!sameShapes) {
+            k.fresh = true;
             k.shapes.assign(r->shapes.begin(), r->shapes.end());
-            k.points.clear();
-            for (const eng::Shape& s : r->shapes) outlineInWorld(world, s, k.points);
+            k.onObject.clear();
+            for (const eng::Shape& s : r->shapes) outlineOnObject(s, k.onObject);
+        }
+        if (!sameShapes || k.world != world) {
+            k.world = world;
+            toWorld(world, k.onObject, k.points);
         }
         grow(box, k.points, project);
     }

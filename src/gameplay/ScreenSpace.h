@@ -28,17 +28,20 @@ using Projection = std::function<std::optional<glm::vec2>(const glm::vec3&)>;
 // them; nothing when none is in front of the camera.
 std::optional<ScreenBox> pictureBox(const eng::SceneObject& object, const Projection& project);
 
-// The same boxes, for a caller that asks for the same objects every frame: the points of a
-// renderer whose place and shapes are as they were are kept, and only projected again.
+// The same boxes, for a caller that asks for the same objects every frame: the outline
+// points of a renderer whose shapes are as they were are kept, on the object and, while it
+// keeps its place, in the world too.
 class PictureBoxes {
   public:
     std::optional<ScreenBox> box(const eng::SceneObject& object, const Projection& project);
 
   private:
     struct Kept {
-        glm::mat4 world{0.0f};
+        bool fresh = false;
         std::vector<eng::Shape> shapes;
-        std::vector<glm::vec3> points;  // in the world
+        std::vector<glm::vec3> onObject;  // the shapes' outline points, on the object
+        glm::mat4 world{0.0f};
+        std::vector<glm::vec3> points;  // the same in the world
     };
     static constexpr size_t kMostKept = 1024;  // a scene's worth of vehicles and machines
     std::unordered_map<const eng::Renderer*, Kept> kept_;

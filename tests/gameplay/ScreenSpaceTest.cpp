@@ -71,7 +71,11 @@ TEST(PictureBoxes, AreTheBoxWorkedOutAfreshAfterEveryChange) {
         {"shape turned", [&] { r.shapes[1].rotation.z = 40; }},
         {"shape grown", [&] { r.shapes[1].scale.y = 3; }},
         {"shape of another kind", [&] { r.shapes[1].primitive = eng::Primitive::Box; }},
-        {"shape added", [&] { r.shapes.push_back(eng::Shape{.position = {3, 0, 0}}); }},
+        {"shape added",
+         [&] {
+             r.shapes.emplace_back();
+             r.shapes.back().position = {3, 0, 0};
+         }},
         {"shape taken away", [&] { r.shapes.pop_back(); }},
         {"renderer off", [&] { r.setEnabled(false); }},
         {"renderer on", [&] { r.setEnabled(true); }},
