@@ -130,9 +130,11 @@ TEST(SeedArrows, SteeringAtAnArrowBesideTheTractorPassesOverIt) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " ahead " << c.ahead);
         Seeding s;
         const std::string arrow = kSeeding + "/Arrows/Arrow 2";  // a quarter's arrow
+        // Counted from before the tractor stands there: a pass beside the arrow, over its half
+        // of the field, may take it at once.
+        float before = s.seed.arrowCount();
         s.standBeside(arrow, c.side, c.ahead);
         glm::vec3 target = s.g.at(arrow).transform().position();
-        float before = s.seed.arrowCount();
         for (int i = 0; i < 60 * 12 && s.g.shown(arrow); ++i) s.d.play(steerAt(s.tractor, target));
         EXPECT_FALSE(s.g.shown(arrow)) << "still orbiting it after 12 s";
         EXPECT_GE(s.seed.arrowCount(), before + 1);
