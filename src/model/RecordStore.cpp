@@ -25,8 +25,9 @@ std::optional<GameData> loadRecordFile(const std::filesystem::path& file, std::s
     return record;
 }
 
-bool saveRecordFile(const std::filesystem::path& file, const GameData& g, std::string* why) {
-    return eng::writeFileAtomic(file, encodeGameData(g), why);
+bool saveRecordFile(const std::filesystem::path& file, const GameData& g, std::string* why,
+                    eng::FileStamp* written) {
+    return eng::writeFileAtomic(file, encodeGameData(g), why, written);
 }
 
 bool fileExists(const std::filesystem::path& file) {

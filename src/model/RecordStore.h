@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/GameData.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace fd {
 
@@ -18,8 +19,10 @@ inline constexpr size_t kMaxRecordFileBytes = 64 * 1024;
 std::optional<GameData> loadRecordFile(const std::filesystem::path& file, std::string* why);
 
 // Replaces `file` atomically with the record: after a crash it holds the old record or the new
-// one. On failure the old file is untouched and *why says what went wrong.
-bool saveRecordFile(const std::filesystem::path& file, const GameData& g, std::string* why);
+// one. On failure the old file is untouched and *why says what went wrong. On success
+// *written (if given) is the stamp of the file written.
+bool saveRecordFile(const std::filesystem::path& file, const GameData& g, std::string* why,
+                    eng::FileStamp* written = nullptr);
 
 // Whether something exists at `file` (a file to load, or one to leave alone).
 bool fileExists(const std::filesystem::path& file);

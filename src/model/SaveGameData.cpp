@@ -1,5 +1,6 @@
 #include "model/SaveGameData.h"
 
+#include "model/RecordCodec.h"
 #include "model/RecordStore.h"
 #include "platform/Engine.h"
 #include "platform/FirstInstance.h"
@@ -61,6 +62,12 @@ void SaveGameData::BinarySaveData(const GameData& g) {
 
 bool SaveGameData::write(const GameData& g) {
     const auto path = filePath();
+    // Our own file, synced when we wrote it, with these very bytes: nothing to do. One that
+    // was replaced or removed has another stamp; one edited in place, other bytes.
+    if (written_ && !unreadable_ && eng::fileStamp(path) == written_ &&
+        eng::readFileBounded(path, kMaxRecordFileBytes, nullptr) == encodeGameData(g))
+        return true;
+    written_.reset();
     // The player's bytes are never replaced by the defaults: the file goes aside first.
     if (unreadable_ && fileExists(path)) {
         std::filesystem::path keptAs;
@@ -74,10 +81,12 @@ bool SaveGameData::write(const GameData& g) {
     }
     unreadable_ = false;
     std::string why;
-    if (!saveRecordFile(path, g, &why)) {
+    eng::FileStamp stamp;
+    if (!saveRecordFile(path, g, &why, &stamp)) {
         failed(why);
         return false;
     }
+    written_ = stamp;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/AppLifecycle.h"
 #include "platform/Binding.h"
 #include "platform/Component.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace fd {
 
@@ -33,7 +34,8 @@ class SaveGameData : public eng::Component {
     // (that is logged once, and the file is kept aside at the next save).
     static std::optional<GameData> BinaryLoadData();
     // Replaces the file with gameData, atomically. A failure is logged and announced
-    // (onSaveFailed); the file keeps the record it had.
+    // (onSaveFailed); the file keeps the record it had. When the file is still the one this
+    // run last wrote and holds gameData already, it is left as it is.
     static void BinarySaveData(const GameData& gameData);
 
     std::filesystem::path filePath() const;
@@ -51,6 +53,9 @@ class SaveGameData : public eng::Component {
     void failed(const std::string& why);
 
     bool unreadable_ = false;  // the file holds something that is not a record we can read
+    // The file this run last wrote: every scene change saves, mostly the record the
+    // completion saved already, and each write waits for the disk twice.
+    std::optional<eng::FileStamp> written_;
     eng::AppLifecycle::Subscription backgroundSave_;
     std::string firstFailure_;
 };

@@ -201,35 +201,71 @@ INSTANTIATE_TEST_SUITE_P(
                (c.look > 0 ? "Glancing" : "Watching");
     });
 
-// From the spawn to the first piece ploughed, steering only at the marker: once hitched, the
-// marker leads into the field by its entry and on to a piece, not along the field's side.
-TEST(NewcomerToField, FromTheHitchTheMarkerLeadsIntoTheFieldAndOnToTheFirstPiece) {
-    for (int mode : {1, 5, 7}) {
-        SCOPED_TRACE(mode);
-        Gameplay g(mode, 1, "newcomer-field");
-        Driver d(g);
-        eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
-        eng::SceneObject& plough = g.at(machineOf(mode, 1));
-        eng::SceneObject& marker = g.at("/Guidance/Marker");
-        LevelTask& task = *g.gc().levelTask;
-        Newcomer hands;
-        int frames = 0;
-        for (; frames < 60 * 25 && !plough.transform().isChildOf(tractor.transform()); ++frames)
-            d.play(hands.keys(tractor, marker.transform().position()));
-        ASSERT_TRUE(plough.transform().isChildOf(tractor.transform()));
-        d.seconds(0.3);
-        d.tap("/HUD/Engine Switch");
-        glm::vec3 last = tractor.transform().position();
-        float driven = 0;
-        for (frames = 0; frames < 60 * 40 && task.progress <= 0; ++frames) {
-            d.play(hands.keys(tractor, marker.transform().position()));
-            driven += eng::plane::groundDistance(last, tractor.transform().position());
-            last = tractor.transform().position();
-        }
-        EXPECT_GT(task.progress, 0) << "nothing ploughed after 40 s";
-        EXPECT_LT(driven, 80.0f) << "metres driven from the hitch to the first piece";
-    }
+struct ToField {
+    int mode;
+    bool spawn;  // hitched by driving from the farm's spawn; else hitched where the plough stands
+    float yaw;   // the tractor's heading then, degrees from the plough's
+};
+
+void PrintTo(const ToField& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.spawn ? " from the spawn" : " yaw ") << c.yaw;
 }
+
+// From the hitch to the first piece ploughed, steering only at the marker: it leads into the
+// field by its entry and on to a piece, not on a run along the field's side.
+class NewcomerToField : public ::testing::TestWithParam<ToField> {};
+
+TEST_P(NewcomerToField, FromTheHitchTheMarkerLeadsIntoTheFieldAndOnToTheFirstPiece) {
+    const ToField& c = GetParam();
+    Gameplay g(c.mode, 1, "newcomer-field");
+    Driver d(g);
+    eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
+    const std::string ploughPath = machineOf(c.mode, 1);
+    eng::SceneObject& plough = g.at(ploughPath);
+    eng::SceneObject& marker = g.at("/Guidance/Marker");
+    LevelTask& task = *g.gc().levelTask;
+    Newcomer hands;
+    if (c.spawn) {
+        for (int i = 0; i < 60 * 25 && !plough.transform().isChildOf(tractor.transform()); ++i)
+            d.play(hands.keys(tractor, marker.transform().position()));
+    } else {
+        const eng::Transform& m = plough.transform();
+        tractor.transform().setPosition(
+            {m.position().x, tractor.transform().position().y, m.position().z});
+        tractor.transform().setRotation(m.rotation() *
+                                        glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+        g.enter("/Vehicles/Tractor/Hitch", ploughPath);
+    }
+    ASSERT_TRUE(plough.transform().isChildOf(tractor.transform()));
+    d.seconds(0.3);
+    d.tap("/HUD/Engine Switch");
+    glm::vec3 last = tractor.transform().position();
+    float driven = 0;
+    int frames = 0;
+    for (; frames < 60 * 40 && task.progress <= 0; ++frames) {
+        d.play(hands.keys(tractor, marker.transform().position()));
+        driven += eng::plane::groundDistance(last, tractor.transform().position());
+        last = tractor.transform().position();
+    }
+    EXPECT_GT(task.progress, 0) << "nothing ploughed after 40 s";
+    // 40-55 m in fact: straight on in, or a turn and straight in.
+    EXPECT_LT(driven, 65.0f) << "metres driven from the hitch to the first piece";
+}
+
+INSTANTIATE_TEST_SUITE_P(, NewcomerToField,
+                         ::testing::Values(ToField{1, true, 0}, ToField{5, true, 0},
+                                           ToField{7, true, 0}, ToField{1, false, 90},
+                                           ToField{1, false, 180}, ToField{1, false, -90},
+                                           ToField{5, false, 180}, ToField{7, false, 90},
+                                           ToField{7, false, -135}, ToField{1, false, 45},
+                                           ToField{5, false, -45}),
+                         [](const auto& info) {
+                             const ToField& c = info.param;
+                             return "Mode" + std::to_string(c.mode) +
+                                    (c.spawn ? std::string("FromSpawn")
+                                             : std::string("Yaw") + (c.yaw < 0 ? "m" : "") +
+                                                   std::to_string(std::lround(std::abs(c.yaw))));
+                         });
 
 // The way in is shown on the ground beside the machine (not as part of its picture) until
 // the machine is hitched; then it goes, rather than riding along on the tractor.

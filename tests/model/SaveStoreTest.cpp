@@ -1,6 +1,7 @@
 // The progress file at start-up and at the save points, read and written as the game does:
 // a save it cannot read is kept aside, never replaced; a failed save is shown and keeps the
 // old record.
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -137,6 +138,71 @@ TEST(SaveStore, StartUpRemovesTheLeftoversOfKilledSavesOnly) {
     EXPECT_TRUE(fs::exists(dir / live));
     EXPECT_TRUE(fs::exists(dir / "GameData.tmp"));
 }
+
+// Every scene change saves, mostly the record the completion saved already: the file is left
+// alone only while it is the very one this run wrote (and synced) and holds that record.
+struct SaveAgain {
+    const char* name;
+    std::function<void(const fs::path&)> meddle;  // with the file, between the two saves
+    int32_t coins;                                // of the second save; the first saved 12
+    bool rewritten;
+};
+
+class SavedAgain : public ::testing::TestWithParam<SaveAgain> {};
+
+TEST_P(SavedAgain, KeepsTheFileOnlyWhileItHoldsTheRecordAlready) {
+    const SaveAgain& c = GetParam();
+    test::Game g("again");
+    g.start();
+    const fs::path file = g.dir / "GameData";
+    GameData first;
+    first.coins = 12;
+    SaveGameData::BinarySaveData(first);
+    c.meddle(file);
+    // The link holds on to the file there now, so a rewrite cannot reuse its inode.
+    const fs::path before = g.dir / "before";
+    if (fs::exists(file)) fs::create_hard_link(file, before);
+    GameData next = first;
+    next.coins = c.coins;
+    SaveGameData::BinarySaveData(next);
+    EXPECT_EQ(readAll(file), encodeGameData(next));
+    EXPECT_EQ(fs::exists(before) && fs::equivalent(file, before), !c.rewritten);
+    EXPECT_FALSE(SaveGameData::instance->saveFailed());
+}
+
+// Put in place by another program, which may not have synced it.
+void replaceWith(const fs::path& file, const Bytes& bytes) {
+    writeRaw(file.string() + ".new", bytes);
+    fs::rename(file.string() + ".new", file);
+}
+
+Bytes withCoins(int32_t coins) {
+    GameData g;
+    g.coins = coins;
+    return encodeGameData(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SavedAgain,
+    ::testing::Values(
+        SaveAgain{"untouched", [](const fs::path&) {}, 12, false},
+        SaveAgain{"another_record", [](const fs::path&) {}, 13, true},
+        SaveAgain{"removed", [](const fs::path& f) { fs::remove(f); }, 12, true},
+        SaveAgain{"replaced_by_other_bytes",
+                  [](const fs::path& f) { replaceWith(f, withCoins(99)); }, 12, true},
+        SaveAgain{"replaced_by_the_same_bytes",
+                  [](const fs::path& f) { replaceWith(f, readAll(f)); }, 12, true},
+        // Same size, and the clock put back: only the bytes tell.
+        SaveAgain{"edited_in_place",
+                  [](const fs::path& f) {
+                      struct stat st {};
+                      ASSERT_EQ(::stat(f.c_str(), &st), 0);
+                      writeRaw(f, withCoins(99));
+                      const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                      ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+                  },
+                  12, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A write past a file size limit fails like a full disk: the old record stays on disk and
 // in memory, and the player is told.

@@ -25,6 +25,12 @@ constexpr glm::vec3 kFog{90.0f, 380.0f, 0.8f};
 
 constexpr GLint kShadowUnit = 1;
 
+// The detailed ground round the eye: how far it is split finer, and into how many parts each
+// edge. A 29 m cell's edge in four is close enough for patches 30 m wide and more; beyond the
+// reach few pixels are left.
+constexpr float kSplitReach = 90.0f;
+constexpr int kSplitPieces = 4;
+
 // Above the tallest ground layer, for the reach of shadows on it.
 constexpr float kGroundTop = 0.3f;
 // Metres around a caster that its shadow's soft edge can reach: two texels of the map.
@@ -72,6 +78,7 @@ bool SceneRenderer::buildLit(int variant, std::string* log) {
     if (variant & kTextured) defines += "#define TEXTURED\n";
     if (variant & kGroundDetail) defines += "#define GROUND_DETAIL\n";
     if (variant & kShadowed) defines += "#define SHADOW_MAP\n";
+    if (variant & kCornerDetail) defines += "#define CORNER_DETAIL\n";
     const bool perVertex = (variant & kVertexLit) != 0;
     const std::string vertex =
         defines + (perVertex ? shaders::kVertexLitVertexBody : shaders::kLitVertexBody);
@@ -138,7 +145,10 @@ bool SceneRenderer::init(std::string* why) {
 
 void SceneRenderer::prepare(bool groundDetail, ShadowStyle shadows) {
     std::vector<int> variants;
-    if (groundDetail) variants.push_back(kVertexLit | kGroundDetail);
+    if (groundDetail) {
+        variants.push_back(kVertexLit | kGroundDetail);
+        variants.push_back(kVertexLit | kCornerDetail);
+    }
     if (shadows == ShadowStyle::Map) variants.push_back(kVertexLit | kShadowed);
     for (int v : variants) {
         if (lit_[static_cast<size_t>(v)].tried) continue;
@@ -159,8 +169,11 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
         coarse_.resize(id + 1);
         coarseBelow_.resize(id + 1, 0.0f);
         looks_.resize(id + 1);
+        split_.resize(id + 1);
     }
     looks_[id] = look;
+    split_[id] = SplitGround{};
+    if (look.groundDetail) split_[id].split.emplace(vertices, kSplitPieces);
     // A shape defined anew has no coarse mesh of its own.
     coarse_[id] = MeshBuffer{};
     coarseBelow_[id] = 0;
@@ -332,7 +345,9 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawMeshes(list, opaque_, light, textures);
+    updateSplit(list, camera.position);
     drawMeshes(list, ground_, light, textures);
+    splitMesh_ = static_cast<size_t>(-1);
     // After the opaque meshes, so the depth test skips the sky wherever they cover it.
     if (drawSky) sky_.draw(camera.view, camera.projection, light.sky, toSun, floor.sine);
     mark("sky");
@@ -462,10 +477,12 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
         const bool mirrored = det < 0;
         const bool outOfShadow = !inShadowReach_.empty() && !inShadowReach_[i];
         const bool coarse = !drawCoarse_.empty() && drawCoarse_[i];
+        const bool split = i == splitMesh_;
         if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
             runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
-            runs_.back().coarse != coarse)
-            runs_.push_back({instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse});
+            runs_.back().coarse != coarse || runs_.back().split || split)
+            runs_.push_back(
+                {instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse, split});
         instances_.push_back({m.world, glm::transpose(glm::inverse(basis)), m.color});
         ++runs_.back().count;
     }
@@ -495,21 +512,60 @@ void SceneRenderer::drawRuns(const CameraLight* light) {
                 bound = variant;
             }
             glBindTexture(GL_TEXTURE_2D, run.texture);
+            if (run.split) {
+                const SplitGround& g = split_[static_cast<size_t>(run.primitive)];
+                drawRun(run, g.rest);
+                markRun(run, "");
+                const int corner = (variant & ~kGroundDetail) | kCornerDetail;
+                useLit(corner, *light);
+                bound = corner;
+                drawRun(run, g.fine);
+                markRun(run, " near");
+                continue;
+            }
         }
-        bindRun(run);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
-                              static_cast<GLsizei>(run.count));
-        if (timer_ && timer_->on()) {
-            const std::string name = "mesh " + std::to_string(run.primitive);
-            mark(light ? name.c_str() : "shadow map");
-        }
+        drawRun(run, meshOf(run.primitive, run.coarse));
+        if (light)
+            markRun(run, "");
+        else
+            mark("shadow map");
     }
     glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::bindRun(const Run& run) {
+void SceneRenderer::markRun(const Run& run, const char* part) {
+    if (timer_ && timer_->on()) mark(("mesh " + std::to_string(run.primitive) + part).c_str());
+}
+
+void SceneRenderer::drawRun(const Run& run, const MeshBuffer& mesh) {
+    if (mesh.count == 0) return;
+    bindRun(run, mesh);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
+}
+
+void SceneRenderer::updateSplit(const RenderList& list, glm::vec3 eye) {
+    splitMesh_ = static_cast<size_t>(-1);
+    if (!groundDetail_) return;
+    size_t found = splitMesh_;
+    for (size_t i : ground_) {
+        if (!isDetailGround(list.meshes[i].primitive)) continue;
+        // Several copies would each want their own split: they keep the patches per pixel.
+        if (found != static_cast<size_t>(-1)) return;
+        found = i;
+    }
+    if (found == static_cast<size_t>(-1)) return;
+    const DrawMesh& m = list.meshes[found];
+    SplitGround& g = split_[static_cast<size_t>(m.primitive)];
+    if (!g.split) return;
+    if (g.split->update(m.world, eye, kSplitReach)) {
+        uploadMesh(g.fine, g.split->fine());
+        uploadMesh(g.rest, g.split->rest());
+    }
+    splitMesh_ = found;
+}
+
+void SceneRenderer::bindRun(const Run& run, const MeshBuffer& mesh) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const MeshBuffer& mesh = meshOf(run.primitive, run.coarse);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
     // The run's instances start part-way into the buffer.
@@ -528,7 +584,8 @@ void SceneRenderer::bindRun(const Run& run) {
 
 void SceneRenderer::useLit(int variant, const CameraLight& light) {
     // Drop features whose variant does not build, the costliest first.
-    for (int drop : {0, kShadowed, kShadowed | kGroundDetail, kVertexLit | kGroundDetail}) {
+    for (int drop : {0, kShadowed, kShadowed | kGroundDetail | kCornerDetail,
+                     kVertexLit | kGroundDetail | kCornerDetail}) {
         const int v = variant & ~drop;
         LitProgram& candidate = lit_[static_cast<size_t>(v)];
         if (!candidate.tried) {
@@ -715,9 +772,13 @@ void SceneRenderer::drawGroundShadows(const RenderList& list, const CameraLight&
     for (const glm::ivec4& box : shadowBoxes_) {
         glScissor(viewX + box.x, viewY + box.y, box.z, box.w);
         for (const Run& run : runs_) {
-            bindRun(run);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, meshOf(run.primitive, run.coarse).count,
-                                  static_cast<GLsizei>(run.count));
+            if (run.split) {
+                const SplitGround& g = split_[static_cast<size_t>(run.primitive)];
+                drawRun(run, g.rest);
+                drawRun(run, g.fine);
+            } else {
+                drawRun(run, meshOf(run.primitive, run.coarse));
+            }
         }
     }
     glFrontFace(GL_CCW);

@@ -4,11 +4,13 @@
 // trails, blob shadows, see-through meshes, particles and gizmo boxes. Light is one sun with
 // a sky/ground ambient term and distance fog into the horizon haze.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/sdl/GlHandles.h"
+#include "platform/sdl/GroundSplit.h"
 #include "platform/sdl/PassTimer.h"
 #include "platform/sdl/ShadowMap.h"
 #include "platform/sdl/SkyBackdrop.h"
@@ -122,7 +124,18 @@ class SceneRenderer {
                       : meshes_[static_cast<size_t>(primitive)];
     }
     std::vector<ShapeLook> looks_;
-    static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4, kVertexLit = 8;
+    // The detailed ground split finer round the eye, where its patches are worked out per
+    // corner (filling those pixels costs what plain ground does); by shape id.
+    struct SplitGround {
+        std::optional<GroundSplit> split;
+        MeshBuffer fine, rest;
+    };
+    std::vector<SplitGround> split_;
+    // The list's mesh drawn split this frame (npos: none).
+    size_t splitMesh_ = static_cast<size_t>(-1);
+    void updateSplit(const RenderList& list, glm::vec3 eye);
+    static constexpr int kTextured = 1, kGroundDetail = 2, kShadowed = 4, kVertexLit = 8,
+                         kCornerDetail = 16;
     struct LitProgram {
         gl::Program program;
         bool tried = false;
@@ -132,7 +145,7 @@ class SceneRenderer {
     bool buildLit(int variant, std::string* log);
     // Builds the ground-shadow program on first call; false if it does not build.
     bool groundShadowReady();
-    std::array<LitProgram, 16> lit_{};
+    std::array<LitProgram, 32> lit_{};
     gl::Program flatProgram_;
     struct {
         gl::Program program;
@@ -164,9 +177,12 @@ class SceneRenderer {
         bool mirrored;
         bool outOfShadow;  // beyond the shadow map: lit per vertex
         bool coarse;
+        bool split;  // the detailed ground in its two parts
     };
     // Points the instance attributes at the run's stretch of the buffer.
-    void bindRun(const Run& run);
+    void bindRun(const Run& run, const MeshBuffer& mesh);
+    void drawRun(const Run& run, const MeshBuffer& mesh);
+    void markRun(const Run& run, const char* part);
     gl::Buffer instanceVbo_;
     std::vector<Instance> instances_;
     std::vector<Run> runs_;

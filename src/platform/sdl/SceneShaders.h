@@ -88,7 +88,8 @@ void main() {
 // TEXTURED as above; GROUND_DETAIL adds the faint patches of the ground: three crossing waves
 // whose phases are linear across a triangle, so the corners work them out, and parabolas in
 // place of sines: a few multiplies a pixel, where a sine or a texture look-up costs a
-// software renderer several times more. SHADOW_MAP keeps apart the share of the sun that a
+// software renderer several times more. CORNER_DETAIL works the same patches out per corner,
+// for ground split finely enough that they come out the same. SHADOW_MAP keeps apart the share of the sun that a
 // shadow takes away and looks the map up per pixel; the sun's projection is orthographic, so
 // the map's coordinates are linear across a triangle too.
 inline constexpr const char* kVertexLitVertexBody = R"(
@@ -105,6 +106,9 @@ uniform vec3 uSun, uSkyLight, uGroundLight, uFogColor;
 uniform vec3 uEye;
 uniform vec3 uFog;  // start, end, strongest
 invariant gl_Position;
+// The patches' waves in turns a metre: wavelengths of 30 to 45 m, at odd angles so the
+// patches do not line up.
+const mat3x2 kPatchWaves = mat3x2(0.0334, 0.0111, -0.0127, 0.0253, 0.0189, -0.0147);
 out vec4 vScale;  // colour times light, less the haze's share; alpha
 #if defined(TEXTURED) || defined(GROUND_DETAIL)
 out vec3 vAdd;  // the haze's share
@@ -125,10 +129,15 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 light = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSun * diffuse;
     float fog = uFog.z * smoothstep(uFog.x, uFog.y, distance(world.xyz, uEye));
-    vScale = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
+    vec3 base = aColor.rgb;
+#ifdef CORNER_DETAIL
+    vec3 u = 2.0 * fract(world.xz * kPatchWaves) - 1.0;
+    base *= 1.0 + 0.03 * dot(4.0 * u * (1.0 - abs(u)), vec3(1.0));
+#endif
+    vScale = vec4(base * light * (1.0 - fog), aColor.a);
 #ifdef SHADOW_MAP
     // A shadow leaves 35 % of the sun.
-    vSun = 0.65 * aColor.rgb * uSun * diffuse * (1.0 - fog);
+    vSun = 0.65 * base * uSun * diffuse * (1.0 - fog);
     vScale.rgb -= vSun;
     vec4 s = uShadowMatrix * world;
     vShadow = s.xyz / s.w;
@@ -143,8 +152,7 @@ void main() {
     vUv = aUv;
 #endif
 #ifdef GROUND_DETAIL
-    // Wavelengths of 30 to 45 m, at odd angles so the patches do not line up.
-    vPhase = world.xz * mat3x2(0.0334, 0.0111, -0.0127, 0.0253, 0.0189, -0.0147);
+    vPhase = world.xz * kPatchWaves;
 #endif
     gl_Position = uViewProj * world;
 }

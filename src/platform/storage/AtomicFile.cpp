@@ -155,7 +155,19 @@ bool writerMayLive(pid_t pid, const struct stat& file) {
     return *started <= written + kMargin;
 }
 
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+            static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
 }  // namespace
+
+std::optional<FileStamp> fileStamp(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return stampOf(st);
+}
 
 bool resolveLinks(const std::filesystem::path& file, std::filesystem::path* out, std::string* why) {
     // The kernel's own limit on links followed in one path.
@@ -201,7 +213,7 @@ std::vector<std::filesystem::path> removeStaleTemporaries(const std::filesystem:
 }
 
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes,
-                     std::string* why) {
+                     std::string* why, FileStamp* written) {
     if (file.filename().empty()) {
         setWhy(why, fmt::format("{}: not a file path", file.string()));
         return false;
@@ -242,6 +254,10 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
 
     if (!writeAll(fd.get(), bytes)) return abandon("write");
     if (::fsync(fd.get()) != 0) return abandon("sync");
+    // Taken from the open file, so that nothing done to the path meanwhile is mistaken for it;
+    // the rename keeps the file and its time of change.
+    struct stat st {};
+    if (written && ::fstat(fd.get(), &st) != 0) return abandon("stat");
     if (fd.close() != 0) return abandon("close");
     if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("rename");
 
@@ -254,6 +270,7 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
         ::fsync(dir);
         ::close(dir);
     }
+    if (written) *written = stampOf(st);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "looks/FieldLooks.h"
 #include "platform/sdl/EdgeSmoothing.h"
 #include "platform/sdl/FrameTargets.h"
 #include "platform/sdl/GlHandles.h"
@@ -426,6 +427,84 @@ TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
             EXPECT_EQ(left, 0) << c.what << ", quality " << q;
         }
     }
+}
+
+// Round the eye the meadow is split finer and its patches worked out per corner: no crack
+// along the seam may let the frame before show through, and the patches look as they do
+// worked out per pixel (as the meadow drawn twice over, which is not split, has them).
+TEST_F(SdlBackendTest, TheMeadowSplitRoundTheEyeShowsNoSeamAndTheSamePatches) {
+    const auto meadow = static_cast<Primitive>(kBuiltinPrimitives + 50);
+    for (const fd::FieldLook& l : fd::fieldLooks())
+        if (l.look.groundDetail) backend_->defineShape(meadow, l.build, l.look);
+    DrawMesh ground;
+    ground.primitive = meadow;
+    ground.world =
+        glm::scale(glm::translate(glm::mat4(1), glm::vec3(80, 0, 60)), glm::vec3(700, 1, 700));
+    ground.color = {0.38f, 0.64f, 0.24f, 1};
+    DrawMesh under = ground;
+    under.world[3].y = -1;
+    backend_->setQualityLevel(1);
+    for (int k = 0; k < 6; ++k) {
+        const float yaw = 1.047f * static_cast<float>(k) + 0.3f;
+        const glm::vec3 eye(60 + 7.3f * static_cast<float>(k), 9, 40);
+        RenderList list;
+        DrawCamera cam;
+        cam.position = eye;
+        cam.view = glm::lookAt(eye, eye + glm::vec3(std::sin(yaw), -0.2f, std::cos(yaw)),
+                               glm::vec3(0, 1, 0));
+        cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+        list.cameras.push_back(cam);
+        RenderList fill;
+        fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
+        frame(fill);
+        list.meshes = {ground};
+        const PixelImage split = frame(list);
+        list.meshes = {ground, under};
+        const PixelImage whole = frame(list);
+        backend_->setQualityLevel(0);
+        const PixelImage plain = frame(list);
+        backend_->setQualityLevel(1);
+        int left = 0, differ = 0, patched = 0;
+        for (int y = 0; y < split.height; ++y)
+            for (int x = 0; x < split.width; ++x) {
+                const Rgb p = at(split, x, y), w = at(whole, x, y), q = at(plain, x, y);
+                left += p.r > 200 && p.g < 60 && p.b > 200;
+                differ += std::max({std::abs(p.r - w.r), std::abs(p.g - w.g),
+                                    std::abs(p.b - w.b)}) > 5;
+                patched += std::abs(w.g - q.g) > 4;
+            }
+        EXPECT_EQ(left, 0) << "heading " << k;
+        // Without patches the picture differs plainly; split, by a few levels at most (where
+        // the per-corner waves round off their crests).
+        EXPECT_GT(patched, 20000) << "heading " << k;
+        EXPECT_LT(differ, 500) << "heading " << k;
+    }
+}
+
+// At the top level the shadows are laid over the ground's own pixels (depth equal): the
+// split meadow's finer part must take them as the plain ground does.
+TEST_F(SdlBackendTest, TheSplitMeadowTakesTheSunsShadowAtTheTopLevel) {
+    const auto meadow = static_cast<Primitive>(kBuiltinPrimitives + 51);
+    for (const fd::FieldLook& l : fd::fieldLooks())
+        if (l.look.groundDetail) backend_->defineShape(meadow, l.build, l.look);
+    RenderList list = lookingAtOrigin({0, 6, 6});
+    DrawMesh ground;
+    ground.primitive = meadow;
+    ground.world = glm::scale(glm::mat4(1), glm::vec3(700, 1, 700));
+    ground.color = {0.38f, 0.64f, 0.24f, 1};
+    DrawMesh crate;
+    crate.world = glm::translate(glm::mat4(1), glm::vec3(0, 1.5f, 0));
+    crate.color = {1, 0, 0, 1};
+    backend_->setQualityLevel(2);
+    list.meshes = {ground, crate};
+    const PixelImage img = frame(list);
+    list.meshes = {ground};
+    const PixelImage without = frame(list);
+    int darker = 0;
+    for (int y = 210; y < 510; ++y)
+        for (int x = 390; x < 890; ++x)
+            if (!red(at(img, x, y)) && at(img, x, y).g + 20 < at(without, x, y).g) ++darker;
+    EXPECT_GT(darker, 2000);
 }
 
 TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
