@@ -123,6 +123,7 @@ class Autoplay {
     };
     std::optional<Act> act_;
     bool holdDecided_ = false;       // whether to pause during this hold is settled
+    bool loadingSeen_ = false;       // the farm's loading screen is up and was looked at
     bool holdThroughPause_ = false;  // the hold finger stays down while the pause panel shows
     int restartsLeft_ = 0, menuExitsLeft_ = 0;  // per level
     double lastDt_ = 0;

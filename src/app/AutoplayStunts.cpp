@@ -32,6 +32,16 @@ bool Autoplay::stunts() {
             return false;  // the finger keeps working until the pause
         }
     }
+    // The loading screen after the objective looks like a pause: now and then Esc there.
+    const bool loading = inGameplay(scene_) && screen_.shown(Widget::FarmLoading);
+    if (loading && !loadingSeen_ && tripBackend_ && chaos_->chance(0.5)) {
+        loadingSeen_ = true;
+        act_ = Act{};
+        act_->stunt = Stunt::BackKey;
+        act_->until = engine_.time().unscaledTime();
+        return runStunt();
+    }
+    loadingSeen_ = loading;
     if (!chaos_->due(lastDt_)) return false;
     startStunt();
     return act_ && runStunt();
@@ -43,6 +53,11 @@ void Autoplay::startStunt() {
     const bool driving = playing && phase_ == Phase::Drive && vehicle() && !held_;
     Stunt s = Stunt::StrayTap;
     int background = tripBackend_ ? 2 : 0;
+    // The menu's Esc steps back through its screens, which the bot's own play does not
+    // expect; the yard and the farm take it as pause.
+    const bool escScene =
+        scene_ && (inGameplay(scene_) || scene_->name() == LevelManager::PreFarming);
+    int backKey = tripBackend_ && escScene ? 2 : 0;
     if (playing) {
         s = chaos_->pick({{Stunt::PauseResume, 3},
                           {Stunt::Restart, restartsLeft_ > 0 ? 1 : 0},
@@ -50,9 +65,11 @@ void Autoplay::startStunt() {
                           {Stunt::ResetVehicle, screen_.shown(Widget::ResetVehicle) ? 3 : 0},
                           {Stunt::Detour, driving ? 4 : 0},
                           {Stunt::Background, background},
+                          {Stunt::BackKey, backKey},
                           {Stunt::StrayTap, 4}});
     } else {
-        s = chaos_->pick({{Stunt::Background, background}, {Stunt::StrayTap, 3}});
+        s = chaos_->pick(
+            {{Stunt::Background, background}, {Stunt::BackKey, backKey}, {Stunt::StrayTap, 3}});
     }
     act_ = Act{};
     act_->stunt = s;
@@ -174,6 +191,33 @@ bool Autoplay::runStunt() {
             tripBackend_->pendingInput().toForeground = true;
             endStunt();
             return true;
+
+        case Stunt::BackKey: {
+            if (!tripBackend_) {
+                endStunt();
+                return false;
+            }
+            auto pausedHere = [&] {
+                return screen_.shown(Widget::PausePanel) || screen_.shown(Widget::YardPausePanel);
+            };
+            if (a.step == 0) {
+                say("chaos: Esc");
+                tripBackend_->pendingInput().back = true;
+                waitFor(0.3, 3.0);
+                return true;
+            }
+            if (now < a.until) {
+                if (inGameplay(scene_)) stop();
+                return true;
+            }
+            // Paused by it: Esc again resumes, as a player would.
+            if (pausedHere()) {
+                say("chaos: Esc again");
+                tripBackend_->pendingInput().back = true;
+            }
+            endStunt();
+            return true;
+        }
 
         case Stunt::StrayTap:
             if (a.step == 0) {

@@ -76,6 +76,7 @@ enum class Widget {
     NextMission,
     ModeDoneMainMenu,
     DoubleReward,
+    FarmLoading,
     Count
 };
 
@@ -151,6 +152,7 @@ inline constexpr std::array<WidgetInfo, static_cast<size_t>(Widget::Count)> kWid
     {Widget::NextMission, "/Panels/Mode Completed/Next Mission", false},
     {Widget::ModeDoneMainMenu, "/Panels/Mode Completed/Main Menu", true},
     {Widget::DoubleReward, "/Panels/Reward Strip Holder/Reward Strip/Double Reward", false},
+    {Widget::FarmLoading, "/Panels/Loading Panel", false},
 }};
 
 constexpr bool widgetTableInOrder() {

@@ -18,6 +18,7 @@ enum class Stunt {
     Background,        // the app goes to the background and comes back
     StrayTap,          // a button on screen that is not the next step
     HoldThroughPause,  // keep a chore button held while pausing and resuming
+    BackKey,           // Esc at any moment (a loading screen, the end of a task), Esc again
 };
 
 const char* stuntName(Stunt s);

@@ -42,6 +42,8 @@ TEST(BackKey, DuringTheLoadingAfterTheObjectiveItPausesAndTheLoadingEndsUnderThe
     d.back();
     ASSERT_TRUE(g.shown(kPause)) << "Esc on the loading screen was lost";
     EXPECT_TRUE(w.held());
+    // On top of the loading screen, not under it: RESUME can be pressed at once.
+    EXPECT_EQ(g.engine->ui().focused(), &g.at("/Panels/Pause Panel/Resume"));
     // The ad card comes and goes over the pause; the loading ends under it.
     auto& ads = *g.engine->service<eng::AdsSdk>();
     for (int i = 0; i < 4 * 60; ++i) {

@@ -37,6 +37,10 @@ Program buildProgram(const char* vertexSource, const char* fragmentSource, std::
     glAttachShader(program.id(), vs.id());
     glAttachShader(program.id(), fs.id());
     glLinkProgram(program.id());
+    // A shader attached to a program lives as long as the program, with its source and the
+    // compiler's output, which a linked program never needs again.
+    glDetachShader(program.id(), vs.id());
+    glDetachShader(program.id(), fs.id());
     GLint ok = GL_FALSE;
     glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {

@@ -113,9 +113,11 @@ ScreenRect effectiveClip(const DrawUiItem& item) {
 bool UiRenderer::init(const FontAtlas* font, std::string* why) {
     std::string log;
     // The everyday ones now, so a broken driver shows at start-up (every level draws a
-    // rounded sprite); the rest on first use.
+    // rounded sprite), and the flat fill of the level's progress bars and circle: built on
+    // first use, it would bring the compiler's tables (megabytes) back mid-level, on top of
+    // everything the level holds. The rest on first use.
     for (int v : {variant(kKindFlat, 0, 0), variant(kKindSprite, 0, 0), variant(kKindFlat, 1, 0),
-                  variant(kKindSprite, 1, 0)}) {
+                  variant(kKindSprite, 1, 0), variant(kKindFlat, 0, 1)}) {
         if (!buildProgram(v, &log)) {
             if (why) *why = "UI shaders: " + log;
             return false;
@@ -496,10 +498,9 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
         if (timer_ && timer_->on()) {
-            static constexpr const char* kNames[] = {
-                "ui flat",         "ui sprite",         "ui glyph",
-                "ui flat rounded", "ui sprite rounded", "ui glyph rounded",
-                "ui flat fill",    "ui sprite fill",    "ui glyph fill"};
+            static constexpr const char* kNames[] = {"ui flat",         "ui sprite",
+                                                     "ui flat rounded", "ui sprite rounded",
+                                                     "ui flat fill",    "ui sprite fill"};
             timer_->mark(b.blend ? kNames[b.program] : "ui flat opaque");
         }
     }
