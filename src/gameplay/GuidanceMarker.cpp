@@ -32,6 +32,7 @@ void GuidanceMarker::fields(eng::FieldVisitor& v) {
     v.field("distanceLabel", distanceLabel);
     v.field("keepClearOf", keepClearOf);
     v.field("keepOff", keepOff);
+    v.field("stayOff", stayOff);
     v.field("workAreas", workAreas);
     v.field("passAreas", passAreas);
     v.field("levelTask", levelTask);
@@ -162,9 +163,8 @@ void GuidanceMarker::pickSpot(eng::SceneObject& piece, const glm::vec3& from) {
     // there, while its near side would draw the player into a turn tighter than the tractor's.
     spotOf_ = eng::Ref<eng::SceneObject>(&piece);
     const eng::Transform* parent = piece.transform().parent();
-    bool strip = parent && std::any_of(passAreas.begin(), passAreas.end(), [&](const auto& a) {
-                     return a.get() == &parent->object();
-                 });
+    bool strip = parent && std::any_of(passAreas.begin(), passAreas.end(),
+                                       [&](const auto& a) { return a.get() == &parent->object(); });
     spot_ = nearestOn(piece, from, 1.0f, strip);
     spotTop_ = topOf(piece);
 }
@@ -212,11 +212,11 @@ void GuidanceMarker::onFrame() {
     if (marker && spotOf_.get() == target) {
         // Down low it must not stand behind the vehicle the player drives: up until it clears
         // the vehicle's picture, at most as high as over a far target.
-        if (auto driven = pictureBox(*vehicle, project)) {
+        if (auto driven = boxes_.box(*vehicle, project)) {
             for (float h = lift; h < height + kBob; h += 0.25f) {
                 lift = h;
                 marker->transform().setPosition(at + glm::vec3(0.0f, h - kBob, 0.0f));
-                auto shows = pictureBox(*marker, project);
+                auto shows = boxes_.box(*marker, project);
                 if (!shows || !shows->overlaps(*driven)) break;
             }
         }
@@ -225,30 +225,76 @@ void GuidanceMarker::onFrame() {
     if (marker) marker->transform().setPosition(over);
     std::optional<ScreenBox> box;
     if (marker) box = fitPicture();
+    bool markerOn = true;
+    if (box && overControl(*box)) {
+        // Low by the camera it would stand over the buttons the player steers with: up until
+        // it clears them; where it cannot, it gives way to the cone and the tag.
+        markerOn = false;
+        for (float h = lift + 0.25f; h <= height + kBob; h += 0.25f) {
+            over.y += 0.25f;
+            marker->transform().setPosition(over);
+            box = fitPicture();
+            if (!box || !overControl(*box)) {
+                markerOn = true;
+                break;
+            }
+        }
+        if (!markerOn) box.reset();
+    }
     if (box) seen.push_back(*box);
     fadeWidgets(seen);
     bool onScreen = distanceLabel && placeLabel(over, at, box);
     if (onScreen) {
         distanceLabel->text = fmt::format("{} m", static_cast<int>(std::lround(metres)));
     }
-    show(true, onScreen);
+    show(markerOn, onScreen);
+}
+
+bool GuidanceMarker::overControl(const ScreenBox& box) const {
+    const auto& ui = engine().ui();
+    for (const auto& w : stayOff) {
+        if (!w || !ui.shown(*w)) continue;
+        auto r = ui.screenRect(*w);
+        if (!r) continue;
+        const float graze = kGraze * ui.scaleOf(*w);
+        ScreenBox control{{r->x + graze, r->y + graze}, {r->x + r->w - graze, r->y + r->h - graze}};
+        if (control.overlaps(box)) return true;
+    }
+    return false;
 }
 
 // Right by the camera the marker would fill a third of the view and hide the way: it shrinks
-// round its tip so that its picture stays within maxPictureHeight of the screen.
+// round its tip so that its picture stays within maxPictureHeight of the screen. A part too
+// close to the camera to show on the picture counts as too big.
 std::optional<ScreenBox> GuidanceMarker::fitPicture() {
     eng::Transform& t = marker->transform();
     if (!fullScale_) fullScale_ = t.localScale;
-    auto project = [this](const glm::vec3& p) { return pixel(p); };
-    t.localScale = *fullScale_;
-    std::optional<ScreenBox> box = pictureBox(*marker, project);
+    bool clipped = false;
+    auto project = [this, &clipped](const glm::vec3& p) {
+        auto q = pixel(p);
+        if (!q) clipped = true;
+        return q;
+    };
     float most =
         std::max(0.0f, maxPictureHeight) * static_cast<float>(engine().ui().screenHeight());
-    if (!box || most <= 0.0f) return box;
-    float tall = box->hi.y - box->lo.y;
-    if (tall <= most) return box;
-    t.localScale = *fullScale_ * std::max(0.05f, most / tall);
-    return pictureBox(*marker, project);
+    auto at = [&](float scale) {
+        t.localScale = *fullScale_ * scale;
+        clipped = false;
+        return boxes_.box(*marker, project);
+    };
+    auto fits = [&](const std::optional<ScreenBox>& b) {
+        return !clipped && (most <= 0.0f || !b || b->hi.y - b->lo.y <= most);
+    };
+    std::optional<ScreenBox> box = at(1.0f);
+    if (fits(box) || (!box && !clipped)) return box;
+    // The picture grows faster than the scale up close: search the scale, not a ratio.
+    float lo = kSmallest, hi = 1.0f;
+    if (!fits(at(lo))) return at(lo);
+    for (int i = 0; i < 10; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (fits(at(mid)) ? lo : hi) = mid;
+    }
+    return at(lo);
 }
 
 PathArrow* GuidanceMarker::coneOf(const eng::SceneObject& vehicle) const {
@@ -425,7 +471,7 @@ glm::vec2 GuidanceMarker::clearOf(glm::vec2 c, glm::vec2 half,
     auto project = [this](const glm::vec3& p) { return pixel(p); };
     auto keepOffObject = [&](const eng::SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto b = pictureBox(o, project)) blocked.push_back(b->grown(margin));
+        if (auto b = boxes_.box(o, project)) blocked.push_back(b->grown(margin));
     };
     eng::SceneObject* v = vehicle();
     if (v) keepOffObject(*v);

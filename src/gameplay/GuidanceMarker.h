@@ -12,7 +12,8 @@
 //
 // One cue, always in sight: over a close target the marker comes down so that it is in view
 // whenever the target is, and it stays below the banner's strip (`topInset`); right by the
-// camera it shrinks, to cover no more than `maxPictureHeight` of the view. A shown widget
+// camera it shrinks, to cover no more than `maxPictureHeight` of the view, and it never
+// stands over a button of `stayOff` (it rises clear of them, or gives way). A shown widget
 // of `keepClearOf` that the marker is behind fades to `seeThroughAlpha` while it is. The
 // label sits beside the marker, off every shown widget of `keepClearOf`, the banner's strip,
 // the cone, the marker itself and the picture of every vehicle and machine (`keepOff`,
@@ -43,6 +44,7 @@ class GuidanceMarker : public eng::Component {
     eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
     std::vector<eng::Ref<eng::SceneObject>> keepOff;      // vehicles: the label is not drawn over them
+    std::vector<eng::Ref<eng::SceneObject>> stayOff;      // HUD buttons the marker itself never covers
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
     // Of workAreas, those whose pieces are strips worked in passes along them (ploughing): the
     // marker stands on a strip's middle line, where a pass down it starts, not at its near side.
@@ -94,6 +96,7 @@ class GuidanceMarker : public eng::Component {
     void fadeWidgets(const std::vector<ScreenBox>& seen);
     PathArrow* coneOf(const eng::SceneObject& vehicle) const;  // its cone over the hood, if shown
     std::optional<ScreenBox> fitPicture();
+    bool overControl(const ScreenBox& box) const;  // reaches into a shown widget of stayOff
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
     glm::vec3 aheadOf(const eng::SceneObject& vehicle) const;
@@ -101,6 +104,9 @@ class GuidanceMarker : public eng::Component {
 
     eng::Ref<eng::SceneObject> current_;
     std::optional<View> frameView_;  // set for the length of onFrame only
+    // The vehicles and machines mostly stand still or keep their shapes: their corners in the
+    // world are kept from frame to frame.
+    mutable PictureBoxes boxes_;
     // The spot on the piece of work the marker leads to, kept while that piece is the target
     // (it would wander with the vehicle otherwise), and how high what stands on it reaches.
     eng::Ref<eng::SceneObject> spotOf_;
@@ -108,6 +114,7 @@ class GuidanceMarker : public eng::Component {
     float spotTop_ = 0;
     std::vector<eng::Ref<eng::SceneObject>> reached_;
     static constexpr float kBob = 0.4f;         // metres up and down
+    static constexpr float kSmallest = 0.05f;   // of its own size, the least the marker shrinks to
     static constexpr float kConeClear = 45.0f;  // canvas units round the cone the label keeps off
     static constexpr float kGap = 10.0f;        // canvas units between the label and what it avoids
     static constexpr float kGraze = 8.0f;       // canvas units a widget may overlap what it leaves in sight

@@ -36,7 +36,7 @@ class HitchApproach : public eng::Component {
     float leaveDistance = 40.0f;  // metres from the machine: further off, the way in starts over
     // Metres to the vehicle's side and behind its centre within which the hitch still meets
     // the machine as the vehicle drives on: a machine passing there is not yet missed.
-    glm::vec2 reach{4.0f, 5.0f};
+    glm::vec2 reach{5.0f, 5.0f};
     float slowDistance = 20.0f;  // metres from the machine within which the tractor slows
     float slowSpeed = 5.0f;      // m/s there; 0 leaves it at road speed
 

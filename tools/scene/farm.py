@@ -84,7 +84,12 @@ def seed_arrows():
         # Flat, but above the furrows' crests, so it reads as one line.
         "Renderer": {"shapes": [{"shape": "box", "position": [0, -0.07, 0], "scale": [FIELD_W - 1, 0.06, 1.2],
                                  "material": "arrow"}]}})
-    return [gate] + [obj(f"Arrow {i + 1}", prefab="gameplay/SeedArrow", pos=(u, 0, v),
+    # Each arrow takes a pass anywhere over its half of the field and a little past the middle:
+    # a full-lock U-turn from the pass over one side's arrows lands well short of the other
+    # side's arrow, but on that side.
+    def taken(u):
+        return {"BoxCollider": {"size": [FIELD_W / 2 + 2, 1, 10], "center": [-u / abs(u) * 1.0, 0, 0]}}
+    return [gate] + [obj(f"Arrow {i + 1}", prefab="gameplay/SeedArrow", pos=(u, 0, v), fields=taken(u),
                          components=[{"type": "DoneLook", "look": f"../../Sown/Sown {i}"}])
                      for i, (u, v) in enumerate(QUARTERS)]
 

@@ -49,11 +49,18 @@ KEEP_CLEAR = [f"/HUD/{w}" for w in (
     "Field Map", "Engine Switch/Field Hint")]
 
 
+# The buttons a close marker, low on the picture, would stand over: it never covers them.
+STAY_OFF = [f"/HUD/{w}" for w in (
+    "Controls/Left Button", "Controls/Right Button", "Controls/Steer Wheel", "Controls/Accelerator",
+    "Controls/Brake", "Controls/Reverse", "Engine Switch", "Reset Vehicle")]
+
+
 def guidance():
     return obj("Guidance", components=[
         {"type": "GuidanceMarker", "followCamera": FOLLOW, "targets": targets(), "machines": machines(),
          "marker": "./Marker", "distanceLabel": "/HUD/Guidance Area/Distance#Text", "keepClearOf": KEEP_CLEAR,
          "keepOff": [f"/Vehicles/{v}" for v in ("Tractor", "Harvester", "Trolley Tractor")], "topInset": 56,
+         "stayOff": STAY_OFF,
          "workAreas": work_areas(), "passAreas": [f"/Farm/{c}/Levels/Level 1 Ploughing/Pieces" for c in CROPS],
          "levelTask": "/GameController#LevelTask", "height": 6, "arriveDistance": 8},
         {"type": "FieldMap", "followCamera": FOLLOW, "fieldAreas": [f"/Farm/{c}/Field Trigger" for c in CROPS],
