@@ -54,8 +54,12 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         // A machine is done once it rides on the vehicle, a place once the vehicle gets
         // there. Places have trigger volumes too, so the kind is said in the scene data.
         bool machine = std::find(machines.begin(), machines.end(), t) != machines.end();
+        // At a field's work a place is only the way to the field: once the field has been
+        // entered, from any side, the player is led to the work from then on. (Other levels'
+        // routes cross fields too: there a place is reached by arriving.)
+        bool inField = levelTask && levelTask->fieldReached && workShown();
         bool done = machine ? t->transform().isChildOf(vehicle.transform())
-                            : arrived(*t, vehicle.transform().position());
+                            : inField || arrived(*t, vehicle.transform().position());
         if (done) {
             reached_.push_back(t);
             continue;
@@ -65,6 +69,11 @@ eng::SceneObject* GuidanceMarker::pick(eng::SceneObject& vehicle) {
         return t.get();
     }
     return nullptr;
+}
+
+bool GuidanceMarker::workShown() const {
+    return std::any_of(workAreas.begin(), workAreas.end(),
+                       [](const auto& a) { return a && a->activeInHierarchy(); });
 }
 
 bool GuidanceMarker::arrived(const eng::SceneObject& place, const glm::vec3& at) const {

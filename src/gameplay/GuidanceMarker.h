@@ -4,7 +4,8 @@
 // HUD label beside it on screen gives its distance. A machine (a target also listed in
 // `machines`) is reached once it is hitched to the vehicle, any other target, a place, once
 // the vehicle comes within arriveDistance of it (or stands in its ArrivalArea, when it has
-// one); with nothing left to reach, both are hidden. With every target reached (the field
+// one; at a level with field work, places are passed once the field has been entered from
+// any side); with nothing left to reach, both are hidden. With every target reached (the field
 // entered), the marker hangs over the nearest piece of `workAreas` still to do, a little
 // ahead of the vehicle first, until the work is done: over the piece itself (its part
 // nearest the vehicle when it was picked), just above what stands on it, so that it never
@@ -98,6 +99,7 @@ class GuidanceMarker : public eng::Component {
     std::optional<ScreenBox> fitPicture();
     bool overControl(const ScreenBox& box) const;  // reaches into a shown widget of stayOff
     bool arrived(const eng::SceneObject& place, const glm::vec3& at) const;
+    bool workShown() const;  // a field's work is part of this level
     eng::SceneObject* nearestLeft(const eng::SceneObject& vehicle) const;
     glm::vec3 aheadOf(const eng::SceneObject& vehicle) const;
     void pickSpot(eng::SceneObject& piece, const glm::vec3& from);

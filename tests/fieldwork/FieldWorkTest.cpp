@@ -236,6 +236,25 @@ TEST(HarvestMarker, StandsOnTheNearestCropLeft) {
               std::to_string(static_cast<int>(std::lround(metres))) + " m");
 }
 
+// In over the field's side rather than its way in, then out again: the marker leads back to
+// the crop, not round to the way in the harvester never used.
+TEST(HarvestMarker, AfterTheFirstEntryLeadsToCropNotToTheWayIn) {
+    Gameplay g(1, 4, "harvest-marker-side");
+    Driver d(g);
+    const std::string harvester = "/Vehicles/Harvester";
+    place(g, harvester, {16, 10}, {1, 0});
+    objectiveRead(g, d, harvester);
+    ASSERT_TRUE(g.gc().levelTask->fieldReached);
+    place(g, harvester, {30, 10}, {1, 0});
+    d.drive({}, 0.5);
+    auto* guidance = g.at("/Guidance").getComponent<GuidanceMarker>();
+    ASSERT_TRUE(guidance->current());
+    EXPECT_EQ(guidance->current()->tag, "Crop") << guidance->current()->path();
+    glm::vec3 at = g.at(harvester).transform().position();
+    EXPECT_LE(eng::plane::groundDistance(guidance->destination(), at), 16.0f)
+        << "the nearest crop is the field's side, a few metres off";
+}
+
 // ---- the pause holds what moves for show ------------------------------------------------
 
 // Spray drops and the harvester's reel stand where they are under the pause panel and move
