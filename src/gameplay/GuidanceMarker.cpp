@@ -212,11 +212,11 @@ void GuidanceMarker::onFrame() {
     if (marker && spotOf_.get() == target) {
         // Down low it must not stand behind the vehicle the player drives: up until it clears
         // the vehicle's picture, at most as high as over a far target.
-        if (auto driven = pictureBox(*vehicle, project)) {
+        if (auto driven = boxes_.box(*vehicle, project)) {
             for (float h = lift; h < height + kBob; h += 0.25f) {
                 lift = h;
                 marker->transform().setPosition(at + glm::vec3(0.0f, h - kBob, 0.0f));
-                auto shows = pictureBox(*marker, project);
+                auto shows = boxes_.box(*marker, project);
                 if (!shows || !shows->overlaps(*driven)) break;
             }
         }
@@ -280,7 +280,7 @@ std::optional<ScreenBox> GuidanceMarker::fitPicture() {
     auto at = [&](float scale) {
         t.localScale = *fullScale_ * scale;
         clipped = false;
-        return pictureBox(*marker, project);
+        return boxes_.box(*marker, project);
     };
     auto fits = [&](const std::optional<ScreenBox>& b) {
         return !clipped && (most <= 0.0f || !b || b->hi.y - b->lo.y <= most);
@@ -471,7 +471,7 @@ glm::vec2 GuidanceMarker::clearOf(glm::vec2 c, glm::vec2 half,
     auto project = [this](const glm::vec3& p) { return pixel(p); };
     auto keepOffObject = [&](const eng::SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto b = pictureBox(o, project)) blocked.push_back(b->grown(margin));
+        if (auto b = boxes_.box(o, project)) blocked.push_back(b->grown(margin));
     };
     eng::SceneObject* v = vehicle();
     if (v) keepOffObject(*v);

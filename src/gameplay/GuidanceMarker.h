@@ -104,6 +104,9 @@ class GuidanceMarker : public eng::Component {
 
     eng::Ref<eng::SceneObject> current_;
     std::optional<View> frameView_;  // set for the length of onFrame only
+    // The vehicles and machines mostly stand still or keep their shapes: their corners in the
+    // world are kept from frame to frame.
+    mutable PictureBoxes boxes_;
     // The spot on the piece of work the marker leads to, kept while that piece is the target
     // (it would wander with the vehicle otherwise), and how high what stands on it reaches.
     eng::Ref<eng::SceneObject> spotOf_;

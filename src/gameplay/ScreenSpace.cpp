@@ -68,23 +68,79 @@ const std::vector<glm::vec3>& outline(eng::Primitive p) {
 
 }  // namespace
 
+namespace {
+
+// Where a shape's outline points are on its object, and from there in the world. Kept in
+// two steps so that an object that moves keeps the first.
+void outlineOnObject(const eng::Shape& s, std::vector<glm::vec3>& out) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), s.position) *
+                  glm::mat4_cast(glm::quat(glm::radians(s.rotation))) *
+                  glm::scale(glm::mat4(1.0f), s.scale);
+    for (const glm::vec3& c : outline(s.primitive)) out.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
+}
+
+void toWorld(const glm::mat4& world, const std::vector<glm::vec3>& on,
+             std::vector<glm::vec3>& out) {
+    out.clear();
+    for (const glm::vec3& p : on) out.push_back(glm::vec3(world * glm::vec4(p, 1.0f)));
+}
+
+void grow(std::optional<ScreenBox>& box, const std::vector<glm::vec3>& points,
+          const Projection& project) {
+    for (const glm::vec3& w : points) {
+        auto p = project(w);
+        if (!p) continue;
+        if (!box) box = ScreenBox{*p, *p};
+        box->lo = glm::min(box->lo, *p);
+        box->hi = glm::max(box->hi, *p);
+    }
+}
+
+bool samePose(const eng::Shape& a, const eng::Shape& b) {
+    return a.primitive == b.primitive && a.position == b.position && a.rotation == b.rotation &&
+           a.scale == b.scale;
+}
+
+}  // namespace
+
 std::optional<ScreenBox> pictureBox(const eng::SceneObject& object, const Projection& project) {
+    std::optional<ScreenBox> box;
+    std::vector<glm::vec3> points;
+    for (const auto* r : object.getComponentsInChildren<eng::Renderer>(false)) {
+        if (!r->enabled()) continue;
+        const glm::mat4 world = r->transform().worldMatrix();
+        std::vector<glm::vec3> on;
+        for (const eng::Shape& s : r->shapes) outlineOnObject(s, on);
+        toWorld(world, on, points);
+        grow(box, points, project);
+    }
+    return box;
+}
+
+std::optional<ScreenBox> PictureBoxes::box(const eng::SceneObject& object,
+                                           const Projection& project) {
+    // Entries are only ever compared, never followed: one left by a renderer since destroyed
+    // holds the points of the pose it was kept with, whoever has that address now.
+    if (kept_.size() > kMostKept) kept_.clear();
     std::optional<ScreenBox> box;
     for (const auto* r : object.getComponentsInChildren<eng::Renderer>(false)) {
         if (!r->enabled()) continue;
         const glm::mat4 world = r->transform().worldMatrix();
-        for (const eng::Shape& s : r->shapes) {
-            glm::mat4 m = world * glm::translate(glm::mat4(1.0f), s.position) *
-                          glm::mat4_cast(glm::quat(glm::radians(s.rotation))) *
-                          glm::scale(glm::mat4(1.0f), s.scale);
-            for (const glm::vec3& c : outline(s.primitive)) {
-                auto p = project(glm::vec3(m * glm::vec4(c, 1.0f)));
-                if (!p) continue;
-                if (!box) box = ScreenBox{*p, *p};
-                box->lo = glm::min(box->lo, *p);
-                box->hi = glm::max(box->hi, *p);
-            }
+        Kept& k = kept_[r];
+        bool sameShapes = k.fresh && k.shapes.size() == r->shapes.size();
+        for (size_t i = 0; sameShapes && i < r->shapes.size(); ++i)
+            sameShapes = samePose(k.shapes[i], r->shapes[i]);
+        if (!sameShapes) {
+            k.fresh = true;
+            k.shapes.assign(r->shapes.begin(), r->shapes.end());
+            k.onObject.clear();
+            for (const eng::Shape& s : r->shapes) outlineOnObject(s, k.onObject);
         }
+        if (!sameShapes || k.world != world) {
+            k.world = world;
+            toWorld(world, k.onObject, k.points);
+        }
+        grow(box, k.points, project);
     }
     return box;
 }

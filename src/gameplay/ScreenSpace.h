@@ -3,9 +3,11 @@
 // (y down), the box a world object covers in the picture, and the nearest free spot.
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/SceneObject.h"
+#include "platform/render/Renderer.h"
 
 namespace fd {
 
@@ -25,6 +27,25 @@ using Projection = std::function<std::optional<glm::vec2>(const glm::vec3&)>;
 // The box round every shape the object and its shown children draw, as the picture shows
 // them; nothing when none is in front of the camera.
 std::optional<ScreenBox> pictureBox(const eng::SceneObject& object, const Projection& project);
+
+// The same boxes, for a caller that asks for the same objects every frame: the outline
+// points of a renderer whose shapes are as they were are kept, on the object and, while it
+// keeps its place, in the world too.
+class PictureBoxes {
+  public:
+    std::optional<ScreenBox> box(const eng::SceneObject& object, const Projection& project);
+
+  private:
+    struct Kept {
+        bool fresh = false;
+        std::vector<eng::Shape> shapes;
+        std::vector<glm::vec3> onObject;  // the shapes' outline points, on the object
+        glm::mat4 world{0.0f};
+        std::vector<glm::vec3> points;  // the same in the world
+    };
+    static constexpr size_t kMostKept = 1024;  // a scene's worth of vehicles and machines
+    std::unordered_map<const eng::Renderer*, Kept> kept_;
+};
 
 // The point nearest `want` inside `area` that lies in none of `blocked` (open boxes: their
 // edges are free), or `want` clamped into `area` when there is none.

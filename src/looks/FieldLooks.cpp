@@ -233,21 +233,35 @@ constexpr glm::vec3 kSunflower{kPatchX, 2.2f, kPatchZ};
 constexpr glm::vec3 kCotton{kPatchX, 1.2f, kPatchZ};
 
 // Wheat clumps, narrow at the foot and spreading to the ears; the ears are a ragged crown on
-// each clump (a second mesh, so the two take their own colours).
-Mesh wheat(bool ears) {
+// each clump (a second mesh, so the two take their own colours). Patches further off get a
+// coarse build: each side of a clump one triangle, the crown of three spikes
+// in place of four. Nearly all of a field's wheat is far from the eye, and a software
+// renderer pays for it by the triangle.
+Mesh wheat(bool ears, bool coarse = false) {
     Mesh m;
     rows(kWheat, 9, 9, 41, [&](glm::vec3 at, Dice& d) {
         const float h = d.between(0.78f, 0.95f), r = d.between(0.36f, 0.46f),
                     yaw = d.between(0.0f, 6.3f);
         if (ears) {
-            cap(m, at + glm::vec3(0, h - 0.03f, 0), r * 1.08f, d.between(0.13f, 0.2f), 8, yaw,
-                0.6f);
+            // Three spikes spread a little wider, so the crowns hide as much as four do.
+            cap(m, at + glm::vec3(0, h - 0.03f, 0), r * (coarse ? 1.2f : 1.08f),
+                d.between(0.13f, 0.2f), coarse ? 6 : 8, yaw, 0.6f);
+        } else if (coarse) {
+            // Each side's upper triangle, from one corner of the foot: the foot keeps its width.
+            const glm::vec3 top = at + glm::vec3(0, h, 0);
+            for (int i = 0; i < 3; ++i)
+                tri(m, at + around(0.1f, step(i, 3, yaw)), top + around(r, step(i, 3, yaw)),
+                    top + around(r, step(i + 1, 3, yaw)));
         } else {
             column(m, at, h, 0.1f, r, 3, yaw);
         }
     });
     return toUnit(m, kWheat);
 }
+
+// Pixels of a patch's bounding radius (about 10 m) below which it is drawn coarse: some 30 m
+// off, where a clump is a couple of dozen pixels across.
+constexpr float kCoarseCropBelow = 200.0f;
 
 // Rice tufts: broad blades fanning out of each hill; the water under them is the paddy's own.
 Mesh rice() {
@@ -365,8 +379,12 @@ const std::vector<FieldLook>& fieldLooks() {
         {"shoots", [] { return shoots(4, 4); }, {}},
         {"puddles", puddles, {.ground = true}},
         {"meadow", meadow, {.ground = true, .groundDetail = true}},
-        {"wheatstalks", [] { return wheat(false); }, {}},
-        {"wheatears", [] { return wheat(true); }, {}},
+        {"wheatstalks",
+         [] { return wheat(false); },
+         {.coarse = [] { return wheat(false, true); }, .coarseBelowPixels = kCoarseCropBelow}},
+        {"wheatears",
+         [] { return wheat(true); },
+         {.coarse = [] { return wheat(true, true); }, .coarseBelowPixels = kCoarseCropBelow}},
         {"ricetufts", rice, {}},
         {"cornplants", [] { return corn(false); }, {}},
         {"corncobs", [] { return corn(true); }, {}},

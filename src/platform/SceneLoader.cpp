@@ -35,7 +35,7 @@ const json* SceneLoader::prefab(const std::string& name, std::string* why) {
 
 std::vector<std::string> SceneLoader::build(const json& doc, Scene& scene,
                                             const std::string& file) {
-    Context ctx{engine_, scene, file, {}, {}, {}, 0, {}, {}, nullptr, false, {}, false, false};
+    Context ctx{engine_, scene, file, {}, {}, {}, 0, {}, {}, nullptr, false, {}, false, false, {}};
     ctx.copyEveryInstance = copyEveryInstance_;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.error(file, "expected {\"objects\": [...]}");

@@ -69,17 +69,25 @@ inline const json* member(const json& j, std::string_view key) {
     return e ? &e->second : nullptr;
 }
 
+// Where a reference or a binding sits, put into words only if it is reported: its reader's
+// place (kept once per reader, in Context::places) and the field's name and index.
+struct Place {
+    size_t reader;
+    std::string field;  // a field's name is short enough to be kept inline
+    size_t index = Where::kNoIndex;
+};
+
 struct PendingRef {
     std::string path;   // as written
     SceneObject* from;  // object holding the field, for relative paths
-    std::string where;  // "file: /obj: Comp.field"
+    Place where;
     RefSlot slot;
 };
 
 struct PendingBinding {
     const json* data;  // in the scene's data, a cached prefab or one of the build's copies
     SceneObject* from;
-    std::string where;
+    Place where;
     Binding* out;
 };
 
@@ -98,9 +106,14 @@ struct Context {
     std::vector<std::string_view> shapeNames;  // the renderer's, gathered at the first shape
     bool shapesLooked = false;
     bool copyEveryInstance = false;  // see SceneLoader::setCopyEveryInstance
+    std::vector<std::string> places;  // of the readers that hold references or bindings
 
     void error(const std::string& where, const std::string& what) {
         errors.push_back(fmt::format("{}: {}", where, what));
+    }
+    void error(const Place& where, const std::string& what) {
+        Where reader{nullptr, {}, places[where.reader]};
+        error(reader.then(".", where.field, where.index), what);
     }
     void error(const Where& where, const std::string& what) {
         std::string line = where.str();

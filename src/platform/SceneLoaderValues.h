@@ -182,7 +182,7 @@ class JsonFieldReader : public FieldVisitor {
         if (!j->is_array()) return bad(name, "expected a list of bindings");
         v.resize(j->size());
         for (size_t i = 0; i < j->size(); ++i)
-            ctx_.bindings.push_back({&(*j)[i], &obj_, where_.then(".", name, i).str(), &v[i]});
+            ctx_.bindings.push_back({&(*j)[i], &obj_, Place{place(), std::string(name), i}, &v[i]});
     }
     void refField(std::string_view name, RefSlot slot) override {
         auto* j = take(name);
@@ -190,7 +190,7 @@ class JsonFieldReader : public FieldVisitor {
         if (!j->is_string())
             return bad(name, "expected a path such as \"/Root/Child\" or \"/Root#Type\"");
         ctx_.refs.push_back(
-            {j->get<std::string>(), &obj_, where_.then(".", name).str(), std::move(slot)});
+            {j->get<std::string>(), &obj_, Place{place(), std::string(name)}, std::move(slot)});
     }
     void refListField(std::string_view name, std::function<void(size_t)> resize,
                       std::function<RefSlot(size_t)> at, std::function<size_t()>) override {
@@ -206,11 +206,19 @@ class JsonFieldReader : public FieldVisitor {
                 continue;
             }
             ctx_.refs.push_back(
-                {e.get<std::string>(), &obj_, where_.then(".", name, i).str(), at(i)});
+                {e.get<std::string>(), &obj_, Place{place(), std::string(name), i}, at(i)});
         }
     }
 
   private:
+    // This reader's place among the build's, put into words the first time it is needed.
+    size_t place() {
+        if (place_ == kNoPlace) {
+            place_ = ctx_.places.size();
+            ctx_.places.push_back(where_.str());
+        }
+        return place_;
+    }
     const json* take(std::string_view name) {
         const auto* e = entry(data_, name);
         if (!e) return nullptr;
@@ -281,6 +289,8 @@ class JsonFieldReader : public FieldVisitor {
     const json& data_;
     SceneObject& obj_;
     Where where_;
+    static constexpr size_t kNoPlace = static_cast<size_t>(-1);
+    size_t place_ = kNoPlace;
 };
 
 }  // namespace sceneload

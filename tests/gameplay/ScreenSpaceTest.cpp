@@ -1,7 +1,12 @@
-// The free spot a label moves to: found however many widgets stand in a row, and the nearest.
+// The free spot a label moves to: found however many widgets stand in a row, and the nearest;
+// and the box an object covers in the picture, kept from frame to frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "../app/GameHarness.h"
 #include "gameplay/ScreenSpace.h"
+#include "platform/render/Renderer.h"
 
 namespace fd {
 namespace {
@@ -33,6 +38,64 @@ TEST(NearestFree, LeavesAStackOfTouchingWidgetsAtTheScreensEdge) {
     // Free already: it stays.
     p = nearestFree({640, 360}, screen, right);
     EXPECT_EQ(p, glm::vec2(640, 360));
+}
+
+// Kept corners must give the box worked out afresh after whatever changed since the last
+// frame; each step below changes that box.
+TEST(PictureBoxes, AreTheBoxWorkedOutAfreshAfterEveryChange) {
+    test::Game g("boxes");
+    g.start();
+    eng::Scene& scene = g.engine->persistentScene();
+    eng::SceneObject& root = scene.createObject("Root");
+    eng::SceneObject& part = scene.createObject("Part", &root.transform());
+    auto& r = part.addComponent<eng::Renderer>();
+    r.shapes.resize(2);
+    r.shapes[1].primitive = eng::Primitive::Cylinder;
+    r.shapes[1].position = {0, 1, 0};
+    // A pinhole at (0, 2, 10) looking down -z.
+    const Projection project = [](const glm::vec3& p) -> std::optional<glm::vec2> {
+        glm::vec3 v = p - glm::vec3(0, 2, 10);
+        if (v.z > -0.1f) return std::nullopt;
+        return glm::vec2(640 + 500 * v.x / -v.z, 360 - 500 * v.y / -v.z);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as made", [] {}},
+        {"parent moved", [&] { root.transform().localPosition.x += 2; }},
+        {"part turned",
+         [&] { part.transform().localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0)); }},
+        {"shape moved", [&] { r.shapes[1].position.y = 2; }},
+        {"shape turned", [&] { r.shapes[1].rotation.z = 40; }},
+        {"shape grown", [&] { r.shapes[1].scale.y = 3; }},
+        {"shape of another kind", [&] { r.shapes[1].primitive = eng::Primitive::Box; }},
+        {"shape added",
+         [&] {
+             r.shapes.emplace_back();
+             r.shapes.back().position = {3, 0, 0};
+         }},
+        {"shape taken away", [&] { r.shapes.pop_back(); }},
+        {"renderer off", [&] { r.setEnabled(false); }},
+        {"renderer on", [&] { r.setEnabled(true); }},
+    };
+    PictureBoxes boxes;
+    std::optional<ScreenBox> before;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const auto fresh = pictureBox(root, project);
+        const auto kept = boxes.box(root, project);
+        ASSERT_EQ(kept.has_value(), fresh.has_value());
+        if (fresh) {
+            EXPECT_EQ(kept->lo, fresh->lo);
+            EXPECT_EQ(kept->hi, fresh->hi);
+        }
+        EXPECT_TRUE(!before || !fresh || before->lo != fresh->lo || before->hi != fresh->hi)
+            << "the step changed nothing";
+        before = fresh;
+    }
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ struct ShapeLook {
     bool ground = false;
     // The ground that carries the faint patches; drawn last of the ground.
     bool groundDetail = false;
+    // A cheaper mesh of the same shape for where it shows small, and below how many pixels of
+    // bounding radius on screen it stands in for the full one; none when empty.
+    MeshBuilder coarse{};
+    float coarseBelowPixels = 0;
 };
 
 }  // namespace eng

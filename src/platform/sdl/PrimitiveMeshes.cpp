@@ -180,11 +180,16 @@ std::vector<MeshVertex> wheel() {
 
 // A box with rounded edges (a cab, a hood): the unit cube's surface pulled in to a radius
 // round an inner box, smooth-shaded.
-std::vector<MeshVertex> roundBox() {
+// With `coarse` each rounded edge is one bevel in place of two (108 triangles for 300), for
+// where the box shows small.
+std::vector<MeshVertex> roundBox(bool coarse = false) {
     std::vector<MeshVertex> out;
     constexpr float kRadius = 0.14f;
-    constexpr std::array<float, 6> kSteps{-0.5f,          -0.5f + kRadius * 0.5f, -0.5f + kRadius,
-                                          0.5f - kRadius, 0.5f - kRadius * 0.5f,  0.5f};
+    constexpr std::array<float, 6> kFine{-0.5f,          -0.5f + kRadius * 0.5f, -0.5f + kRadius,
+                                         0.5f - kRadius, 0.5f - kRadius * 0.5f,  0.5f};
+    constexpr std::array<float, 4> kCoarse{-0.5f, -0.5f + kRadius, 0.5f - kRadius, 0.5f};
+    const std::vector<float> kSteps = coarse ? std::vector<float>(kCoarse.begin(), kCoarse.end())
+                                             : std::vector<float>(kFine.begin(), kFine.end());
     const auto surface = [&](glm::vec3 p) {
         const glm::vec3 inner = glm::clamp(p, -0.5f + kRadius, 0.5f - kRadius);
         const glm::vec3 n = glm::normalize(p - inner);
@@ -384,6 +389,8 @@ std::vector<MeshVertex> buildCoarsePrimitive(Primitive primitive) {
             return coarseFence();
         case Primitive::Canopy:
             return canopy(false);
+        case Primitive::RoundBox:
+            return roundBox(true);
         default:
             return {};
     }
@@ -397,6 +404,8 @@ float coarseBelowPixels(Primitive primitive) {
             return 12;  // a bay some 6 pixels tall
         case Primitive::Canopy:
             return 15;  // a crown some 10 pixels across
+        case Primitive::RoundBox:
+            return 40;  // a part some 40 pixels long, its bevels a few pixels wide
         default:
             return 0;
     }

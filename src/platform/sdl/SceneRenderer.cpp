@@ -169,15 +169,26 @@ void SceneRenderer::defineShape(Primitive shape, const std::vector<MeshVertex>& 
         coarse_.resize(id + 1);
         coarseBelow_.resize(id + 1, 0.0f);
         looks_.resize(id + 1);
+        tops_.resize(id + 1, 0.5f);
         split_.resize(id + 1);
     }
     looks_[id] = look;
+    float top = -0.5f;
+    for (const MeshVertex& v : vertices) top = std::max(top, v.position.y);
+    tops_[id] = top;
     split_[id] = SplitGround{};
     if (look.groundDetail) split_[id].split.emplace(vertices, kSplitPieces);
-    // A shape defined anew has no coarse mesh of its own.
+    // A shape defined anew has only the coarse mesh it brings.
     coarse_[id] = MeshBuffer{};
     coarseBelow_[id] = 0;
     uploadMesh(meshes_[id], vertices);
+    if (look.coarse && look.coarseBelowPixels > 0) {
+        const std::vector<MeshVertex> coarse = look.coarse();
+        if (!coarse.empty()) {
+            uploadMesh(coarse_[id], coarse);
+            coarseBelow_[id] = look.coarseBelowPixels;
+        }
+    }
 }
 
 void SceneRenderer::uploadMesh(MeshBuffer& mesh, const std::vector<MeshVertex>& vertices) {
@@ -315,6 +326,9 @@ void SceneRenderer::drawCamera(const RenderList& list, const DrawCamera& camera,
         if (ma.primitive != mb.primitive) return ma.primitive < mb.primitive;
         return ma.texture < mb.texture;
     });
+    splitCoveredGround(list, camera.position);
+    viewport_ = {x0, y0, x1 - x0, y1 - y0};
+    groundHole_ = groundHole(list, light.viewProj, camera.position, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -427,6 +441,221 @@ SceneRenderer::SkyFloor SceneRenderer::skyFloor(const RenderList& list,
     return {-std::max(sine, -SkyBackdrop::kHighestFloor), true};
 }
 
+namespace {
+
+// Lying flat, facing up.
+bool flatFacingUp(const glm::mat4& w) {
+    const glm::vec3 ax(w[0]), az(w[2]);
+    const float eps = 1e-4f * (glm::length(ax) + glm::length(az));
+    return std::abs(ax.y) <= eps && std::abs(az.y) <= eps && w[1].y > 0 &&
+           glm::determinant(glm::mat3(w)) > 1e-12f;
+}
+
+}  // namespace
+
+void SceneRenderer::splitCoveredGround(const RenderList& list, glm::vec3 eye) {
+    pieceOf_.clear();
+    pieces_.clear();
+    for (size_t u : ground_) {
+        const DrawMesh& under = list.meshes[u];
+        if (under.primitive != Primitive::Plane || !under.texture.empty() ||
+            !flatFacingUp(under.world))
+            continue;
+        const glm::vec3 o(under.world[3]), ux(under.world[0]), uz(under.world[2]);
+        const float height = eye.y - o.y;
+        if (height <= 0) continue;
+        const float lx2 = glm::dot(ux, ux), lz2 = glm::dot(uz, uz);
+        const auto local = [&](glm::vec3 p) {
+            return glm::vec2(glm::dot(p - o, ux) / lx2, glm::dot(p - o, uz) / lz2);
+        };
+        const glm::vec2 e = local(eye);
+        covers_.clear();
+        for (size_t c : ground_) {
+            const DrawMesh& cover = list.meshes[c];
+            const float rise = cover.world[3].y - o.y;
+            if (c == u || cover.primitive != Primitive::Plane || !flatFacingUp(cover.world) ||
+                rise <= 0 || rise >= height)
+                continue;
+            // Square to the plane under it, so it hides a rect of its square.
+            const glm::vec3 cx(cover.world[0]), cz(cover.world[2]);
+            const auto along = [&](glm::vec3 a) {
+                const float d = std::abs(glm::dot(a, ux)) / (glm::length(a) * std::sqrt(lx2));
+                return d > 0.99999f || d < 1e-5f;
+            };
+            if (!along(cx) || !along(cz)) continue;
+            glm::vec2 lo{1e9f}, hi{-1e9f};
+            for (glm::vec2 k : {glm::vec2(-0.5f), glm::vec2(0.5f), glm::vec2(-0.5f, 0.5f),
+                                glm::vec2(0.5f, -0.5f)}) {
+                const glm::vec2 q = local(glm::vec3(cover.world[3]) + cx * k.x + cz * k.y);
+                lo = glm::min(lo, q);
+                hi = glm::max(hi, q);
+            }
+            // Seen from the eye it hides what lies under it moved away from the eye by the
+            // gap between the two: the near edge's strip shows under it.
+            const float t = rise / height;
+            lo = glm::max((lo - t * e) / (1.0f - t), glm::vec2(-0.5f));
+            hi = glm::min((hi - t * e) / (1.0f - t), glm::vec2(0.5f));
+            if (hi.x > lo.x && hi.y > lo.y) covers_.push_back({lo, hi});
+        }
+        if (covers_.empty()) continue;
+        edgesX_ = {-0.5f, 0.5f};
+        edgesZ_ = {-0.5f, 0.5f};
+        for (const glm::vec4& r : covers_) {
+            edgesX_.insert(edgesX_.end(), {r.x, r.z});
+            edgesZ_.insert(edgesZ_.end(), {r.y, r.w});
+        }
+        for (auto* edges : {&edgesX_, &edgesZ_}) {
+            std::sort(edges->begin(), edges->end());
+            edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+        }
+        const size_t nx = edgesX_.size() - 1, nz = edgesZ_.size() - 1;
+        cells_.assign(nx * nz, 0);
+        const auto index = [](const std::vector<float>& edges, float v) {
+            return static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), v) -
+                                       edges.begin());
+        };
+        for (const glm::vec4& r : covers_)
+            for (size_t i = index(edgesX_, r.x); i < index(edgesX_, r.z); ++i)
+                for (size_t j = index(edgesZ_, r.y); j < index(edgesZ_, r.w); ++j)
+                    cells_[i * nz + j] = 1;
+        // What is left bare, as few strips as it takes: runs along z, then runs of equal runs
+        // side by side along x. Each reaches a centimetre into its neighbours', so no pixel
+        // falls between two.
+        pieceOf_.resize(list.meshes.size(), glm::uvec2(0));
+        pieceOf_[u].x = static_cast<unsigned>(pieces_.size());
+        const glm::vec2 grow{0.01f / std::sqrt(lx2), 0.01f / std::sqrt(lz2)};
+        for (size_t i = 0; i < nx; ++i)
+            for (size_t j = 0; j < nz;) {
+                if (cells_[i * nz + j]) {
+                    ++j;
+                    continue;
+                }
+                size_t j1 = j;
+                while (j1 < nz && !cells_[i * nz + j1]) ++j1;
+                size_t i1 = i + 1;
+                const auto sameRun = [&](size_t col) {
+                    for (size_t k = j; k < j1; ++k)
+                        if (cells_[col * nz + k]) return false;
+                    return true;
+                };
+                while (i1 < nx && sameRun(i1)) {
+                    for (size_t k = j; k < j1; ++k) cells_[i1 * nz + k] = 1;
+                    ++i1;
+                }
+                const glm::vec2 lo = glm::max(glm::vec2(edgesX_[i], edgesZ_[j]) - grow, glm::vec2(-0.5f));
+                const glm::vec2 hi = glm::min(glm::vec2(edgesX_[i1], edgesZ_[j1]) + grow, glm::vec2(0.5f));
+                glm::mat4 piece = under.world;
+                piece[3] = under.world * glm::vec4(0.5f * (lo.x + hi.x), 0, 0.5f * (lo.y + hi.y), 1);
+                piece[0] *= hi.x - lo.x;
+                piece[2] *= hi.y - lo.y;
+                pieces_.push_back(piece);
+                j = j1;
+            }
+        // One more than the count: zero stands for not split, and a plane wholly covered has
+        // no strips.
+        pieceOf_[u].y = static_cast<unsigned>(pieces_.size()) - pieceOf_[u].x + 1;
+    }
+}
+
+glm::ivec4 SceneRenderer::groundHole(const RenderList& list, const glm::mat4& viewProj,
+                                      glm::vec3 eye, int viewW, int viewH) const {
+    // The detailed ground's highest point: a plane must lie above it to hide it.
+    float under = -1e9f;
+    bool any = false;
+    for (size_t i : ground_) {
+        const DrawMesh& m = list.meshes[i];
+        if (!isDetailGround(m.primitive)) continue;
+        any = true;
+        under = std::max(under, m.world[3].y + tops_[static_cast<size_t>(m.primitive)] *
+                                                   std::abs(m.world[1].y) +
+                                    std::abs(m.world[0].y) * 0.5f + std::abs(m.world[2].y) * 0.5f);
+    }
+    glm::ivec4 best{0};
+    if (!any) return best;
+    float bestArea = 0;
+    for (size_t i : ground_) {
+        const DrawMesh& m = list.meshes[i];
+        if (m.primitive != Primitive::Plane) continue;
+        const glm::vec3 ax(m.world[0]), up(m.world[1]), az(m.world[2]), at(m.world[3]);
+        const float eps = 1e-4f * (glm::length(ax) + glm::length(az));
+        // Lying flat and facing up, above the detailed ground and below the eye: only then
+        // does its face hide what lies under it in every view.
+        if (std::abs(ax.y) > eps || std::abs(az.y) > eps || glm::determinant(glm::mat3(m.world)) <= 1e-12f ||
+            up.y <= 0 || at.y <= under || eye.y <= at.y)
+            continue;
+        // Its corners in clip space, cut down to the view.
+        std::vector<glm::vec4> poly, next;
+        for (glm::vec2 c : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f),
+                            glm::vec2(-0.5f, 0.5f)})
+            poly.push_back(viewProj * glm::vec4(at + ax * c.x + az * c.y, 1.0f));
+        for (int k = 0; k < 6 && !poly.empty(); ++k) {
+            // Inside where w + x >= 0, w - x >= 0, and so on for y and z.
+            const auto side = [k](const glm::vec4& p) {
+                const float v = p[k / 2];
+                return p.w + (k % 2 ? -v : v);
+            };
+            next.clear();
+            for (size_t j = 0; j < poly.size(); ++j) {
+                const glm::vec4 &a = poly[j], &b = poly[(j + 1) % poly.size()];
+                const float sa = side(a), sb = side(b);
+                if (sa >= 0) next.push_back(a);
+                if ((sa >= 0) != (sb >= 0)) next.push_back(glm::mix(a, b, sa / (sa - sb)));
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3) continue;
+        std::vector<glm::vec2> px;
+        float yLow = 1e9f, yHigh = -1e9f;
+        for (const glm::vec4& p : poly) {
+            px.push_back({(p.x / p.w * 0.5f + 0.5f) * static_cast<float>(viewW),
+                          (p.y / p.w * 0.5f + 0.5f) * static_cast<float>(viewH)});
+            yLow = std::min(yLow, px.back().y);
+            yHigh = std::max(yHigh, px.back().y);
+        }
+        if (yHigh - yLow < 8) continue;
+        // Where the outline crosses a row: the polygon is convex, so its left edge bulges out
+        // and its right edge too, and a rect between two rows is inside it wherever it is
+        // inside at both rows.
+        const auto span = [&px](float y) {
+            glm::vec2 s{1e9f, -1e9f};
+            for (size_t j = 0; j < px.size(); ++j) {
+                const glm::vec2 a = px[j], b = px[(j + 1) % px.size()];
+                if ((a.y - y) * (b.y - y) > 0 || a.y == b.y) continue;
+                const float x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+                s = {std::min(s.x, x), std::max(s.y, x)};
+            }
+            return s;
+        };
+        constexpr int kRows = 12;
+        std::array<glm::vec2, kRows + 1> spans;
+        std::array<float, kRows + 1> rows;
+        for (int r = 0; r <= kRows; ++r) {
+            rows[static_cast<size_t>(r)] =
+                yLow + (yHigh - yLow) * (0.01f + 0.98f * static_cast<float>(r) / kRows);
+            spans[static_cast<size_t>(r)] = span(rows[static_cast<size_t>(r)]);
+        }
+        for (size_t a = 0; a < rows.size(); ++a)
+            for (size_t b = a + 1; b < rows.size(); ++b) {
+                const float left = std::max(spans[a].x, spans[b].x);
+                const float right = std::min(spans[a].y, spans[b].y);
+                // A pixel's margin all round for rounding and for where the edges fall.
+                const int x0 = static_cast<int>(std::ceil(left)) + 1;
+                const int x1 = static_cast<int>(std::floor(right)) - 1;
+                const int y0 = static_cast<int>(std::ceil(rows[a])) + 1;
+                const int y1 = static_cast<int>(std::floor(rows[b])) - 1;
+                const float area = static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0);
+                if (x1 > x0 && y1 > y0 && area > bestArea) {
+                    bestArea = area;
+                    best = {std::max(x0, 0), std::max(y0, 0), std::min(x1, viewW) - std::max(x0, 0),
+                            std::min(y1, viewH) - std::max(y0, 0)};
+                }
+            }
+    }
+    // Not worth the extra draws for a small one.
+    if (bestArea < 0.02f * static_cast<float>(viewW) * static_cast<float>(viewH)) return {0, 0, 0, 0};
+    return best;
+}
+
 bool SceneRenderer::drawShadowMap(const RenderList& list, const glm::mat4& lightViewProj) {
     const Frustum frustum(lightViewProj);
     // What lies beyond the map's square gets no shadow: its light can be worked out per
@@ -477,6 +706,21 @@ void SceneRenderer::buildRuns(const RenderList& list, const std::vector<size_t>&
         const bool mirrored = det < 0;
         const bool outOfShadow = !inShadowReach_.empty() && !inShadowReach_[i];
         const bool coarse = !drawCoarse_.empty() && drawCoarse_[i];
+        const glm::uvec2 strips = i < pieceOf_.size() ? pieceOf_[i] : glm::uvec2(0);
+        if (strips.y > 0 && textures) {
+            if (strips.y == 1) continue;
+            if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
+                runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
+                runs_.back().coarse != coarse || runs_.back().split)
+                runs_.push_back(
+                    {instances_.size(), 0, p, texture, mirrored, outOfShadow, coarse, false});
+            for (unsigned k = strips.x; k < strips.x + strips.y - 1; ++k) {
+                const glm::mat3 b(pieces_[k]);
+                instances_.push_back({pieces_[k], glm::transpose(glm::inverse(b)), m.color});
+                ++runs_.back().count;
+            }
+            continue;
+        }
         const bool split = i == splitMesh_;
         if (runs_.empty() || runs_.back().primitive != p || runs_.back().texture != texture ||
             runs_.back().mirrored != mirrored || runs_.back().outOfShadow != outOfShadow ||
@@ -540,6 +784,24 @@ void SceneRenderer::markRun(const Run& run, const char* part) {
 void SceneRenderer::drawRun(const Run& run, const MeshBuffer& mesh) {
     if (mesh.count == 0) return;
     bindRun(run, mesh);
+    const glm::ivec4 h = groundHole_;
+    if (h.z > 0 && isDetailGround(static_cast<Primitive>(run.primitive))) {
+        // Round the hole: the bands below and above it, then its left and right.
+        const glm::ivec4 v = viewport_;
+        const glm::ivec4 parts[] = {{0, 0, v.z, h.y},
+                                    {0, h.y + h.w, v.z, v.w - h.y - h.w},
+                                    {0, h.y, h.x, h.w},
+                                    {h.x + h.z, h.y, v.z - h.x - h.z, h.w}};
+        GLint scissor[4];
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        for (const glm::ivec4& p : parts) {
+            if (p.z <= 0 || p.w <= 0) continue;
+            glScissor(v.x + p.x, v.y + p.y, p.z, p.w);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
+        }
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        return;
+    }
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(run.count));
 }
 

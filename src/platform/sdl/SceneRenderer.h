@@ -113,6 +113,24 @@ class SceneRenderer {
     bool isGround(Primitive p) const;
     bool isDetailGround(Primitive p) const;
 
+    // A rect of the viewport (x, y, w, h in pixels, GL's y up) that an opaque ground plane
+    // lying over the detailed ground covers whole, so the detailed ground need not be drawn
+    // there: every pixel it fills under a field is hidden, and hidden pixels cost about what
+    // drawn ones do. w == 0: none.
+    glm::ivec4 groundHole(const RenderList& list, const glm::mat4& viewProj, glm::vec3 eye,
+                          int viewW, int viewH) const;
+    glm::ivec4 groundHole_{0};
+    // A ground plane that other planes lying on it hide in part (a field's soil under its
+    // pieces) is drawn as the strips they leave bare. By mesh of the list: the first and the
+    // count of its strips in pieces_ (empty list: none is split).
+    void splitCoveredGround(const RenderList& list, glm::vec3 eye);
+    std::vector<glm::uvec2> pieceOf_;
+    std::vector<glm::mat4> pieces_;
+    std::vector<glm::vec4> covers_;  // scratch: lo.x, lo.y, hi.x, hi.y in a plane's unit square
+    std::vector<float> edgesX_, edgesZ_;
+    std::vector<char> cells_;
+    glm::ivec4 viewport_{0};
+
     std::vector<MeshBuffer> meshes_;  // by shape id
     // Cheaper meshes of some shapes, drawn where one shows smaller than its threshold (in
     // pixels of bounding radius); by shape id, empty where there is none.
@@ -124,6 +142,7 @@ class SceneRenderer {
                       : meshes_[static_cast<size_t>(primitive)];
     }
     std::vector<ShapeLook> looks_;
+    std::vector<float> tops_;  // by shape id: the mesh's highest point in its unit box
     // The detailed ground split finer round the eye, where its patches are worked out per
     // corner (filling those pixels costs what plain ground does); by shape id.
     struct SplitGround {

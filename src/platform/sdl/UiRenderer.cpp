@@ -196,16 +196,34 @@ const UiRenderer::Program* UiRenderer::use(int v, int width, int height) {
     return &p;
 }
 
-void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend) {
-    if (!batches_.empty()) {
-        Batch& last = batches_.back();
-        if (sameClip(last.clip, clip) && last.program == program && last.blend == blend &&
-            (texture == kAnyTexture || last.texture == kAnyTexture || last.texture == texture)) {
-            if (last.texture == kAnyTexture) last.texture = texture;
+void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend,
+                            const glm::vec4& bounds) {
+    const auto overlaps = [&bounds](const glm::vec4& b) {
+        return bounds.x < b.z && b.x < bounds.z && bounds.y < b.w && b.y < bounds.w;
+    };
+    for (size_t k = batchCount_; k-- > 0;) {
+        Batch& b = batches_[k];
+        if (sameClip(b.clip, clip) && b.program == program && b.blend == blend &&
+            (texture == kAnyTexture || b.texture == kAnyTexture || b.texture == texture)) {
+            if (b.texture == kAnyTexture) b.texture = texture;
+            b.bounds = glm::vec4(glm::min(glm::vec2(b.bounds), glm::vec2(bounds)),
+                                 glm::max(glm::vec2(b.bounds.z, b.bounds.w),
+                                          glm::vec2(bounds.z, bounds.w)));
+            current_ = k;
             return;
         }
+        // What is drawn later must stay over it.
+        if (overlaps(b.bounds)) break;
     }
-    batches_.push_back({texture, clip, program, blend, indices_.size(), 0});
+    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[batchCount_];
+    b.texture = texture;
+    b.clip = clip;
+    b.program = program;
+    b.blend = blend;
+    b.own.clear();
+    b.bounds = bounds;
+    current_ = batchCount_++;
 }
 
 void UiRenderer::pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4],
@@ -214,8 +232,7 @@ void UiRenderer::pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4],
     const auto v = static_cast<std::uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({corners[i], local[i], tex[i], color, shape, mode});
-    indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
-    batches_.back().count += 6;
+    into().insert(into().end(), {v, v + 1, v + 2, v, v + 2, v + 3});
 }
 
 void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius) {
@@ -252,10 +269,17 @@ void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius
     };
     const ScreenRect clip = clip_;
     const int kindCode = kind ? 1 : 0;
+    glm::vec4 bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (glm::vec2 k : {glm::vec2(0), glm::vec2(1, 0), glm::vec2(1), glm::vec2(0, 1)}) {
+        const glm::vec2 p = place(k * size);
+        bounds = {std::min(bounds.x, p.x), std::min(bounds.y, p.y), std::max(bounds.z, p.x),
+                  std::max(bounds.w, p.y)};
+    }
+    bounds += glm::vec4(-2, -2, 2, 2);  // the rim's edge
 
     // Inside: a fan around the middle, opaque when the colour is.
     startBatch(texture, clip, variant(static_cast<float>(kindCode), 0, 0),
-               kind || item.color.w < 1.0f);
+               kind || item.color.w < 1.0f, bounds);
     const auto middle = static_cast<std::uint32_t>(vertices_.size());
     vertices_.push_back(vertex(size * 0.5f));
     const auto ringStart = static_cast<std::uint32_t>(vertices_.size());
@@ -268,11 +292,10 @@ void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius
         }
     const auto points = static_cast<std::uint32_t>(4 * (n + 1));
     for (std::uint32_t i = 0; i < points; ++i)
-        indices_.insert(indices_.end(), {middle, ringStart + i, ringStart + (i + 1) % points});
-    batches_.back().count += static_cast<size_t>(points) * 3;
+        into().insert(into().end(), {middle, ringStart + i, ringStart + (i + 1) % points});
 
     // The rim: from the inside's outline out to where coverage ends.
-    startBatch(texture, clip, variant(static_cast<float>(kindCode), radius, 0), true);
+    startBatch(texture, clip, variant(static_cast<float>(kindCode), radius, 0), true, bounds);
     const auto outerStart = static_cast<std::uint32_t>(vertices_.size());
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i <= n; ++i) {
@@ -285,9 +308,8 @@ void UiRenderer::addRounded(const DrawUiItem& item, GLuint texture, float radius
         const std::uint32_t j = (i + 1) % points;
         const std::uint32_t a0 = ringStart + i, a1 = ringStart + j;
         const std::uint32_t b0 = outerStart + i, b1 = outerStart + j;
-        indices_.insert(indices_.end(), {a0, b0, b1, a0, b1, a1});
+        into().insert(into().end(), {a0, b0, b1, a0, b1, a1});
     }
-    batches_.back().count += static_cast<size_t>(points) * 6;
 }
 
 void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
@@ -315,7 +337,12 @@ void UiRenderer::addImage(const DrawUiItem& item, GLuint texture) {
     }
     // Opaque flat quads need no blending, which a software renderer pays for per pixel.
     const bool blend = kind != kKindFlat || item.color.w < 1.0f || radius > 0 || method != 0;
-    startBatch(texture, clip_, variant(kind, radius, method), blend);
+    glm::vec4 bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const glm::vec2& p : corners)
+        bounds = {std::min(bounds.x, p.x), std::min(bounds.y, p.y), std::max(bounds.z, p.x),
+                  std::max(bounds.w, p.y)};
+    startBatch(texture, clip_, variant(kind, radius, method), blend,
+               bounds + glm::vec4(-1, -1, 1, 1));
     pushQuad(corners, local, local, item.color, {r.w, r.h, radius, fill}, {kind, method});
 }
 
@@ -324,10 +351,23 @@ void UiRenderer::addText(const DrawUiItem& item) {
     glyphs_.clear();
     font_->layout(item.text, item.fontSize, item.rect, item.align, glyphs_);
     if (glyphs_.empty()) return;
-    startBatch(atlas_.id(), clip_, variant(kKindSprite, 0, 0), true);
     const glm::vec2 centre{item.rect.x + item.rect.w * 0.5f, item.rect.y + item.rect.h * 0.5f};
     const float a = glm::radians(item.rotationDeg);
     const float c = std::cos(a), s = std::sin(a);
+    // Bounds of the glyphs, turned about the rect's centre with them.
+    glm::vec4 bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const GlyphQuad& g : glyphs_)
+        for (glm::vec2 p : {glm::vec2(g.x0, g.y0), glm::vec2(g.x1, g.y0), glm::vec2(g.x1, g.y1),
+                            glm::vec2(g.x0, g.y1)}) {
+            if (item.rotationDeg != 0.0f) {
+                const glm::vec2 d = p - centre;
+                p = centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+            }
+            bounds = {std::min(bounds.x, p.x), std::min(bounds.y, p.y), std::max(bounds.z, p.x),
+                      std::max(bounds.w, p.y)};
+        }
+    startBatch(atlas_.id(), clip_, variant(kKindSprite, 0, 0), true,
+               bounds + glm::vec4(-1, -1, 1, 1));
     const glm::vec2 zero[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
     for (const GlyphQuad& g : glyphs_) {
         glm::vec2 corners[4] = {{g.x0, g.y0}, {g.x1, g.y0}, {g.x1, g.y1}, {g.x0, g.y1}};
@@ -432,7 +472,7 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
                       const ScreenRect* limit) {
     vertices_.clear();
     indices_.clear();
-    batches_.clear();
+    batchCount_ = 0;
     const int cover = coveringItem(items, width, height);
     visibleRowsBehind(items, width, height);
     const size_t first = cover < 0 ? 0 : static_cast<size_t>(cover) + (coverCleared ? 1 : 0);
@@ -453,6 +493,12 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
     addOverlay(overlay, width, height);
     clip_ = {};
     if (vertices_.empty()) return;
+    for (size_t k = 0; k < batchCount_; ++k) {
+        Batch& b = batches_[k];
+        b.first = indices_.size();
+        b.count = b.own.size();
+        indices_.insert(indices_.end(), b.own.begin(), b.own.end());
+    }
 
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
@@ -470,7 +516,8 @@ void UiRenderer::draw(const std::vector<DrawUiItem>& items, const std::vector<st
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     int bound = -1;
-    for (const Batch& b : batches_) {
+    for (size_t k = 0; k < batchCount_; ++k) {
+        const Batch& b = batches_[k];
         if (b.count == 0) continue;
         if (b.program != bound) {
             bound = b.program;

@@ -49,7 +49,9 @@ class UiRenderer {
         ScreenRect clip;  // w == 0: none
         int program = 0;  // the shader variant
         bool blend = true;
-        size_t first = 0, count = 0;
+        size_t first = 0, count = 0;      // in indices_, once the frame's batches are laid out
+        std::vector<std::uint32_t> own;   // its triangles while the frame is being added
+        glm::vec4 bounds{0.0f};           // pixels its triangles reach: x0, y0, x1, y1
     };
 
     // The rows left visible under the opaque full-width bars drawn after item `index`.
@@ -69,7 +71,12 @@ class UiRenderer {
     bool buildProgram(int variant, std::string* log);
     // Binds the variant (building it on first use); null if it does not build.
     const Program* use(int variant, int width, int height);
-    void startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend);
+    // Picks the batch the next triangles go into: the latest one they can share, going back
+    // past batches that nothing of theirs overlaps (`bounds`: x0, y0, x1, y1), so the draw
+    // order holds wherever it shows. Their indices then go to `into()`.
+    void startBatch(GLuint texture, const ScreenRect& clip, int program, bool blend,
+                    const glm::vec4& bounds);
+    std::vector<std::uint32_t>& into() { return batches_[current_].own; }
     void addRounded(const DrawUiItem& item, GLuint texture, float radius);
     void pushQuad(const glm::vec2 corners[4], const glm::vec2 local[4], const glm::vec2 tex[4],
                   const glm::vec4& color, const glm::vec4& shape, const glm::vec2& mode);
@@ -81,7 +88,8 @@ class UiRenderer {
     gl::Texture atlas_, white_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
-    std::vector<Batch> batches_;
+    std::vector<Batch> batches_;  // the first batchCount_ are this frame's; kept for reuse
+    size_t batchCount_ = 0, current_ = 0;
     std::vector<GlyphQuad> glyphs_;
     std::vector<glm::vec2> visibleRows_;  // per item: first and end row not hidden later
     glm::vec2 screen_{0.0f};

@@ -192,7 +192,8 @@ TEST_F(SdlBackendTest, ShapesFarOffCoverWhatTheirFullMeshWould) {
     };
     const Case cases[] = {{Primitive::Cylinder, "cylinder", {2.4f, 2.4f, 2.4f}, 80},
                           {Primitive::Fence, "fence", {1.0f, 0.52f, 0.4f}, 71},
-                          {Primitive::Canopy, "canopy", {0.9f, 0.9f, 0.9f}, 80}};
+                          {Primitive::Canopy, "canopy", {0.9f, 0.9f, 0.9f}, 80},
+                          {Primitive::RoundBox, "round box", {1.6f, 1.0f, 1.2f}, 60}};
     int id = kBuiltinPrimitives + 40;
     for (const Case& c : cases) {
         // The same shape as one the game adds, which has only its full mesh.
@@ -429,6 +430,85 @@ TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
     }
 }
 
+// Ground that a field's planes hide is left out: the meadow under the field, the field's
+// soil under its pieces. The frame must come out as it does with the same planes as a shape
+// the game defines, which is always drawn whole; every frame starts magenta, so a pixel left
+// out that should show stands out.
+TEST_F(SdlBackendTest, GroundHiddenUnderAFieldIsLeftOutWithoutAPixelChanging) {
+    const auto meadow = static_cast<Primitive>(kBuiltinPrimitives + 52);
+    const auto wholePlane = static_cast<Primitive>(kBuiltinPrimitives + 53);
+    backend_->defineShape(meadow, [] { return buildPrimitive(Primitive::Plane); },
+                          {.ground = true, .groundDetail = true});
+    backend_->defineShape(wholePlane, [] { return buildPrimitive(Primitive::Plane); },
+                          {.ground = true});
+    // The field turned a little, its soil, and pieces lying on it with gaps between them.
+    const glm::mat4 field = glm::rotate(glm::translate(glm::mat4(1), glm::vec3(0, 0.02f, 0)), 0.3f,
+                                        glm::vec3(0, 1, 0));
+    const auto scene = [&](Primitive plane) {
+        std::vector<DrawMesh> meshes;
+        DrawMesh grass;
+        grass.primitive = meadow;
+        grass.world = glm::scale(glm::mat4(1), glm::vec3(1400, 1, 1400));
+        grass.color = {0.3f, 0.6f, 0.2f, 1};
+        meshes.push_back(grass);
+        DrawMesh soil;
+        soil.primitive = plane;
+        soil.world = glm::scale(field, glm::vec3(40, 1, 56));
+        soil.color = {0.2f, 0.3f, 0.9f, 1};
+        meshes.push_back(soil);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j) {
+                DrawMesh piece;
+                piece.primitive = plane;
+                const glm::vec3 at{-13.0f + 13.0f * static_cast<float>(i), 0.02f,
+                                   -21.0f + 14.0f * static_cast<float>(j)};
+                piece.world = glm::scale(glm::translate(field, at), glm::vec3(12, 1, 12.5f));
+                piece.color = {0.9f, 0.2f, 0.1f, 1};
+                meshes.push_back(piece);
+            }
+        return meshes;
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 eye, target;
+    };
+    const Case cases[] = {
+        {"low in the field, along it", {0, 3, -20}, {0, 1, 10}},
+        {"low in the field, across it", {-12, 3, 0}, {20, 0, 4}},
+        {"near a corner, looking out", {16, 2.5f, 24}, {40, 0, 50}},
+        {"outside, looking at it", {-50, 4, -30}, {0, 0, 0}},
+        {"high over it", {5, 40, -45}, {0, 0, 0}},
+        {"on it, looking down", {3, 12, 2}, {3.5f, 0, 2.5f}},
+    };
+    for (const Case& c : cases) {
+        for (int q = 0; q < 2; ++q) {
+            backend_->setQualityLevel(q);
+            const auto shot = [&](Primitive plane) {
+                RenderList fill;
+                fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
+                frame(fill);
+                RenderList list;
+                DrawCamera cam;
+                cam.position = c.eye;
+                cam.view = glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
+                cam.projection =
+                    glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+                list.cameras.push_back(cam);
+                list.meshes = scene(plane);
+                return frame(list);
+            };
+            const PixelImage cut = shot(Primitive::Plane), whole = shot(wholePlane);
+            int differ = 0;
+            for (int y = 0; y < cut.height; ++y)
+                for (int x = 0; x < cut.width; ++x) {
+                    const Rgb a = at(cut, x, y), b = at(whole, x, y);
+                    differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12;
+                }
+            EXPECT_LE(differ, 3) << c.what << ", quality " << q;
+        }
+    }
+}
+
 // Round the eye the meadow is split finer and its patches worked out per corner: no crack
 // along the seam may let the frame before show through, and the patches look as they do
 // worked out per pixel (as the meadow drawn twice over, which is not split, has them).
@@ -538,6 +618,40 @@ TEST_F(SdlBackendTest, EveryQualityLevelFillsTheWindowAndDropsAShadow) {
             for (int x = std::max(sx - 250, 0); x < std::min(sx + 250, 1280); ++x)
                 if (!red(at(img, x, y)) && at(img, x, y).g + 20 < at(without, x, y).g) ++darker;
         EXPECT_GT(darker, 500) << "quality " << q;
+    }
+}
+
+// Items of one kind share a draw where nothing drawn between them overlaps: a panel laid
+// over an earlier label must still hide it, and the label must still show over its own panel.
+TEST_F(SdlBackendTest, UiKeepsItsOrderWhereItemsOverlap) {
+    for (bool rounded : {false, true}) {
+        RenderList list;
+        list.ui.push_back(image({0, 0, 1280, 720}, {0, 0, 0, 1}));
+        DrawUiItem under = image({100, 100, 500, 200}, {1, 0, 0, 1});
+        DrawUiItem over = image({330, 80, 300, 240}, {0, 0, 1, 1});
+        DrawUiItem aside = image({800, 450, 300, 150}, {1, 0, 0, 1});
+        for (DrawUiItem* item : {&under, &over, &aside}) item->cornerRadius = rounded ? 20.0f : 0.0f;
+        DrawUiItem label = text("MMMMMMMM", {100, 100, 500, 200}, TextAlign::Center);
+        label.color = {1, 1, 1, 1};
+        DrawUiItem far = text("MMMM", {800, 450, 300, 150}, TextAlign::Center);
+        far.color = {1, 1, 1, 1};
+        list.ui.insert(list.ui.end(), {under, label, over, aside, far});
+        const PixelImage img = frame(list);
+        int whiteUnder = 0, whiteOver = 0, whiteFar = 0;
+        for (int y = 100; y < 300; ++y)
+            for (int x = 100; x < 600; ++x) {
+                const Rgb p = at(img, x, y);
+                if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+                (x >= 332 && x < 628 ? whiteOver : whiteUnder)++;
+            }
+        for (int y = 450; y < 600; ++y)
+            for (int x = 800; x < 1100; ++x) {
+                const Rgb p = at(img, x, y);
+                whiteFar += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        EXPECT_EQ(whiteOver, 0) << "rounded " << rounded;
+        EXPECT_GT(whiteUnder, 200) << "rounded " << rounded;
+        EXPECT_GT(whiteFar, 200) << "rounded " << rounded;
     }
 }
 
