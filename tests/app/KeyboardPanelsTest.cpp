@@ -10,6 +10,7 @@
 #include "../gameplay/GameplayFixture.h"
 #include "gameplay/GameController.h"
 #include "platform/sdk/Ads.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 namespace fd {
@@ -229,6 +230,52 @@ TEST(KeyboardPanels, TheRewardedCardClosesByKeyOnceItsCloseShows) {
     g->frames(2);
     auto& gp = static_cast<test::Gameplay&>(*g);
     EXPECT_EQ(gp.gc().coinsEarned->text, "3000");
+}
+
+// A panel opened again starts on its default, not where the focus was when it closed.
+TEST(KeyboardPanels, AReopenedPanelStartsOnItsDefault) {
+    auto g = farmPaused();
+    press(*g, K::Down);
+    press(*g, K::Down);
+    ASSERT_EQ(focusedPath(*g), "/Panels/Pause Panel/Main Menu");
+    press(*g, K::Esc);  // resume
+    ASSERT_FALSE(shownAt(*g, "/Panels/Pause Panel"));
+    press(*g, K::Esc);
+    ASSERT_TRUE(shownAt(*g, "/Panels/Pause Panel"));
+    EXPECT_EQ(focusedPath(*g), "/Panels/Pause Panel/Resume");
+}
+
+// Something that is not part of the panels passing over the button in focus for a moment
+// (the yard's pause panel slides in under the banner) must not send the focus back to the
+// panel's default.
+TEST(KeyboardPanels, TheFocusStaysWhileTheBannerPassesOverIt) {
+    auto g = farmPaused();
+    auto& gp = static_cast<test::Gameplay&>(*g);
+    press(*g, K::Down);
+    ASSERT_EQ(focusedPath(*g), "/Panels/Pause Panel/Restart");
+    auto* strip = g->engine->persistentScene().find("/AdsBanner/Strip");
+    ASSERT_TRUE(strip) << "no banner";
+    auto& ui = g->engine->ui();
+    auto* rt = strip->getComponent<eng::RectTransform>();
+    const auto min = rt->anchorMin, max = rt->anchorMax, pivot = rt->pivot;
+    const auto at = rt->anchoredPosition;
+    auto r = *ui.screenRect(gp.at("/Panels/Pause Panel/Restart"));
+    float s = ui.scaleOf(*strip);
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {(r.x + r.w / 2 - ui.screenWidth() / 2.0f) / s,
+                            (ui.screenHeight() / 2.0f - (r.y + r.h / 2)) / s};
+    g->frames(1);
+    ASSERT_NE(ui.hitObject(r.x + r.w / 2, r.y + r.h / 2), &gp.at("/Panels/Pause Panel/Restart"))
+        << "the banner is not over RESTART";
+    EXPECT_EQ(focusedPath(*g), "/Panels/Pause Panel/Restart");
+    rt->anchorMin = min;
+    rt->anchorMax = max;
+    rt->pivot = pivot;
+    rt->anchoredPosition = at;
+    g->frames(1);
+    EXPECT_EQ(focusedPath(*g), "/Panels/Pause Panel/Restart");
+    press(*g, K::Down);
+    EXPECT_EQ(focusedPath(*g), "/Panels/Pause Panel/Main Menu");
 }
 
 // A tap puts the ring away (a touch player never sees it); a key brings it back.

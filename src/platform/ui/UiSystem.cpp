@@ -312,17 +312,17 @@ bool UiSystem::pressShortcut(int key) {
     return true;
 }
 
-std::vector<std::pair<SceneObject*, ScreenRect>> UiSystem::focusable() const {
+std::vector<std::pair<SceneObject*, ScreenRect>> UiSystem::focusable(
+    const Component** group) const {
+    if (group) *group = nullptr;
     auto placed = placeAll();
     // Each reachable button under a focus group, with its group; the last drawn is topmost.
-    std::vector<std::tuple<SceneObject*, ScreenRect, const FocusGroup*>> all;
+    std::vector<std::tuple<SceneObject*, ScreenRect, const Component*>> all;
     for (const Placed& p : placed) {
         auto* button = p.object->getComponent<Button>();
         if (!button || !button->isActiveAndEnabled() || !button->acceptsPointer()) continue;
-        const FocusGroup* group = nullptr;
-        for (const Transform* t = &p.object->transform(); t && !group; t = t->parent())
-            if (auto* g = t->object().getComponent<FocusGroup>(); g && g->enabled()) group = g;
-        if (!group) continue;
+        const Component* panel = groupOf(*p.object);
+        if (!panel) continue;
         // What a finger cannot press (under another panel, clipped away) the keys cannot.
         float cx = p.rect.x + p.rect.w / 2, cy = p.rect.y + p.rect.h / 2;
         if (p.clipped && !p.clip.contains(cx, cy)) continue;
@@ -330,21 +330,17 @@ std::vector<std::pair<SceneObject*, ScreenRect>> UiSystem::focusable() const {
         if (std::any_of(all.begin(), all.end(),
                         [&](const auto& a) { return std::get<0>(a) == p.object; }))
             continue;
-        all.emplace_back(p.object, p.rect, group);
+        all.emplace_back(p.object, p.rect, panel);
     }
     std::vector<std::pair<SceneObject*, ScreenRect>> out;
     if (all.empty()) return out;
-    const FocusGroup* top = std::get<2>(all.back());
+    const Component* top = std::get<2>(all.back());
+    if (group) *group = top;
     for (auto& [o, r, g] : all)
         if (g == top) out.emplace_back(o, r);
-    // Reading order: rows top to bottom (a row is buttons whose middles are within half a
-    // button's height), left to right in a row.
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        float ay = a.second.y + a.second.h / 2, by = b.second.y + b.second.h / 2;
-        float tol = std::min(a.second.h, b.second.h) / 2;
-        if (std::abs(ay - by) > tol) return ay < by;
-        return a.second.x < b.second.x;
-    });
+    // In the panel's own order (the scene's), not by where the buttons are drawn: a panel
+    // that grows in from its middle has them all in one spot for its first frames, and the
+    // focus it starts on must not depend on the frame it was looked at.
     return out;
 }
 
@@ -365,12 +361,29 @@ SceneObject* UiSystem::defaultFocus(
 }
 
 SceneObject* UiSystem::focused() const {
-    auto c = focusable();
+    const Component* group = nullptr;
+    auto c = focusable(&group);
     if (c.empty()) return nullptr;
     SceneObject* f = focus_.get();
-    if (!f || std::none_of(c.begin(), c.end(), [&](const auto& x) { return x.first == f; }))
-        focus_ = Ref<SceneObject>(defaultFocus(c));
+    // The focus stays while its button is on the panel with the keys, even when something
+    // passes over it for a moment (a panel sliding in under the banner): only a button that
+    // went, or a panel that took over, starts it again on the default.
+    bool keep = f && shown(*f) && groupOf(*f) == group;
+    if (keep && std::none_of(c.begin(), c.end(), [&](const auto& x) { return x.first == f; })) {
+        // Out of reach: kept only if what covers it is not part of the same panels (the
+        // objective's OK under the loading screen is done with).
+        auto r = screenRect(*f);
+        SceneObject* over = r ? hitObject(r->x + r->w / 2, r->y + r->h / 2) : nullptr;
+        keep = !over || groupOf(*over) != group;
+    }
+    if (!keep) focus_ = Ref<SceneObject>(defaultFocus(c));
     return focus_.get();
+}
+
+const Component* UiSystem::groupOf(const SceneObject& o) const {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* g = t->object().getComponent<FocusGroup>(); g && g->enabled()) return g;
+    return nullptr;
 }
 
 void UiSystem::moveFocus(const InputFrame& in) {
@@ -378,6 +391,7 @@ void UiSystem::moveFocus(const InputFrame& in) {
     SceneObject* f = focused();
     if (!f) return;
     auto at = std::find_if(c.begin(), c.end(), [&](const auto& x) { return x.first == f; });
+    if (at == c.end()) return;  // covered this moment: no way to measure from it
     const long n = static_cast<long>(c.size());
     long i = at - c.begin();
     if (in.focusNext) i = (i + 1) % n;
@@ -406,6 +420,8 @@ void UiSystem::moveFocus(const InputFrame& in) {
 }
 
 bool UiSystem::handleKeys(const InputFrame& in) {
+    // A panel that closed forgets its focus: opened again, it starts on its default.
+    if (SceneObject* f = focus_.get(); f && !shown(*f)) focus_.reset();
     bool moves = in.focusUp || in.focusDown || in.focusLeft || in.focusRight || in.focusNext ||
                  in.focusPrevious;
     if (moves || in.confirm || in.back || in.throttle != 0 || in.brake != 0 || in.steer != 0)
@@ -417,6 +433,10 @@ bool UiSystem::handleKeys(const InputFrame& in) {
     SceneObject* f = focused();
     auto* button = f ? f->getComponent<Button>() : nullptr;
     if (!button) return false;
+    // What a finger cannot reach this moment, Enter does not press either.
+    auto c = focusable();
+    if (std::none_of(c.begin(), c.end(), [&](const auto& x) { return x.first == f; }))
+        return false;
     button->pointerClick({});
     return true;
 }

@@ -81,8 +81,11 @@ class UiSystem {
     // Lets go of every press and drag whose widget is no longer shown.
     void releaseHiddenPresses();
     Component* dragHandlerFor(SceneObject* hit) const;
-    // The buttons the keys can reach on the topmost panel, in reading order.
-    std::vector<std::pair<SceneObject*, ScreenRect>> focusable() const;
+    // The buttons the keys can reach on the topmost panel, in the scene's order.
+    // `group`, when given, is set to the panel's FocusGroup.
+    std::vector<std::pair<SceneObject*, ScreenRect>> focusable(
+        const Component** group = nullptr) const;
+    const Component* groupOf(const SceneObject& o) const;
     SceneObject* defaultFocus(const std::vector<std::pair<SceneObject*, ScreenRect>>& c) const;
     void moveFocus(const InputFrame& in);
 
