@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
-#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -260,7 +259,6 @@ void AdsIdzcalling::RequestRewardedAd() {
 void AdsIdzcalling::ShowRewardedAd() {
     if (_rewardedAd && _rewardedAd->canShowAd()) {
         debug("Showing rewarded ad.");
-        _nextRewardedRequested = false;
         _rewardedAd->show(whileAlive(this, [](AdsIdzcalling& m, const eng::Reward& r) {
             m.debug(fmt::format("Rewarded ad granted a reward: {} {}", r.amount, r.type));
             m.RewardEarned();
@@ -301,7 +299,6 @@ void AdsIdzcalling::RewardEarned() {
             }
     if (subscriptions.empty()) error("Rewarded ad: nobody has subscribed to take the reward.");
     RequestRewardedAd();
-    _nextRewardedRequested = true;
 }
 
 void AdsIdzcalling::RegisterEventHandlers(eng::RewardedAd& ad) {
@@ -315,7 +312,7 @@ void AdsIdzcalling::RegisterEventHandlers(eng::RewardedAd& ad) {
     ad.onAdFullScreenContentOpened.add(whileAlive(
         this, [](AdsIdzcalling& m) { m.debug("Rewarded ad full screen content opened."); }));
     ad.onAdFullScreenContentClosed.add(whileAlive(this, [](AdsIdzcalling& m) {
-        if (!std::exchange(m._nextRewardedRequested, false)) m.RequestRewardedAd();
+        m.RequestRewardedAd();
         m.debug("Rewarded ad full screen content closed.");
     }));
     ad.onAdFullScreenContentFailed.add(

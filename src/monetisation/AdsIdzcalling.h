@@ -105,9 +105,6 @@ class AdsIdzcalling : public eng::Component {
     std::shared_ptr<eng::BannerView> _bannerView;
     std::shared_ptr<eng::InterstitialAd> _interstitialAd;
     std::shared_ptr<eng::RewardedAd> _rewardedAd;
-    // The reward of the ad on screen has already asked for the next one: its close must not
-    // ask again, or the first new ad is dropped unseen for a second, same-moment load.
-    bool _nextRewardedRequested = false;
     struct RewardSubscription {
         eng::Ref<eng::Component> subscriber;
         std::function<void()> onReward;

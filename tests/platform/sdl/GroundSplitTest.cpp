@@ -104,8 +104,9 @@ TEST(GroundSplit, SplitsTheMeadowRoundTheEyeWithoutACrack) {
         };
         const auto onMeadow = [](glm::vec2 p) { return std::max(std::abs(p.x), std::abs(p.y)) < 0.5f; };
         for (const glm::vec3 off : {glm::vec3(0.37f, 0, 0.21f), glm::vec3(-42.3f, 0, 41.7f)})
-            if (onMeadow(at(c.eye + off)))
+            if (onMeadow(at(c.eye + off))) {
                 EXPECT_GE(containing(split.fine(), at(c.eye + off)), 1) << c.what;
+            }
         EXPECT_EQ(containing(split.fine(), at(c.eye + glm::vec3(-250.3f, 0, 0.2f))), 0) << c.what;
     }
     // Nothing moved: nothing to build again. Far enough: the parts change.
