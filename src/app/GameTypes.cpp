@@ -39,6 +39,7 @@
 #include "gameplay/FieldReturnHint.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GizmosTrig.h"
+#include "gameplay/PassedArrow.h"
 #include "gameplay/GuidanceMarker.h"
 #include "gameplay/HitchApproach.h"
 #include "gameplay/HookMachines.h"
@@ -100,6 +101,7 @@ void registerGameTypes(eng::TypeRegistry& t, eng::AdsSdk& ads) {
     t.add<FieldMap>("FieldMap");
     t.add<VehicleReset>("VehicleReset");
     t.add<GizmosTrig>("GizmosTrig");
+    t.add<PassedArrow>("PassedArrow");
     t.add<Plough>("Plough");
     t.add<Seed>("Seed");
     t.add<Water>("Water");

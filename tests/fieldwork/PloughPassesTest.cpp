@@ -28,6 +28,7 @@ struct Newcomer {
 struct Outcome {
     int passes = 1;
     std::vector<std::string> left;  // the pieces still to do, by their place on the field
+    int arrowUnderfoot = 0;         // frames a shown start arrow lay under the tractor
     std::vector<float>
         markerMiss;  // per U-turn: metres across between the marker and the pass after it
 };
@@ -94,6 +95,15 @@ Outcome workAsANewcomer(const Newcomer& c, int passes) {
             steer = std::clamp(-3.0f * f.x * along + weave, -1.0f, 1.0f);
         }
         d.play({1, steer});
+        // A strip's start arrow is gone before the tractor is over it: left there it passes
+        // under the camera and fills the bottom of the view, over the steering buttons.
+        for (eng::Transform* a : g.at(base + "/Plough Arrows").transform().children()) {
+            glm::vec2 p = field.local(a->position());
+            glm::vec2 t = field.local(tractor.transform().position());
+            if (c.level == 1 && a->object().activeInHierarchy() && std::abs(t.x - p.x) < 5 &&
+                std::abs(t.y - p.y) < 1.5f)
+                ++out.arrowUnderfoot;
+        }
         if (--checkIn == 0)
             out.markerMiss.push_back(
                 std::abs(field.local(tractor.transform().position()).x - markerAt));
@@ -127,6 +137,7 @@ TEST_P(PloughingTheField, InThreePassesWithAUTurnAtEachEnd) {
     std::string left;
     for (const auto& p : out.left) left += " (" + p + ")";
     EXPECT_TRUE(out.left.empty()) << out.left.size() << " pieces left after 3 passes:" << left;
+    EXPECT_EQ(out.arrowUnderfoot, 0) << "frames a strip's start arrow stood under the tractor";
     // Started on the strip's middle, where the plough waits, the turns land where the marker
     // stands: on the next strip's middle, not at its near side, a turn tighter than the tractor's.
     if (GetParam().startU == kOnTheMiddle) {
