@@ -14,7 +14,8 @@ const char* stuntName(Stunt s) {
         case Stunt::Background: return "background trip";
         case Stunt::StrayTap: return "stray tap";
         case Stunt::HoldThroughPause: return "hold through a pause";
-        case Stunt::BackKey: return "Esc at any moment";
+        case Stunt::BackKey:
+            return "Esc at any moment";
     }
     return "?";
 }

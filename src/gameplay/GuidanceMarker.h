@@ -45,7 +45,7 @@ class GuidanceMarker : public eng::Component {
     eng::Ref<eng::Text> distanceLabel;                    // a HUD label under a full-screen rect
     std::vector<eng::Ref<eng::SceneObject>> keepClearOf;  // HUD widgets the label must not hide
     std::vector<eng::Ref<eng::SceneObject>> keepOff;      // vehicles: the label is not drawn over them
-    std::vector<eng::Ref<eng::SceneObject>> stayOff;      // HUD buttons the marker itself never covers
+    std::vector<eng::Ref<eng::SceneObject>> stayOff;  // HUD buttons the marker itself never covers
     std::vector<eng::Ref<eng::SceneObject>> workAreas;    // parents of a level's field pieces
     // Of workAreas, those whose pieces are strips worked in passes along them (ploughing): the
     // marker stands on a strip's middle line, where a pass down it starts, not at its near side.

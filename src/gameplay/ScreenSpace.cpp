@@ -76,7 +76,8 @@ void outlineOnObject(const eng::Shape& s, std::vector<glm::vec3>& out) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), s.position) *
                   glm::mat4_cast(glm::quat(glm::radians(s.rotation))) *
                   glm::scale(glm::mat4(1.0f), s.scale);
-    for (const glm::vec3& c : outline(s.primitive)) out.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
+    for (const glm::vec3& c : outline(s.primitive))
+        out.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
 }
 
 void toWorld(const glm::mat4& world, const std::vector<glm::vec3>& on,

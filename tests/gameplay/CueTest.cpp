@@ -549,9 +549,11 @@ TEST(Marker, OverAPieceBehindTheTractorLeavesTheControlsClear) {
     };
     const std::string pieces = "/Farm/Wheat/Levels/Level 1 Ploughing/Pieces";
     int seen = 0;
-    for (Case c : {Case{3, 0, 0}, Case{6, 0, 0}, Case{1, 4, 0}, Case{-2, 8, 0}, Case{0, 6, 0}, Case{-1, 5, 15},
-                   Case{2, 7, -10}, Case{-3, 9, 0}, Case{-1, -6, 0}, Case{0, 5, 90}}) {
-        SCOPED_TRACE(testing::Message() << c.behind << " m behind, " << c.side << " aside, " << c.yaw << " degrees");
+    for (Case c :
+         {Case{3, 0, 0}, Case{6, 0, 0}, Case{1, 4, 0}, Case{-2, 8, 0}, Case{0, 6, 0},
+          Case{-1, 5, 15}, Case{2, 7, -10}, Case{-3, 9, 0}, Case{-1, -6, 0}, Case{0, 5, 90}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.behind << " m behind, " << c.side << " aside, " << c.yaw << " degrees");
         Gameplay g(1, 1, "marker-behind");
         Driver d(g);
         g.enter("/Vehicles/Tractor/Hitch", "/Farm/Wheat/Tools/Wheat Plough");
@@ -562,21 +564,24 @@ TEST(Marker, OverAPieceBehindTheTractorLeavesTheControlsClear) {
         std::vector<eng::Transform*> all = g.at(pieces).transform().children();
         eng::SceneObject* last = nullptr;
         for (eng::Transform* t : all) {
-            if (!last || t->localPosition.z + t->localPosition.x < last->transform().localPosition.z +
-                                                                   last->transform().localPosition.x)
+            if (!last || t->localPosition.z + t->localPosition.x <
+                             last->transform().localPosition.z + last->transform().localPosition.x)
                 last = &t->object();
         }
         for (eng::Transform* t : all)
-            if (&t->object() != last) g.exit(pieces + "/" + t->object().name, "/Vehicles/Tractor/Wheat Plough");
+            if (&t->object() != last)
+                g.exit(pieces + "/" + t->object().name, "/Vehicles/Tractor/Wheat Plough");
         ASSERT_FALSE(last->getComponent<FieldCounter>()->isDone());
         eng::SceneObject& tractor = g.at("/Vehicles/Tractor");
         const eng::Transform& piece = last->transform();
         // In through the way in, the objective read, as on a first entry.
         g.enter("/Farm/Wheat/Field Trigger", "/Vehicles/Tractor");
-        tractor.transform().setPosition(g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry").transform().position() +
-                                        glm::vec3(0, tractor.transform().position().y, 0));
+        tractor.transform().setPosition(
+            g.at("/Farm/Wheat/Levels/Level 1 Ploughing/Field Entry").transform().position() +
+            glm::vec3(0, tractor.transform().position().y, 0));
         for (int i = 0; i < 60 * 3; ++i) d.play({});
-        glm::vec3 at = piece.position() + piece.forward() * (2.55f + c.behind) + piece.right() * c.side;
+        glm::vec3 at =
+            piece.position() + piece.forward() * (2.55f + c.behind) + piece.right() * c.side;
         tractor.transform().setPosition({at.x, tractor.transform().position().y, at.z});
         tractor.transform().setRotation(piece.rotation() *
                                         glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
@@ -586,21 +591,24 @@ TEST(Marker, OverAPieceBehindTheTractorLeavesTheControlsClear) {
         if (!g.shown("/Guidance/Marker")) continue;
         // What the marker draws, as far as it shows on the screen (below its edge it is not
         // drawn at all).
-        auto picture = pictureBox(g.at("/Guidance/Marker"), [&](const glm::vec3& p) { return onPicture(g, p); });
+        auto picture = pictureBox(g.at("/Guidance/Marker"),
+                                  [&](const glm::vec3& p) { return onPicture(g, p); });
         if (!picture) continue;
         float w = static_cast<float>(g.engine->ui().screenWidth());
         float h = static_cast<float>(g.engine->ui().screenHeight());
-        glm::vec2 lo = glm::max(picture->lo, glm::vec2(0)), hi = glm::min(picture->hi, glm::vec2(w, h));
+        glm::vec2 lo = glm::max(picture->lo, glm::vec2(0)),
+                  hi = glm::min(picture->hi, glm::vec2(w, h));
         if (hi.x <= lo.x || hi.y <= lo.y) continue;
         ++seen;
         EXPECT_LE(hi.y - lo.y, 0.22f * h) << "the marker fills the view";
-        for (const char* name : {"Left Button", "Right Button", "Steer Wheel", "Accelerator", "Brake", "Reverse"}) {
+        for (const char* name :
+             {"Left Button", "Right Button", "Steer Wheel", "Accelerator", "Brake", "Reverse"}) {
             eng::SceneObject& control = g.at(std::string("/HUD/Controls/") + name);
             auto r = g.engine->ui().screenRect(control);
             if (!r || !g.engine->ui().shown(control)) continue;
             const float graze = 8;  // a touch of a corner hides nothing
-            bool over = lo.x < r->x + r->w - graze && r->x + graze < hi.x && lo.y < r->y + r->h - graze &&
-                        r->y + graze < hi.y;
+            bool over = lo.x < r->x + r->w - graze && r->x + graze < hi.x &&
+                        lo.y < r->y + r->h - graze && r->y + graze < hi.y;
             EXPECT_FALSE(over) << "the marker over " << name << " at " << lo.x << "," << lo.y;
         }
     }

@@ -184,24 +184,23 @@ Bytes withCoins(int32_t coins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SavedAgain,
-    ::testing::Values(
-        SaveAgain{"untouched", [](const fs::path&) {}, 12, false},
-        SaveAgain{"another_record", [](const fs::path&) {}, 13, true},
-        SaveAgain{"removed", [](const fs::path& f) { fs::remove(f); }, 12, true},
-        SaveAgain{"replaced_by_other_bytes",
-                  [](const fs::path& f) { replaceWith(f, withCoins(99)); }, 12, true},
-        SaveAgain{"replaced_by_the_same_bytes",
-                  [](const fs::path& f) { replaceWith(f, readAll(f)); }, 12, true},
-        // Same size, and the clock put back: only the bytes tell.
-        SaveAgain{"edited_in_place",
-                  [](const fs::path& f) {
-                      struct stat st {};
-                      ASSERT_EQ(::stat(f.c_str(), &st), 0);
-                      writeRaw(f, withCoins(99));
-                      const struct timespec times[2] = {st.st_atim, st.st_mtim};
-                      ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
-                  },
-                  12, true}),
+    ::testing::Values(SaveAgain{"untouched", [](const fs::path&) {}, 12, false},
+                      SaveAgain{"another_record", [](const fs::path&) {}, 13, true},
+                      SaveAgain{"removed", [](const fs::path& f) { fs::remove(f); }, 12, true},
+                      SaveAgain{"replaced_by_other_bytes",
+                                [](const fs::path& f) { replaceWith(f, withCoins(99)); }, 12, true},
+                      SaveAgain{"replaced_by_the_same_bytes",
+                                [](const fs::path& f) { replaceWith(f, readAll(f)); }, 12, true},
+                      // Same size, and the clock put back: only the bytes tell.
+                      SaveAgain{"edited_in_place",
+                                [](const fs::path& f) {
+                                    struct stat st {};
+                                    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+                                    writeRaw(f, withCoins(99));
+                                    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                                    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+                                },
+                                12, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A write past a file size limit fails like a full disk: the old record stays on disk and

@@ -66,7 +66,8 @@ bool GroundSplit::update(const glm::mat4& world, glm::vec3 eye, float reach) {
     near_.assign(triangles, 0);
     for (size_t t = 0; t < triangles; ++t) {
         glm::vec3 w[3];
-        for (size_t k = 0; k < 3; ++k) w[k] = glm::vec3(world * glm::vec4(mesh_[t * 3 + k].position, 1));
+        for (size_t k = 0; k < 3; ++k)
+            w[k] = glm::vec3(world * glm::vec4(mesh_[t * 3 + k].position, 1));
         const glm::vec3 centre = (w[0] + w[1] + w[2]) / 3.0f;
         const float size = std::max({glm::distance(centre, w[0]), glm::distance(centre, w[1]),
                                      glm::distance(centre, w[2])});
@@ -152,7 +153,8 @@ void GroundSplit::build() {
         const MeshVertex& to = v[(edge + 1) % 3];
         const MeshVertex& far = v[(edge + 2) % 3];
         for (int k = 0; k < n; ++k)
-            rest_.insert(rest_.end(), {edgePoint(from, to, k, n), edgePoint(from, to, k + 1, n), far});
+            rest_.insert(rest_.end(),
+                         {edgePoint(from, to, k, n), edgePoint(from, to, k + 1, n), far});
     }
 }
 

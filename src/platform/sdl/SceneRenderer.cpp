@@ -542,10 +542,13 @@ void SceneRenderer::splitCoveredGround(const RenderList& list, glm::vec3 eye) {
                     for (size_t k = j; k < j1; ++k) cells_[i1 * nz + k] = 1;
                     ++i1;
                 }
-                const glm::vec2 lo = glm::max(glm::vec2(edgesX_[i], edgesZ_[j]) - grow, glm::vec2(-0.5f));
-                const glm::vec2 hi = glm::min(glm::vec2(edgesX_[i1], edgesZ_[j1]) + grow, glm::vec2(0.5f));
+                const glm::vec2 lo =
+                    glm::max(glm::vec2(edgesX_[i], edgesZ_[j]) - grow, glm::vec2(-0.5f));
+                const glm::vec2 hi =
+                    glm::min(glm::vec2(edgesX_[i1], edgesZ_[j1]) + grow, glm::vec2(0.5f));
                 glm::mat4 piece = under.world;
-                piece[3] = under.world * glm::vec4(0.5f * (lo.x + hi.x), 0, 0.5f * (lo.y + hi.y), 1);
+                piece[3] =
+                    under.world * glm::vec4(0.5f * (lo.x + hi.x), 0, 0.5f * (lo.y + hi.y), 1);
                 piece[0] *= hi.x - lo.x;
                 piece[2] *= hi.y - lo.y;
                 pieces_.push_back(piece);
@@ -558,7 +561,7 @@ void SceneRenderer::splitCoveredGround(const RenderList& list, glm::vec3 eye) {
 }
 
 glm::ivec4 SceneRenderer::groundHole(const RenderList& list, const glm::mat4& viewProj,
-                                      glm::vec3 eye, int viewW, int viewH) const {
+                                     glm::vec3 eye, int viewW, int viewH) const {
     // The detailed ground's highest point: a plane must lie above it to hide it.
     float under = -1e9f;
     bool any = false;
@@ -566,9 +569,9 @@ glm::ivec4 SceneRenderer::groundHole(const RenderList& list, const glm::mat4& vi
         const DrawMesh& m = list.meshes[i];
         if (!isDetailGround(m.primitive)) continue;
         any = true;
-        under = std::max(under, m.world[3].y + tops_[static_cast<size_t>(m.primitive)] *
-                                                   std::abs(m.world[1].y) +
-                                    std::abs(m.world[0].y) * 0.5f + std::abs(m.world[2].y) * 0.5f);
+        under = std::max(
+            under, m.world[3].y + tops_[static_cast<size_t>(m.primitive)] * std::abs(m.world[1].y) +
+                       std::abs(m.world[0].y) * 0.5f + std::abs(m.world[2].y) * 0.5f);
     }
     glm::ivec4 best{0};
     if (!any) return best;
@@ -580,8 +583,9 @@ glm::ivec4 SceneRenderer::groundHole(const RenderList& list, const glm::mat4& vi
         const float eps = 1e-4f * (glm::length(ax) + glm::length(az));
         // Lying flat and facing up, above the detailed ground and below the eye: only then
         // does its face hide what lies under it in every view.
-        if (std::abs(ax.y) > eps || std::abs(az.y) > eps || glm::determinant(glm::mat3(m.world)) <= 1e-12f ||
-            up.y <= 0 || at.y <= under || eye.y <= at.y)
+        if (std::abs(ax.y) > eps || std::abs(az.y) > eps ||
+            glm::determinant(glm::mat3(m.world)) <= 1e-12f || up.y <= 0 || at.y <= under ||
+            eye.y <= at.y)
             continue;
         // Its corners in clip space, cut down to the view.
         std::vector<glm::vec4> poly, next;
@@ -652,7 +656,8 @@ glm::ivec4 SceneRenderer::groundHole(const RenderList& list, const glm::mat4& vi
             }
     }
     // Not worth the extra draws for a small one.
-    if (bestArea < 0.02f * static_cast<float>(viewW) * static_cast<float>(viewH)) return {0, 0, 0, 0};
+    if (bestArea < 0.02f * static_cast<float>(viewW) * static_cast<float>(viewH))
+        return {0, 0, 0, 0};
     return best;
 }
 

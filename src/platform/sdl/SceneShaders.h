@@ -89,9 +89,9 @@ void main() {
 // whose phases are linear across a triangle, so the corners work them out, and parabolas in
 // place of sines: a few multiplies a pixel, where a sine or a texture look-up costs a
 // software renderer several times more. CORNER_DETAIL works the same patches out per corner,
-// for ground split finely enough that they come out the same. SHADOW_MAP keeps apart the share of the sun that a
-// shadow takes away and looks the map up per pixel; the sun's projection is orthographic, so
-// the map's coordinates are linear across a triangle too.
+// for ground split finely enough that they come out the same. SHADOW_MAP keeps apart the share of
+// the sun that a shadow takes away and looks the map up per pixel; the sun's projection is
+// orthographic, so the map's coordinates are linear across a triangle too.
 inline constexpr const char* kVertexLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -206,9 +206,9 @@ void UiRenderer::startBatch(GLuint texture, const ScreenRect& clip, int program,
         if (sameClip(b.clip, clip) && b.program == program && b.blend == blend &&
             (texture == kAnyTexture || b.texture == kAnyTexture || b.texture == texture)) {
             if (b.texture == kAnyTexture) b.texture = texture;
-            b.bounds = glm::vec4(glm::min(glm::vec2(b.bounds), glm::vec2(bounds)),
-                                 glm::max(glm::vec2(b.bounds.z, b.bounds.w),
-                                          glm::vec2(bounds.z, bounds.w)));
+            b.bounds = glm::vec4(
+                glm::min(glm::vec2(b.bounds), glm::vec2(bounds)),
+                glm::max(glm::vec2(b.bounds.z, b.bounds.w), glm::vec2(bounds.z, bounds.w)));
             current_ = k;
             return;
         }

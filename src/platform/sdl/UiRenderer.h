@@ -49,9 +49,9 @@ class UiRenderer {
         ScreenRect clip;  // w == 0: none
         int program = 0;  // the shader variant
         bool blend = true;
-        size_t first = 0, count = 0;      // in indices_, once the frame's batches are laid out
-        std::vector<std::uint32_t> own;   // its triangles while the frame is being added
-        glm::vec4 bounds{0.0f};           // pixels its triangles reach: x0, y0, x1, y1
+        size_t first = 0, count = 0;     // in indices_, once the frame's batches are laid out
+        std::vector<std::uint32_t> own;  // its triangles while the frame is being added
+        glm::vec4 bounds{0.0f};          // pixels its triangles reach: x0, y0, x1, y1
     };
 
     // The rows left visible under the opaque full-width bars drawn after item `index`.

@@ -435,8 +435,7 @@ bool UiSystem::handleKeys(const InputFrame& in) {
     if (!button) return false;
     // What a finger cannot reach this moment, Enter does not press either.
     auto c = focusable();
-    if (std::none_of(c.begin(), c.end(), [&](const auto& x) { return x.first == f; }))
-        return false;
+    if (std::none_of(c.begin(), c.end(), [&](const auto& x) { return x.first == f; })) return false;
     button->pointerClick({});
     return true;
 }

@@ -102,7 +102,9 @@ TEST(GroundSplit, SplitsTheMeadowRoundTheEyeWithoutACrack) {
             const glm::vec3 m(toMesh * glm::vec4(p, 1));
             return glm::vec2(m.x, m.z);
         };
-        const auto onMeadow = [](glm::vec2 p) { return std::max(std::abs(p.x), std::abs(p.y)) < 0.5f; };
+        const auto onMeadow = [](glm::vec2 p) {
+            return std::max(std::abs(p.x), std::abs(p.y)) < 0.5f;
+        };
         for (const glm::vec3 off : {glm::vec3(0.37f, 0, 0.21f), glm::vec3(-42.3f, 0, 41.7f)})
             if (onMeadow(at(c.eye + off))) {
                 EXPECT_GE(containing(split.fine(), at(c.eye + off)), 1) << c.what;

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{Primitive::Cylinder, "coarse_cylinder", {0.5f, 0.5f, 0.5f}, true, true},
                       Shape{Primitive::Fence, "coarse_fence", {0.5f, 0.5f, 0.06f}, false, true},
                       Shape{Primitive::Canopy, "coarse_canopy", {0.5f, 0.5f, 0.5f}, true, true},
-                      Shape{Primitive::RoundBox, "coarse_roundbox", {0.5f, 0.5f, 0.5f}, true, true}),
+                      Shape{
+                          Primitive::RoundBox, "coarse_roundbox", {0.5f, 0.5f, 0.5f}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlBoxEdges, AreTheTwelveEdgesOfTheUnitBox) {

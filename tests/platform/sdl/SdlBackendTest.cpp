@@ -442,8 +442,8 @@ TEST_F(SdlBackendTest, GroundHiddenUnderAFieldIsLeftOutWithoutAPixelChanging) {
     backend_->defineShape(wholePlane, [] { return buildPrimitive(Primitive::Plane); },
                           {.ground = true});
     // The field turned a little, its soil, and pieces lying on it with gaps between them.
-    const glm::mat4 field = glm::rotate(glm::translate(glm::mat4(1), glm::vec3(0, 0.02f, 0)), 0.3f,
-                                        glm::vec3(0, 1, 0));
+    const glm::mat4 field =
+        glm::rotate(glm::translate(glm::mat4(1), glm::vec3(0, 0.02f, 0)), 0.3f, glm::vec3(0, 1, 0));
     const auto scene = [&](Primitive plane) {
         std::vector<DrawMesh> meshes;
         DrawMesh grass;
@@ -549,8 +549,8 @@ TEST_F(SdlBackendTest, TheMeadowSplitRoundTheEyeShowsNoSeamAndTheSamePatches) {
             for (int x = 0; x < split.width; ++x) {
                 const Rgb p = at(split, x, y), w = at(whole, x, y), q = at(plain, x, y);
                 left += p.r > 200 && p.g < 60 && p.b > 200;
-                differ += std::max({std::abs(p.r - w.r), std::abs(p.g - w.g),
-                                    std::abs(p.b - w.b)}) > 5;
+                differ +=
+                    std::max({std::abs(p.r - w.r), std::abs(p.g - w.g), std::abs(p.b - w.b)}) > 5;
                 patched += std::abs(w.g - q.g) > 4;
             }
         EXPECT_EQ(left, 0) << "heading " << k;
@@ -630,7 +630,8 @@ TEST_F(SdlBackendTest, UiKeepsItsOrderWhereItemsOverlap) {
         DrawUiItem under = image({100, 100, 500, 200}, {1, 0, 0, 1});
         DrawUiItem over = image({330, 80, 300, 240}, {0, 0, 1, 1});
         DrawUiItem aside = image({800, 450, 300, 150}, {1, 0, 0, 1});
-        for (DrawUiItem* item : {&under, &over, &aside}) item->cornerRadius = rounded ? 20.0f : 0.0f;
+        for (DrawUiItem* item : {&under, &over, &aside})
+            item->cornerRadius = rounded ? 20.0f : 0.0f;
         DrawUiItem label = text("MMMMMMMM", {100, 100, 500, 200}, TextAlign::Center);
         label.color = {1, 1, 1, 1};
         DrawUiItem far = text("MMMM", {800, 450, 300, 150}, TextAlign::Center);
