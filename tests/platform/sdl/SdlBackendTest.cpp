@@ -71,6 +71,22 @@ class SdlBackendTest : public ::testing::Test {
         return list;
     }
     static RenderList sky() { return lookingAtOrigin({0, 0, 5}); }
+    // A list with one camera at `eye` looking at `target`, seeing as far as the game's does.
+    static RenderList looking(glm::vec3 eye, glm::vec3 target) {
+        RenderList list;
+        DrawCamera cam;
+        cam.position = eye;
+        cam.view = glm::lookAt(eye, target, glm::vec3(0, 1, 0));
+        cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
+        list.cameras.push_back(cam);
+        return list;
+    }
+    // Fills the window magenta, so that a pixel the next frame leaves unpainted stands out.
+    void fillMagenta() {
+        RenderList fill;
+        fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
+        frame(fill);
+    }
     // A pale 40 m square of ground round the origin.
     static DrawMesh ground() {
         DrawMesh g;
@@ -404,15 +420,8 @@ TEST_F(SdlBackendTest, SkyAndGroundLeaveNoPixelUnpainted) {
     for (const Case& c : cases) {
         for (int q = 0; q < 2; ++q) {
             backend_->setQualityLevel(q);
-            RenderList fill;
-            fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
-            frame(fill);
-            RenderList list;
-            DrawCamera cam;
-            cam.position = c.eye;
-            cam.view = glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
-            cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
-            list.cameras.push_back(cam);
+            fillMagenta();
+            RenderList list = looking(c.eye, c.target);
             DrawMesh ground;
             ground.primitive = Primitive::Plane;
             ground.world = glm::scale(glm::mat4(1), glm::vec3(c.ground, 1, c.ground));
@@ -484,16 +493,8 @@ TEST_F(SdlBackendTest, GroundHiddenUnderAFieldIsLeftOutWithoutAPixelChanging) {
         for (int q = 0; q < 2; ++q) {
             backend_->setQualityLevel(q);
             const auto shot = [&](Primitive plane) {
-                RenderList fill;
-                fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
-                frame(fill);
-                RenderList list;
-                DrawCamera cam;
-                cam.position = c.eye;
-                cam.view = glm::lookAt(c.eye, c.target, glm::vec3(0, 1, 0));
-                cam.projection =
-                    glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
-                list.cameras.push_back(cam);
+                fillMagenta();
+                RenderList list = looking(c.eye, c.target);
                 list.meshes = scene(plane);
                 return frame(list);
             };
@@ -527,16 +528,8 @@ TEST_F(SdlBackendTest, TheMeadowSplitRoundTheEyeShowsNoSeamAndTheSamePatches) {
     for (int k = 0; k < 6; ++k) {
         const float yaw = 1.047f * static_cast<float>(k) + 0.3f;
         const glm::vec3 eye(60 + 7.3f * static_cast<float>(k), 9, 40);
-        RenderList list;
-        DrawCamera cam;
-        cam.position = eye;
-        cam.view = glm::lookAt(eye, eye + glm::vec3(std::sin(yaw), -0.2f, std::cos(yaw)),
-                               glm::vec3(0, 1, 0));
-        cam.projection = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1500.0f);
-        list.cameras.push_back(cam);
-        RenderList fill;
-        fill.ui.push_back(image({0, 0, 1280, 720}, {1, 0, 1, 1}));
-        frame(fill);
+        RenderList list = looking(eye, eye + glm::vec3(std::sin(yaw), -0.2f, std::cos(yaw)));
+        fillMagenta();
         list.meshes = {ground};
         const PixelImage split = frame(list);
         list.meshes = {ground, under};
